@@ -1,0 +1,54 @@
+#pragma once
+// File and folder operations on the programs' Windows paths, the one place where a Windows path becomes a
+// host path.
+//
+// Resolution matches each existing component without regard to case, as Windows does, and reuses its own
+// spelling; components that do not exist yet are created as spelled. A path on an unmapped drive, on a drive
+// that is not ready, or with a component Windows would refuse (control characters, * ? " < > | :) fails with a
+// message. Names starting with a point are the host's hidden files: listings leave them out.
+
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace krm::winfs {
+
+// The host path of a Windows path (relative paths start at the current drive's current folder).
+Result<QString> hostPath(const QString& winPath);
+
+// File_Exists: a regular file that opens for reading.
+bool fileExists(const QString& winPath);
+bool folderExists(const QString& winPath);
+
+// MkDir: one folder; fails when it exists already or its parent does not.
+Status makeFolder(const QString& winPath);
+// The folder and any missing parents; an existing folder is no error.
+Status ensureFolder(const QString& winPath);
+// RmDir: an empty folder.
+Status removeFolder(const QString& winPath);
+
+// Kill of one file.
+Status removeFile(const QString& winPath);
+// Kill with wildcards: removes every regular file that matches, gives how many. None matching is no error
+// here; the callers that care test the count.
+Result<int> removeMatching(const QString& winPattern);
+
+// FileCopy: the target is replaced whole. The copy is written beside the target under a hidden temporary
+// name and renamed over it only when complete, so a failed copy leaves the old target as it was.
+Status copyFile(const QString& fromWinPath, const QString& toWinPath);
+
+// Writes the bytes as the whole new content of the file, by a temporary file renamed into place.
+Status writeFileAtomically(const QString& winPath, const QByteArray& bytes);
+Result<QByteArray> readFile(const QString& winPath);
+
+Result<qint64> fileLength(const QString& winPath);
+
+enum class Entries { Files, Folders, FilesAndFolders };
+// Dir: the names (in their own spelling, sorted without regard to case) of the entries of the pattern's
+// folder that match its last component ("\KRM\DATA\genba*", "c:\krmlha\heimen\*.*"). A folder that does not
+// exist gives an empty list; an unmapped or not-ready drive fails.
+Result<QStringList> list(const QString& winPattern, Entries entries = Entries::Files);
+
+}  // namespace krm::winfs

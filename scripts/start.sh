@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the programs and starts one of them (QVBACKUP unless named) on the sample office, which is made on
+# first use when drive c: holds no data folder yet.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-QVBACKUP}
+"$top/scripts/setup.sh"
+
+build="$top/build"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRM_TESTS=OFF
+cmake --build "$build" -j "$(nproc)"
+
+# Without a drive map of the user's own, c: and d: (a backup drive) live under the user's data folder.
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+if [ -z "${KRM_DRIVES:-}" ]; then
+  export KRM_DRIVES="c=$data_home/krm/c;d=$data_home/krm/d"
+  mkdir -p "$data_home/krm/c" "$data_home/krm/d"
+fi
+
+c_root=$(echo "$KRM_DRIVES" | tr ';' '\n' | sed -n 's/^[cC]=//p')
+if [ -x "$build/bin/make_sample_office" ] && [ -z "$(find "$c_root" -maxdepth 3 -iname 'bexlin.mdb' 2>/dev/null)" ]; then
+  "$build/bin/make_sample_office"
+fi
+
+if [ ! -x "$build/bin/$program" ]; then
+  echo "No program $program in this build; built: $(ls "$build/bin" 2>/dev/null | tr '\n' ' ')" >&2
+  exit 1
+fi
+exec "$build/bin/$program"

@@ -1,0 +1,13 @@
+#pragma once
+// Saves a picture of a window, rendered offscreen, under the build folder's screenshots/ and prints its path,
+// so that a layout can be looked at after the tests.
+
+#include <QString>
+
+class QWidget;
+
+namespace krm::testing {
+
+QString saveScreenshot(QWidget* widget, const QString& name);
+
+}  // namespace krm::testing
