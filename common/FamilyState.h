@@ -1,0 +1,25 @@
+#pragma once
+// What the start-up of the backup, restore and reset programs leaves for the rest of the program: the open
+// registry database, the settings-file value of the selected site database and the selected project.
+
+#include "db/Database.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace krm {
+
+inline constexpr char16_t RegistryDbPath[] = u"\\KRM\\DATA\\BEXLIN.MDB";
+inline constexpr char16_t SteelIniPath[] = u"\\KRM\\DATA\\STEEL.INI";
+inline constexpr char16_t DbToolPath[] = u"\\KRM\\DBTOOL\\DB.exe";
+
+struct FamilyState {
+    std::optional<db::Database> registryDb;  // RegistryDb
+    QString siteDbName;                      // SiteDbName
+    qint32 currentProjectNo = 0;             // CurrentProjectNo
+
+    db::Database& registry() { return *registryDb; }
+};
+
+}  // namespace krm

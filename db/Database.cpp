@@ -1,0 +1,394 @@
+#include "db/Database.h"
+
+#include "db/DbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace krm::db {
+
+namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// The first bytes of every SQLite database file.
+constexpr char FileHeader[] = "SQLite format 3";
+
+int numberForEngineError(int code, int extended, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE)
+            return jet::DuplicateKey;
+        if (extended == SQLITE_CONSTRAINT_NOTNULL)
+            return jet::RequiredField;
+        return jet::RuleViolation;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return jet::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return jet::ReadOnly;
+    case SQLITE_NOTADB:
+        return jet::UnrecognizedFormat;
+    case SQLITE_CORRUPT:
+        return jet::CorruptDatabase;
+    case SQLITE_CANTOPEN:
+        return jet::CannotOpen;
+    case SQLITE_FULL:
+        return jet::DiskFull;
+    case SQLITE_IOERR:
+        return jet::DiskError;
+    case SQLITE_ERROR:
+        // SQLite reports a wrong name only in its message; these texts are stable across versions.
+        if (message.startsWith(u"no such table"))
+            return jet::TableNotFound;
+        if (message.startsWith(u"no such column"))
+            return jet::UnknownName;
+        if (message.startsWith(u"table ") && message.endsWith(u"already exists"))
+            return jet::TableExists;
+        if (message.startsWith(u"duplicate column name"))
+            return jet::FieldExists;
+        return jet::Generic;
+    default:
+        return jet::Generic;
+    }
+}
+
+DbError engineError(sqlite3* handle, int code, const QString& sql)
+{
+    const int extended = handle ? sqlite3_extended_errcode(handle) : code;
+    const QString message
+        = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
+    return DbError(numberForEngineError(code, extended, message), code & 0xff, extended, message, sql);
+}
+
+// Prepares the first statement of sql; null when the text holds none (only blanks or comments). tail
+// receives where the next statement would start.
+Statement prepareFirst(sqlite3* handle, const QByteArray& utf8, int* resultCode, const char** tail)
+{
+    sqlite3_stmt* raw = nullptr;
+    *resultCode = sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &raw, tail);
+    return Statement(raw);
+}
+
+void bind(sqlite3* handle, sqlite3_stmt* statement, const Database::Params& params, const QString& sql)
+{
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != static_cast<int>(params.size()))
+        throw DbError(jet::UnknownName,
+            QStringLiteral("%1 parameters expected, %2 given: %3").arg(expected).arg(params.size()).arg(sql));
+    for (int i = 0; i < expected; ++i) {
+        const Value& value = params[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        switch (value.kind()) {
+        case Value::Kind::Null:
+            rc = sqlite3_bind_null(statement, i + 1);
+            break;
+        case Value::Kind::Integer:
+            rc = sqlite3_bind_int64(statement, i + 1, value.integer());
+            break;
+        case Value::Kind::Real:
+            rc = sqlite3_bind_double(statement, i + 1, value.real());
+            break;
+        case Value::Kind::Text: {
+            const QByteArray utf8 = value.text().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Blob: {
+            const QByteArray bytes = value.bytes();
+            // An empty blob bound through a null pointer would read as Null.
+            rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(statement, i + 1, 0)
+                                 : sqlite3_bind_blob(statement, i + 1, bytes.constData(),
+                                     static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw engineError(handle, rc, sql);
+    }
+}
+
+Value columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<qint64>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return Value(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return Value::blob(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return Value();
+    }
+}
+
+// Settings every connection gets before its first statement.
+void configure(sqlite3* handle, const OpenOptions& options)
+{
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, options.busyTimeoutMs);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+bool hasDatabaseHeader(const QString& hostPath, bool* readable)
+{
+    QFile file(hostPath);
+    *readable = file.open(QIODevice::ReadOnly);
+    if (!*readable)
+        return false;
+    const QByteArray start = file.read(sizeof(FileHeader));
+    return start == QByteArray(FileHeader, sizeof(FileHeader));
+}
+
+// A file another program keeps in WAL mode cannot be switched while it is open there: refuse it rather than
+// write beside a journal that a byte-for-byte copy would miss.
+void requireDeleteJournal(Database& database)
+{
+    const QueryResult mode = database.query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if (mode.isEmpty() || mode.at(0, 0).text().compare(u"delete", Qt::CaseInsensitive) != 0)
+        throw DbError(jet::Locked, QStringLiteral("journal mode of %1").arg(database.path()));
+}
+
+} // namespace
+
+void Database::Closer::operator()(sqlite3* handle) const noexcept
+{
+    sqlite3_close_v2(handle);
+}
+
+Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path)
+    : m_handle(std::move(handle))
+    , m_path(std::move(path))
+{
+}
+
+Database::Database(Database&& other) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept = default;
+Database::~Database() = default;
+
+Database Database::open(const QString& hostPath, const OpenOptions& options)
+{
+    const QFileInfo info(hostPath);
+    if (!info.exists())
+        throw DbError(jet::FileNotFound, hostPath);
+    bool readable = false;
+    const bool isDatabase = info.isFile() && hasDatabaseHeader(hostPath, &readable);
+    if (!info.isFile() || !readable)
+        throw DbError(jet::CannotOpen, hostPath);
+    // An empty or foreign file would otherwise be taken for an empty database and written into.
+    if (!isDatabase)
+        throw DbError(jet::UnrecognizedFormat, hostPath);
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, Closer> handle(raw);
+    if (rc != SQLITE_OK)
+        throw engineError(handle.get(), rc, hostPath);
+    configure(handle.get(), options);
+    Database database(std::move(handle), hostPath);
+    // Reading the schema is what reveals a damaged file.
+    database.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    if (!database.isReadOnly())
+        requireDeleteJournal(database);
+    return database;
+}
+
+Database Database::create(const QString& hostPath, const OpenOptions& options)
+{
+    const QFileInfo info(hostPath);
+    if (info.exists() || info.isSymLink())
+        throw DbError(jet::DatabaseExists, hostPath);
+    if (!info.absoluteDir().exists())
+        throw DbError(jet::InvalidPath, hostPath);
+
+    sqlite3* raw = nullptr;
+    const int rc
+        = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> handle(raw);
+    if (rc != SQLITE_OK) {
+        DbError error = engineError(handle.get(), rc, hostPath);
+        handle.reset();
+        QFile::remove(hostPath);
+        throw error;
+    }
+    configure(handle.get(), options);
+    Database database(std::move(handle), hostPath);
+    try {
+        requireDeleteJournal(database);
+        // SQLite leaves a new file empty until its first write; writing the header makes it a database
+        // file that open() recognises and that a copy carries.
+        database.execute(QStringLiteral("PRAGMA user_version = 0"));
+    } catch (const DbError&) {
+        database.close();
+        QFile::remove(hostPath);
+        throw;
+    }
+    return database;
+}
+
+void Database::close() noexcept
+{
+    m_handle.reset();
+}
+
+sqlite3* Database::handle() const
+{
+    if (!m_handle)
+        throw DbError(jet::ObjectClosed, m_path);
+    return m_handle.get();
+}
+
+bool Database::isReadOnly() const
+{
+    return sqlite3_db_readonly(handle(), "main") == 1;
+}
+
+QueryResult Database::run(const QString& sql, const Params& params, bool keepRows, int* changes) const
+{
+    sqlite3* db = handle();
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = SQLITE_OK;
+    const char* tail = nullptr;
+    Statement statement = prepareFirst(db, utf8, &rc, &tail);
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc, sql);
+    if (changes)
+        *changes = 0;
+    if (!statement)
+        return {};
+
+    // A second statement would run unbound and unseen: refuse the text as a whole.
+    const QByteArray rest(tail, utf8.constData() + utf8.size() - tail);
+    const char* restTail = nullptr;
+    int restCode = SQLITE_OK;
+    if (!rest.trimmed().isEmpty() && (prepareFirst(db, rest, &restCode, &restTail) || restCode != SQLITE_OK))
+        throw DbError(jet::Generic, QStringLiteral("one statement per call: %1").arg(sql));
+
+    bind(db, statement.get(), params, sql);
+
+    QStringList names;
+    std::vector<QueryResult::Row> rows;
+    const int columnCount = sqlite3_column_count(statement.get());
+    for (int i = 0; i < columnCount; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement.get(), i));
+    while (true) {
+        rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw engineError(db, rc, sql);
+        if (!keepRows)
+            continue;
+        QueryResult::Row row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int i = 0; i < columnCount; ++i)
+            row.push_back(columnValue(statement.get(), i));
+        rows.push_back(std::move(row));
+    }
+    if (changes)
+        *changes = sqlite3_changes(db);
+    return QueryResult(names, std::move(rows));
+}
+
+int Database::execute(const QString& sql, const Params& params)
+{
+    int changes = 0;
+    run(sql, params, false, &changes);
+    return changes;
+}
+
+QueryResult Database::query(const QString& sql, const Params& params)
+{
+    return run(sql, params, true, nullptr);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(handle());
+}
+
+bool Database::prepares(const QString& sql) const noexcept
+{
+    if (!m_handle)
+        return false;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = SQLITE_OK;
+    const char* tail = nullptr;
+    const Statement statement = prepareFirst(m_handle.get(), utf8, &rc, &tail);
+    return rc == SQLITE_OK && statement != nullptr;
+}
+
+bool Database::hasTable(const QString& table) const noexcept
+{
+    return prepares(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)));
+}
+
+bool Database::hasColumn(const QString& table, const QString& column) const noexcept
+{
+    return prepares(QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifier(column), quoteIdentifier(table)));
+}
+
+QStringList Database::tables() const
+{
+    const QueryResult result
+        = run(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                             "ESCAPE '\\' ORDER BY rowid"),
+            {}, true, nullptr);
+    QStringList names;
+    for (const QueryResult::Row& row : result.rows())
+        names << row[0].text();
+    return names;
+}
+
+std::vector<ColumnInfo> Database::columns(const QString& table) const
+{
+    if (!hasTable(table))
+        throw DbError(jet::TableNotFound, table);
+    const QueryResult result
+        = run(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), { table },
+            true, nullptr);
+    std::vector<ColumnInfo> columns;
+    for (const QueryResult::Row& row : result.rows()) {
+        ColumnInfo column;
+        column.name = row[0].text();
+        column.declaredType = row[1].text();
+        column.type = ColumnType::fromDeclared(column.declaredType);
+        column.notNull = row[2].integer() != 0;
+        column.primaryKey = row[3].integer() != 0;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+void Database::createTable(
+    const QString& table, const std::vector<ColumnDefinition>& columns, const QStringList& primaryKey)
+{
+    execute(createTableStatement(table, columns, primaryKey));
+}
+
+void Database::addColumn(const QString& table, const ColumnDefinition& column)
+{
+    execute(addColumnStatement(table, column));
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(handle()) == 0;
+}
+
+} // namespace krm::db

@@ -1,0 +1,98 @@
+#pragma once
+// One open database file. Every .mdb of the system is an SQLite file under its own name; a program opens the
+// file it needs, uses it and closes it (the destructor closes).
+//
+// Settings of every connection: journal mode DELETE, never WAL, so that a file copied byte for byte after a
+// committed write holds that write; a busy timeout, so a write waits for another program's lock before it
+// fails; double-quoted string literals off, so a statement naming a missing column fails (as in Jet) instead
+// of reading the name as a text.
+//
+// Errors: every call throws DbError (DbError.h), except the presence probes prepares(), hasTable() and
+// hasColumn(), which answer false for anything that does not prepare. Text from a user, a file or a medium
+// goes into statements as a bound parameter (?), never into the SQL text.
+
+#include "db/QueryResult.h"
+#include "db/TableSchema.h"
+#include "db/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace krm::db {
+
+struct OpenOptions {
+    // How long a statement waits for a lock held by another connection before it fails with 3218.
+    int busyTimeoutMs = 5000;
+};
+
+class Database {
+public:
+    using Params = std::vector<Value>;
+
+    // Opens an existing file for reading and writing (read only when the file cannot be written). Never
+    // creates anything. Fails with 3024 when there is no file at the path, 3051 when it cannot be opened,
+    // 3343 when it is not an SQLite database, 3049 when it is damaged.
+    static Database open(const QString& hostPath, const OpenOptions& options = {});
+    // Creates a new, empty database file and opens it. Fails with 3204 when the file exists and 3044 when
+    // its folder does not; a file half made by a failed create is removed.
+    static Database create(const QString& hostPath, const OpenOptions& options = {});
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // Calls on a closed database throw 3420.
+    bool isOpen() const { return m_handle != nullptr; }
+    void close() noexcept;
+    const QString& path() const { return m_path; }
+    // True when the file was opened read only because it cannot be written.
+    bool isReadOnly() const;
+
+    // Runs one statement with its ? parameters bound in order; gives the number of rows it changed.
+    // A text holding more than one statement, or a parameter count that does not match, throws.
+    int execute(const QString& sql, const Params& params = {});
+    // Runs one statement and reads all its rows.
+    QueryResult query(const QString& sql, const Params& params = {});
+    qint64 lastInsertRowId() const;
+
+    // Presence probes: true when the statement, or SELECT * FROM table, or SELECT column FROM table,
+    // prepares; nothing is run. Never throw.
+    bool prepares(const QString& sql) const noexcept;
+    bool hasTable(const QString& table) const noexcept;
+    bool hasColumn(const QString& table, const QString& column) const noexcept;
+
+    // The tables of the file (without SQLite's own), in the order they were created.
+    QStringList tables() const;
+    // The columns of a table in its order, with their declared and Jet types; 3078 when there is no table.
+    std::vector<ColumnInfo> columns(const QString& table) const;
+
+    // CREATE TABLE and ALTER TABLE ADD COLUMN in the declared-type convention (TableSchema.h); 3010 when the
+    // table exists, 3380 when the column exists.
+    void createTable(
+        const QString& table, const std::vector<ColumnDefinition>& columns, const QStringList& primaryKey = {});
+    void addColumn(const QString& table, const ColumnDefinition& column);
+
+    // True while a transaction is open on this connection (Transaction.h).
+    bool inTransaction() const;
+
+private:
+    struct Closer {
+        void operator()(sqlite3* handle) const noexcept;
+    };
+
+    Database(std::unique_ptr<sqlite3, Closer> handle, QString path);
+    sqlite3* handle() const;
+    QueryResult run(const QString& sql, const Params& params, bool keepRows, int* changes) const;
+
+    std::unique_ptr<sqlite3, Closer> m_handle;
+    QString m_path;
+};
+
+} // namespace krm::db

@@ -1,0 +1,92 @@
+#include "db/DbError.h"
+
+namespace krm::db {
+
+namespace {
+
+std::string composeWhat(int number, const QString& detail, const QString& statement)
+{
+    QString text = QStringLiteral("[%1] %2").arg(number).arg(DbError::standardText(number));
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (%1)").arg(detail);
+    if (!statement.isEmpty())
+        text += QStringLiteral(" in: %1").arg(statement);
+    return text.toStdString();
+}
+
+} // namespace
+
+QString DbError::standardText(int number)
+{
+    switch (number) {
+    case jet::Overflow:
+        return QStringLiteral("オーバーフローしました。");
+    case jet::DuplicateKey:
+        return QStringLiteral("主キーまたはインデックスの値が重複するため、変更できませんでした。");
+    case jet::DiskFull:
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    case jet::ReadOnly:
+        return QStringLiteral("データベースまたはオブジェクトが読み取り専用のため、更新できません。");
+    case jet::FileNotFound:
+        return QStringLiteral("データベースファイルが見つかりません。");
+    case jet::DiskError:
+        return QStringLiteral("ディスクの読み書きでエラーが発生しました。");
+    case jet::InvalidPath:
+        return QStringLiteral("パスが正しくありません。");
+    case jet::CorruptDatabase:
+        return QStringLiteral("データベースが壊れているため、開けません。");
+    case jet::CannotOpen:
+        return QStringLiteral("データベースファイルを開けません。");
+    case jet::UnknownName:
+        return QStringLiteral("フィールド名が見つかりません。");
+    case jet::TableNotFound:
+        return QStringLiteral("テーブルが見つかりません。");
+    case jet::TableExists:
+        return QStringLiteral("テーブルは既に存在します。");
+    case jet::FieldTooSmall:
+        return QStringLiteral("フィールドのサイズが小さすぎるため、データを格納できません。");
+    case jet::RecordDeleted:
+        return QStringLiteral("レコードは削除されています。");
+    case jet::DatabaseExists:
+        return QStringLiteral("データベースは既に存在します。");
+    case jet::Locked:
+        return QStringLiteral("他のユーザーがロックしているため、更新できません。");
+    case jet::ItemNotFound:
+        return QStringLiteral("指定されたフィールドはこのテーブルにありません。");
+    case jet::RequiredField:
+        return QStringLiteral("このフィールドには値を入力する必要があります。");
+    case jet::RuleViolation:
+        return QStringLiteral("入力規則に反する値があるため、変更できませんでした。");
+    case jet::UnrecognizedFormat:
+        return QStringLiteral("データベースの形式を認識できません。");
+    case jet::FieldExists:
+        return QStringLiteral("フィールドは既にテーブルに存在します。");
+    case jet::ConversionError:
+        return QStringLiteral("データ型の変換エラーです。");
+    case jet::ObjectClosed:
+        return QStringLiteral("データベースは閉じられています。");
+    default:
+        return QStringLiteral("データベースのエラーです。");
+    }
+}
+
+DbError::DbError(int number, QString detail)
+    : std::runtime_error(composeWhat(number, detail, {}))
+    , m_number(number)
+    , m_description(standardText(number))
+    , m_detail(std::move(detail))
+{
+}
+
+DbError::DbError(int number, int sqliteCode, int extendedCode, QString engineMessage, QString statement)
+    : std::runtime_error(composeWhat(number, engineMessage, statement))
+    , m_number(number)
+    , m_description(standardText(number))
+    , m_detail(std::move(engineMessage))
+    , m_sqliteCode(sqliteCode)
+    , m_extendedCode(extendedCode)
+    , m_statement(std::move(statement))
+{
+}
+
+} // namespace krm::db

@@ -1,0 +1,125 @@
+// Statements with bound parameters, results read whole, text compared without regard to case, and the
+// errors SQLite reports turned into Jet numbers.
+
+#include "DbTestSupport.h"
+
+namespace krm::db {
+namespace {
+
+using dbtest::errorNumberOf;
+
+class QueryTest : public dbtest::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        db().createTable("工事テーブル",
+            { { "番号", ColumnType::integer() }, { "工事名", ColumnType::text(40) },
+                { "データパス", ColumnType::text(50) }, { "長い工事名", ColumnType::memo() } },
+            { "番号" });
+        db().execute(
+            "INSERT INTO 工事テーブル (番号, 工事名, データパス) VALUES (?, ?, ?)", { 1, "本町ビル", "GENBA001.MDB" });
+        db().execute(
+            "INSERT INTO 工事テーブル (番号, 工事名, データパス) VALUES (?, ?, ?)", { 7, "東町ビル", "GENBA007.MDB" });
+    }
+};
+
+TEST_F(QueryTest, TextIsComparedWithoutRegardToCase)
+{
+    const QueryResult found = db().query("SELECT 番号 FROM 工事テーブル WHERE データパス = 'genba001.mdb'");
+    ASSERT_EQ(1, found.rowCount());
+    EXPECT_EQ(Value(1), found.at(0, 0));
+
+    const QueryResult bound = db().query("SELECT 番号 FROM 工事テーブル WHERE データパス = ?", { "Genba007.Mdb" });
+    ASSERT_EQ(1, bound.rowCount());
+    EXPECT_EQ(Value(7), bound.at(0, "番号"));
+}
+
+TEST_F(QueryTest, ParametersStayValuesWhateverTheyHold)
+{
+    const QString hostile = "x' OR '1'='1";
+    EXPECT_EQ(0, db().query("SELECT * FROM 工事テーブル WHERE データパス = ?", { hostile }).rowCount());
+    EXPECT_EQ(0, db().execute("DELETE FROM 工事テーブル WHERE 工事名 = ?", { hostile }));
+    EXPECT_EQ(2, db().query("SELECT * FROM 工事テーブル").rowCount());
+}
+
+TEST_F(QueryTest, EveryKindOfValueComesBackAsItWentIn)
+{
+    db().execute("CREATE TABLE 値 (v)");
+    const Value values[] = { Value(), Value(-32768), Value(qint64(1) << 40), Value(4.5), Value(""),
+        Value("東町ビル　Ⅱ"), Value::blob(QByteArray()), Value::blob(QByteArray("\0\x01\xff", 3)) };
+    for (const Value& value : values)
+        db().execute("INSERT INTO 値 (v) VALUES (?)", { value });
+    const QueryResult rows = db().query("SELECT v FROM 値 ORDER BY rowid");
+    ASSERT_EQ(static_cast<int>(std::size(values)), rows.rowCount());
+    for (int i = 0; i < rows.rowCount(); ++i)
+        EXPECT_EQ(values[i], rows.at(i, 0)) << "row " << i;
+}
+
+TEST_F(QueryTest, ResultsAreReadWholeWithTheirColumnNames)
+{
+    const QueryResult rows = db().query("SELECT 番号, 工事名 AS 名前, 長い工事名 FROM 工事テーブル ORDER BY 番号 DESC");
+    EXPECT_EQ(QStringList({ "番号", "名前", "長い工事名" }), rows.columnNames());
+    ASSERT_EQ(2, rows.rowCount());
+    EXPECT_EQ(Value("東町ビル"), rows.at(0, "名前"));
+    EXPECT_TRUE(rows.at(1, "長い工事名").isNull());
+    EXPECT_EQ(jet::ItemNotFound, errorNumberOf([&] { rows.at(0, "データパス"); }));
+    EXPECT_EQ(jet::ItemNotFound, errorNumberOf([&] { rows.at(2, 0); }));
+
+    // Nothing of the query stays open: the table can be dropped at once.
+    db().execute("DROP TABLE 工事テーブル");
+}
+
+TEST_F(QueryTest, MisusedStatementsAreRefused)
+{
+    EXPECT_EQ(jet::Generic, errorNumberOf([&] { db().execute("DELETE FROM 工事テーブル; DROP TABLE 工事テーブル"); }));
+    EXPECT_EQ(2, db().query("SELECT * FROM 工事テーブル").rowCount());
+    // A trailing semicolon, as the programs' statements end, is one statement.
+    EXPECT_EQ(0, db().execute("UPDATE 工事テーブル SET 工事名 = 工事名 WHERE 番号 = 99 ;  "));
+    EXPECT_EQ(jet::UnknownName, errorNumberOf([&] { db().query("SELECT * FROM 工事テーブル WHERE 番号 = ?"); }));
+    EXPECT_EQ(jet::UnknownName, errorNumberOf([&] { db().query("SELECT * FROM 工事テーブル", { 1 }); }));
+}
+
+TEST_F(QueryTest, EngineErrorsCarryTheirNumbersCodesAndStatement)
+{
+    struct Case {
+        const char* sql;
+        int number;
+    };
+    const Case cases[] = {
+        { "INSERT INTO 工事テーブル (番号) VALUES (1)", jet::DuplicateKey },
+        { "SELECT * FROM 部位名テーブル", jet::TableNotFound },
+        { "UPDATE 工事テーブル SET UMK16 = 0", jet::UnknownName },
+        { "CREATE TABLE 工事テーブル (a INTEGER)", jet::TableExists },
+        { "SELEC 1", jet::Generic },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db().execute(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(c.number, error.number());
+            EXPECT_EQ(QString::fromUtf8(c.sql), error.statement());
+            EXPECT_NE(0, error.sqliteCode());
+            EXPECT_FALSE(error.description().isEmpty());
+            EXPECT_FALSE(error.detail().isEmpty());
+        }
+    }
+}
+
+TEST_F(QueryTest, ADuplicateKeyReportsTheExtendedCode)
+{
+    try {
+        db().execute("INSERT INTO 工事テーブル (番号) VALUES (?)", { 7 });
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError& error) {
+        EXPECT_EQ(jet::DuplicateKey, error.number());
+        EXPECT_EQ(19, error.sqliteCode()); // SQLITE_CONSTRAINT
+        EXPECT_EQ(1555, error.extendedCode()); // SQLITE_CONSTRAINT_PRIMARYKEY
+        EXPECT_EQ(QString("主キーまたはインデックスの値が重複するため、変更できませんでした。"), error.description());
+    }
+}
+
+} // namespace
+} // namespace krm::db

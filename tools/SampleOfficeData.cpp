@@ -1,0 +1,139 @@
+#include "tools/SampleOfficeData.h"
+
+namespace krm::sample {
+
+namespace {
+
+using fixtures::Values;
+
+// Five full-width blanks: a part number without a name.
+const QString UnusedPartName = QStringLiteral("　　　　　");
+
+std::vector<fixtures::PartName> partNames(const QStringList& names)
+{
+    std::vector<fixtures::PartName> parts;
+    for (int number = 1; number <= 20; ++number)
+        parts.push_back({ number, number <= names.size() ? names[number - 1] : UnusedPartName });
+    return parts;
+}
+
+} // namespace
+
+std::vector<fixtures::Customer> customers()
+{
+    return {
+        { 1, "株式会社見本建設", "100-0001", "東京都見本区一丁目１番１号", "見本ビル３階", "03-0000-0001",
+            "03-0000-0002" },
+        { 2, "例題工務店", "200-0002", "神奈川県例題市二丁目２番２号", "", "045-000-0003", "045-000-0004" },
+        { 3, "架空組", "300-0003", "千葉県架空市三丁目３番３号", "", "043-000-0005", "" },
+        { 4, "試験建設株式会社", "400-0004", "埼玉県試験市四丁目４番４号", "試験ハイツ１０１", "048-000-0007",
+            "048-000-0008" },
+        { 5, "サンプル住建", "500-0005", "東京都サンプル区五丁目５番５号", "", "03-0000-0009", "03-0000-0010" },
+    };
+}
+
+fixtures::RegistrySpec registry()
+{
+    fixtures::RegistrySpec spec;
+    spec.projects = {
+        fixtures::project(1, "本町三丁目ビル新築工事",
+            { { "取引先コード", 1 }, { "長い工事名", "本町三丁目ビル新築工事（ＲＣ造５階建）" }, { "SD10", 1 },
+                { "SD13", 1 }, { "SD16", 1 }, { "SD19", 2 }, { "SD22", 2 }, { "SD25", 3 }, { "SD29", 3 } }),
+        fixtures::project(2, "東町マンション建設工事",
+            { { "取引先コード", 2 }, { "SD10", 1 }, { "SD13", 1 }, { "SD16", 2 }, { "SD19", 2 }, { "SD22", 2 },
+                { "SD25", 2 } }),
+        fixtures::project(3, "西浜倉庫増築工事", { { "取引先コード", 3 } }),
+        fixtures::project(4, "南台小学校体育館改修工事", { { "取引先コード", 4 } }),
+        fixtures::project(5, "北野台住宅新築工事", { { "取引先コード", 5 } }),
+    };
+    // Numbers free for new projects, as the reset leaves them.
+    for (int number = 6; number <= 10; ++number)
+        spec.projects.push_back(fixtures::project(number));
+    spec.customers = customers();
+    spec.partNames = partNames({ "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" });
+    spec.partNames2 = partNames({ "独立基礎", "地中梁", "柱", "大梁", "小梁", "耐震壁", "床版", "階段", "パラペット" });
+    return spec;
+}
+
+fixtures::SiteSpec site(int project)
+{
+    // Floors 基礎階, 1, 2, 3 and Ｒ階; for project 2 one floor fewer.
+    const std::vector<int> floors
+        = project == 1 ? std::vector<int> { 0, 1, 2, 3, 76 } : std::vector<int> { 0, 1, 2, 76 };
+    const int diameters[] = { 19, 22, 25, 29, 32 };
+    fixtures::SiteSpec spec;
+    unsigned seed = 17u * static_cast<unsigned>(project);
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % range);
+    };
+    for (int floor : floors) {
+        for (int part = 1; part <= 7; ++part) {
+            if (floor == 0 && part > 2)
+                continue; // the foundation level holds foundations and foundation beams only
+            for (int i = 0; i < 3; ++i) {
+                fixtures::ProcessingRow row;
+                row.floor = floor;
+                row.part = part;
+                row.diameter = diameters[next(5)];
+                row.joints = next(4) == 0 ? 0 : 2 + next(12);
+                // Now and then a joint onto the next larger diameter.
+                if (next(4) == 0 && row.diameter < 32)
+                    row.otherDiameter = row.diameter == 19 ? 22
+                        : row.diameter == 22               ? 25
+                        : row.diameter == 25               ? 29
+                                                           : 32;
+                spec.rows.push_back(row);
+            }
+            // Hoops and slab bars: too thin for pressure welding.
+            spec.rows.push_back({ .floor = floor, .part = part, .diameter = 13, .joints = 0 });
+        }
+    }
+    spec.scheduleDates = { "20240401", "20240415" };
+    return spec;
+}
+
+fixtures::TakeoffSpec takeoff(int project)
+{
+    fixtures::TakeoffSpec spec;
+    const int base = project * 100;
+    spec.registrations = { { .part = 1, .shape = 1, .an = base + 1 }, { .part = 2, .shape = 0, .an = base + 2 },
+        { .part = 3, .shape = 0, .an = base + 3 }, { .part = 4, .shape = 0, .an = base + 4 },
+        { .part = 5, .shape = 0, .an = base + 5 }, { .part = 6, .shape = 0, .an = base + 6 },
+        { .part = 7, .shape = 0, .an = base + 7 } };
+    const auto an = [base](int offset) { return db::Value(base + offset); };
+    spec.rows = {
+        { "基礎", { { "基礎形状番号", 1 }, { "入力NO", 0 }, { "データ", QString::number(base + 1) } } },
+        { "基礎", { { "基礎形状番号", 1 }, { "入力NO", 1 }, { "データ", "F1" } } },
+        { "柱", { { "登録AN", an(2) }, { "データ30", "自動" } } },
+        { "柱", { { "登録AN", 0 }, { "データ30", "" } } },
+        { "壁３", { { "登録AN", an(3) }, { "データ48", "自動" } } },
+        { "壁スリット", { { "登録AN", an(3) } } },
+        { "スラブ", { { "登録AN", an(4) }, { "データ99", "自動" } } },
+        { "ボイドスラブ", { { "登録AN", an(4) }, { "データ99", "" } } },
+        { "梁", { { "登録AN", an(5) }, { "入力38", "自動" } } },
+        { "階段２", { { "登録AN", an(6) }, { "データ99", "" } } },
+        { "手摺", { { "登録AN", an(7) }, { "データ40", "自動" } } },
+    };
+    return spec;
+}
+
+fixtures::FloorPlanSpec floorPlan(int project)
+{
+    fixtures::FloorPlanSpec spec;
+    for (int floor = 1; floor <= (project == 1 ? 3 : 2); ++floor) {
+        for (const QString& table : fixtures::floorPlanMarkTables())
+            spec.rows.push_back({ table, { { "階", floor }, { "参照番号", project * 100 + floor } } });
+        for (const QString& table : fixtures::floorPlanManagementTables())
+            spec.rows.push_back(
+                { table, { { "階", floor }, { "柱計算", 1 }, { "梁計算", 1 }, { "壁計算", 1 }, { "スラブ計算", 1 } } });
+    }
+    return spec;
+}
+
+QString companyName()
+{
+    return QStringLiteral("見本鉄筋工業株式会社");
+}
+
+} // namespace krm::sample

@@ -1,0 +1,29 @@
+#pragma once
+// The content of the sample office: five projects of a made-up rebar shop with customers, part names and steel
+// grades, and for projects 1 and 2 processing rows with welds, takeoff registrations, floor-plan marks and
+// wooden data. Every name, address and number is invented; the data are fixed, so two runs make the same files.
+
+#include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
+#include "tests/support/fixtures/RegistryBuilder.h"
+#include "tests/support/fixtures/SiteDatabaseBuilder.h"
+#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace krm::sample {
+
+// The projects that carry data of their own.
+inline constexpr int ProjectsWithData[] = { 1, 2 };
+
+fixtures::RegistrySpec registry();
+std::vector<fixtures::Customer> customers();
+fixtures::SiteSpec site(int project);
+fixtures::TakeoffSpec takeoff(int project);
+fixtures::FloorPlanSpec floorPlan(int project);
+
+// The own company name of STEEL.INI [自社名] 会社名.
+QString companyName();
+
+} // namespace krm::sample
