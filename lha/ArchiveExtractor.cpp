@@ -1,0 +1,64 @@
+#include "lha/ArchiveExtractor.h"
+
+#include "lha/ArchiveReader.h"
+#include "lha/MemberName.h"
+#include "lha/ReplacingFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace krm::lha {
+
+Status extractFlat(const QString& archivePath, const QString& folder, const TargetResolver& resolve)
+{
+    if (!QFileInfo(folder).isDir())
+        return Status::failure(QStringLiteral("展開先のフォルダ %1 がありません。").arg(folder));
+    if (QFileInfo(archivePath).size() == 0)
+        return Status::failure(QStringLiteral("%1 は LHA 書庫ではありません（空のファイルです）。").arg(archivePath));
+    ArchiveReader reader;
+    if (Status opened = reader.open(archivePath); !opened)
+        return opened;
+    std::vector<std::unique_ptr<ReplacingFile>> extracted;
+    for (;;) {
+        const auto next = reader.next();
+        if (!next)
+            return next.status();
+        if (!next->has_value())
+            break;
+        const ArchiveMember& member = **next;
+        const auto name = flatMemberName(member);
+        if (!name)
+            return name.status();
+        const auto target = resolve ? resolve(*name) : Result<QString>(folder + QLatin1Char('/') + *name);
+        if (!target)
+            return target.status();
+
+        auto out = std::make_unique<ReplacingFile>(*target);
+        if (Status opened = out->open(); !opened)
+            return opened;
+        QFile& file = out->file();
+        const Status read = reader.read([&](const char* data, std::size_t size) {
+            if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+                return Status::failure(QStringLiteral("%1 に書き込めません: %2").arg(*target, file.errorString()));
+            return Status::success();
+        });
+        if (!read)
+            return read;
+        if (member.modified != 0 && file.flush())
+            file.setFileTime(
+                QDateTime::fromSecsSinceEpoch(member.modified, Qt::UTC), QFileDevice::FileModificationTime);
+        if (Status closed = out->close(); !closed)
+            return closed;
+        extracted.push_back(std::move(out));
+    }
+    for (const auto& file : extracted) {
+        if (Status committed = file->commit(); !committed)
+            return committed;
+    }
+    return Status::success();
+}
+
+} // namespace krm::lha

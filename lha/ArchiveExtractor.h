@@ -1,0 +1,28 @@
+#pragma once
+// Extracts every member of an LHA archive flat into one folder, as the archiver's e command does: a member
+// goes to its last name component only (see MemberName.h for the names that are refused), replaces a file of
+// that name, and keeps its time stamp.
+//
+// All or nothing: every member is written beside its target under a temporary name, and only when the whole
+// archive has been read and every length and CRC checked do the files take their names. A damaged archive so
+// leaves the folder as it was: no partial file, older files of the members' names untouched.
+//
+// Failure modes: the archive cannot be opened or is damaged (truncated, a header that cannot be read, data
+// that fails its CRC), a member is refused, the folder cannot be written (then, rarely, while the files take
+// their names: those before stay in place). The first failure ends the extraction with a message.
+
+#include "platform/Result.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace krm::lha {
+
+// Host path of the file that receives the member of that (already checked) name.
+using TargetResolver = std::function<Result<QString>(const QString& memberName)>;
+
+// Without a resolver, a member goes to folder + "/" + its name.
+Status extractFlat(const QString& archivePath, const QString& folder, const TargetResolver& resolve = {});
+
+} // namespace krm::lha
