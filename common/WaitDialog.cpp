@@ -13,6 +13,9 @@ WaitDialog::WaitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     setObjectName(QStringLiteral("WAITDLG"));
     setWindowTitle(QStringLiteral("お待ち下さい"));
     setModal(false);
+    // Shown without blocking: the main window keeps the activation and its focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFixedSize(twipsToPixels(3480), twipsToPixels(1515));
     m_label1 = makeLabel(this, QStringLiteral("バックアップデータ検索中"), 11.25, Red);
     m_label1->setObjectName(QStringLiteral("Label1"));

@@ -3,6 +3,7 @@
 // object name, and sending keys to whatever has the focus.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -38,6 +39,8 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QTest::keyClick(target, key, modifiers);
 }
 
+// Types each character as a key press carrying that text; characters beyond ASCII are sent too (QTest's own
+// key clicks take ASCII only).
 inline void typeText(const QString& text)
 {
     QWidget* target = QApplication::focusWidget();
@@ -45,7 +48,16 @@ inline void typeText(const QString& text)
         ADD_FAILURE() << "no widget has the focus";
         return;
     }
-    QTest::keyClicks(target, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 }  // namespace krm::testing

@@ -1,0 +1,55 @@
+#pragma once
+// The receive stamp of a restore: once a backup set's data is back under the target project, every row of the
+// site database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
+// of their transfer columns filled from their sending half and from the project the set came from.
+//
+//   加工テーブル   受信日付 = 送信日付, 受信No = 送信No, 受信工事番号 = source number, 受信工事名 = source
+//                  name, 送信時行No = 行No; rows walked by 行NO, 追加No
+//   登録名         受信No = 送信No, 受信日 = 送信日, 受信工事番号 = source number, 受信工事名 = source name,
+//                  送信AN = 登録AN; rows walked in the table's order
+// The sending columns are never changed; stamping twice gives the same result.
+//
+// The databases are those of the target's data path: \KRM\DATA\ + data path, and \KRM\DATA\Hiroi + characters
+// 6 to 8 of it + .mdb, on the current drive. They are opened, never created: a missing takeoff database stays
+// missing. Stamping is done only when the site database opens and its 加工テーブル has 送信No (a backup from
+// before the transfer columns is left as it is, 登録名 included). A 登録名 without 送信日 is first given the
+// seven transfer columns 送信No, 送信日, 受信No, 受信日, 受信工事番号, 受信工事名, 送信AN (those present are
+// skipped); a 登録名 with 送信日 gets none, even when others are missing.
+//
+// Failures are never shown, only reported back:
+// - a data path that isAcceptableDataPath refuses: nothing is opened;
+// - 加工テーブル: a value that cannot be read or is refused leaves that one column of the row as it was, and
+//   the row is saved with the others; a row that cannot be saved is left whole and the walk goes on;
+// - 登録名: the first failure ends the walk; the registrations saved before it keep their stamp, the failing
+//   one and those after it stay as they were.
+// Each walk runs in one transaction, so a database locked by another program is waited for once, not per row.
+// Throws nothing.
+
+#include <QString>
+#include <QStringList>
+
+namespace krm {
+
+// Values 1 (番号) and 2 (工事名) of the backup set's project record.
+struct SourceProject {
+    qint64 number = 0;
+    QString name;
+};
+
+struct StampReport {
+    bool transferColumnsFound = false; // the site database opened and 加工テーブル has 送信No
+    int processingRows = 0; // 加工テーブル rows saved with their stamp
+    int registrations = 0; // 登録名 rows saved with their stamp
+    QStringList addedColumns; // transfer columns added to 登録名
+    QStringList failures; // what was skipped, for a log
+};
+
+// Stamp_Received: the processing rows, then the registrations.
+StampReport stampReceived(const QString& dataPath, const SourceProject& source);
+
+// One database each, for a run that placed only the processing or only the takeoff data. Both stamp only when
+// the site database's 加工テーブル has 送信No, as stampReceived does.
+StampReport stampProcessingRowsReceived(const QString& dataPath, const SourceProject& source);
+StampReport stampRegistrationsReceived(const QString& dataPath, const SourceProject& source);
+
+} // namespace krm

@@ -1,0 +1,80 @@
+#pragma once
+// Puts the joined data of one kind in place under the target project's names (data path GENBA003.MDB: site
+// folder GENBA003, site number 003, site suffix 003.MDB):
+//
+//   processing  \krm\data\kbackup.mdb     -> \KRM\DATA\GENBA003.MDB
+//   takeoff     \krm\data\Hbackup.mdb     -> \KRM\DATA\Hiroi003.MDB (the takeoff name the run gives)
+//   hand-drawn  \krm\data\genbabmp.lzh    -> every file of \KRM\DATA\GENBA003\ (exactly the archive's files)
+//   floor plan  \krmlha\heimen.lzh        -> \HEIMEN\data\HEIMEN2DataFile003<floor>[.dat] (floors -9 to 99, as
+//                                            a set: a floor the archive lacks loses its files),
+//                                            \HEIMEN\data\HEIMEN3D003.MDB
+//   wooden      \krmlha\mokuzo.lzh        -> \KRM\Mokuzo\MokuzoData003.MDB, MokuzoKoji003.MDB, the first
+//                                            木造基本 row of the source number renumbered to 3
+//
+// Nothing of the target is touched until the new data is known good: a joined database must open and pass
+// its quick check; an archive must extract completely, CRCs checked, into an emptied staging folder
+// (\krmlha\heimen, \krmlha\Mokuzo, and for the hand-drawn archive the hidden folder \KRM\DATA\.genbabmp
+// beside it, so the archiver's own command line still finds ..\genbabmp.lzh). The wooden renumbering is
+// done in the staging folder. Only then is each target file replaced by a temporary file renamed over it,
+// and the target's files that the new data does not hold are removed. A target database that another
+// program is writing is not replaced.
+//
+// Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
+// Either way the kind is Failed and the target's files of the kind are as they were (only a failure among
+// the final renames, after everything was checked, can leave part of a kind replaced). A staged file the
+// archive lacks (HEIMEN3D, MokuzoData, MokuzoKoji) leaves the target's own file in place. Names that
+// checkNames refuses fail at once, with nothing touched and nothing shown.
+//
+// The staging folders of the floor plan and the wooden data keep their files until the next use; after a
+// successful placing the joined databases and the two staged archives are removed, the hand-drawn archive
+// stays. The current folder is left in the last folder the data was extracted to (the hand-drawn folder for
+// the hand-drawn data).
+
+#include "common/ArchiverCall.h"
+#include "common/BackupKinds.h"
+#include "platform/Result.h"
+#include "restore/RestoreOutcome.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace krm {
+
+class MessageBoxes;
+
+class RestorePlacing {
+public:
+    // sourceNumber: the project number the set was written from, for the wooden renumbering.
+    RestorePlacing(MessageBoxes& boxes, ArchiverCall archiver, qint64 sourceNumber);
+
+    // The joined file of a kind, on the current drive.
+    static QString joinedFile(BackupKind kind);
+
+    // The data path must pass isAcceptableDataPath; argument (takeoff name, site suffix, or for the wooden
+    // data a value cut to its last seven characters) must make plain file names.
+    static Status checkNames(BackupKind kind, const QString& dataPath, const QString& argument);
+    static Status checkArgument(BackupKind kind, const QString& argument);
+
+    // One kind: argument as for checkNames (unused for processing and hand-drawn data).
+    RestoreOutcome place(BackupKind kind, const QString& dataPath, const QString& argument);
+
+    // The joined database over \KRM\DATA\ + targetName (data path or takeoff name).
+    RestoreOutcome placeDatabase(BackupKind kind, const QString& targetName);
+    RestoreOutcome Extract_TegakiArchive(const QString& dataPath);
+    RestoreOutcome Place_HeimenFiles(const QString& siteSuffix);
+    RestoreOutcome Place_MokuzoData(const QString& siteSuffix);
+
+private:
+    // Empties the staging folder and extracts the kind's archive into it; gives the failed outcome (shown).
+    std::optional<RestoreOutcome> extractIntoStaging(
+        BackupKind kind, const QString& root, const QString& staging, const QString& commandLine);
+    RestoreOutcome fail(BackupKind kind, const QString& reason);
+    Status renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const;
+
+    MessageBoxes& m_boxes;
+    ArchiverCall m_archiver;
+    qint64 m_sourceNumber;
+};
+
+} // namespace krm

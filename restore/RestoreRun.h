@@ -1,0 +1,91 @@
+#pragma once
+// The restore run: what F1 and 実行(F1) do in the restore window. It takes one backup set from the medium
+// (the source project, chosen from the source list) and puts its data kinds back into one project of this
+// computer (the target): floor plan, wooden, takeoff, processing and hand-drawn data, in that order, each
+// through the set reader. It refills the target's registry row from the set's project record and stamps the
+// restored data as received.
+//
+// Refusals before anything is touched: a source box that is not a number of one to three digits, a source
+// number that is not listed, a target box that is not such a number, the project selected on this computer
+// as the target, a target data path that is no plain GENBA file name, and a set whose project record is
+// missing, shorter than 17 values or of another project. Each kind then ends as placed, no data, cancelled or
+// failed; the row is refilled only once some kind was placed, the processing rows are stamped only when the
+// processing data was placed and the registrations only when the takeoff data was.
+
+#include "common/ArchiverCall.h"
+#include "common/BackupKinds.h"
+#include "restore/RestoreOutcome.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace krm {
+
+struct FamilyState;
+class EventPump;
+class MessageBoxes;
+class SourceList;
+
+// What the run asks of its window.
+class RestoreRunView {
+public:
+    virtual ~RestoreRunView() = default;
+    virtual void showRestMessage(bool visible) = 0;
+    virtual void focusExit() = 0;
+    virtual void focusTarget() = 0;
+    // datKoj refresh: the project grid shows the refilled row.
+    virtual void refreshProjects() = 0;
+};
+
+struct RestoreRequest {
+    QString sourceText;  // txtKojNof
+    QString targetText;  // txtKojNot
+    QString drive;       // SourceDrive: the first two characters of the drive list's drive
+};
+
+class RestoreRun {
+public:
+    enum class End {
+        Refused,           // a box, the target or the set was refused with a message
+        NoTarget,          // no row for the target number, or one without a data path: silent
+        NoProcessingData,  // the processing step did not run: no stamp, no final message
+        Completed,
+    };
+    struct Outcome {
+        End end = End::Refused;
+        std::vector<std::pair<BackupKind, RestoreOutcome>> kinds;  // the kinds that ran, in their order
+        int refills = 0;
+        bool processingStamped = false;
+        bool registrationsStamped = false;
+    };
+
+    RestoreRun(FamilyState& state, MessageBoxes& boxes, EventPump& pump, ArchiverCall archiver, RestoreRunView& view)
+        : m_state(state), m_boxes(boxes), m_pump(pump), m_archiver(std::move(archiver)), m_view(view)
+    {
+    }
+
+    Outcome run(const RestoreRequest& request, const SourceList& sources);
+
+private:
+    FamilyState& m_state;
+    MessageBoxes& m_boxes;
+    EventPump& m_pump;
+    ArchiverCall m_archiver;
+    RestoreRunView& m_view;
+};
+
+// The name of a kind in the restore's messages (伏図データ, 木造データ, ひろいデータ, 加工帳データ,
+// 手書き加工帳形状データ).
+QString restoreKindName(BackupKind kind);
+
+// A restore succeeded when the processing data was placed and no kind failed.
+bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds);
+// "<source name> を" ... "このコンピュータの[ <site number>番 ]にリストアしました。" ...
+QString restoreSuccessText(const QString& sourceName, const QString& siteNumber);
+// "リストアできなかったデータがあります。" and, one per line, each kind that failed (and the processing data
+// when it was not placed).
+QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds);
+
+}  // namespace krm

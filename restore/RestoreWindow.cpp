@@ -1,0 +1,441 @@
+#include "restore/RestoreWindow.h"
+
+#include "common/DriveList.h"
+#include "common/FamilyStartUp.h"
+#include "common/NumberBox.h"
+#include "common/Panel3D.h"
+#include "common/ProjectPicker.h"
+#include "common/WaitDialog.h"
+#include "common/WindowParts.h"
+#include "db/DbError.h"
+#include "lha/Unlha.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
+#include "platform/UiMetrics.h"
+#include "restore/MediaScan.h"
+#include "restore/NameSplitColumnUpgrade.h"
+#include "restore/SourceListModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+
+namespace krm {
+namespace {
+
+const double DesignWidth = 15375;
+const double DesignHeight = 11145;
+const double TopPanelHeight = 1050;
+const double BottomPanelHeight = 1500;
+const double GridWidth = 7695;
+const double RowTop = 660;
+const double RowHeight = 420;
+const int SteelGradeCodes = 10;
+
+QFont boxFont()
+{
+    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true);
+}
+
+// Picture1: a red arrow from the backup grid to the project grid.
+QPixmap rightArrow(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Red);
+    const double w = size.width();
+    const double h = size.height();
+    const QPointF points[] = { { 0, h * 0.3 }, { w * 0.6, h * 0.3 }, { w * 0.6, 0 }, { w, h / 2 }, { w * 0.6, h },
+        { w * 0.6, h * 0.7 }, { 0, h * 0.7 } };
+    painter.drawPolygon(points, 7);
+    return pixmap;
+}
+
+} // namespace
+
+RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_boxes(boxes)
+    , m_launcher(launcher)
+{
+    setObjectName(QStringLiteral("RESTORE2"));
+    setWindowTitle(QStringLiteral("データバックアップ"));
+    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+
+    m_topPanel = new Panel3D(this);
+    m_topPanel->setObjectName(QStringLiteral("SSPanel1"));
+    m_topPanel->setCaption(
+        QStringLiteral("工事別・データリストア"), windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 27.75, true, true));
+
+    m_sourceGrid = new QTableView(this);
+    m_sourceGrid->setObjectName(QStringLiteral("dbgKojf"));
+    m_sourceModel = new SourceListModel(m_sourceList.store(), this);
+    m_targetGrid = new QTableView(this);
+    m_targetGrid->setObjectName(QStringLiteral("dbgKoj"));
+
+    m_bottomPanel = new Panel3D(this);
+    m_bottomPanel->setObjectName(QStringLiteral("SSPanel2"));
+    m_label1 = makeLabel(m_bottomPanel,
+        QStringLiteral("リストア元と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label3 = makeLabel(m_bottomPanel,
+        QStringLiteral(
+            "（ﾘｽﾄｱ元の変更は C: "
+            "を左ｸﾘｯｸすると存在するﾄﾞﾗｲﾌﾞが表示されるので、そこでﾊﾞｯｸｱｯﾌﾟしたﾃﾞｰﾀの入っているﾄﾞﾗｲﾌﾞをｸﾘｯｸします）"),
+        9.75, Red);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label2 = makeLabel(m_bottomPanel, QStringLiteral("リストア元＝"), 12, DarkBlue);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_drives = new DriveList(m_bottomPanel);
+    m_drives->setObjectName(QStringLiteral("Drive1"));
+    m_drives->setFont(boxFont());
+    m_label5
+        = makeLabel(m_bottomPanel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
+    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label4 = makeLabel(m_bottomPanel, QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), 12, DarkBlue);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_sourceBox = new NumberBox(NumberBox::Input::AnyText, m_bottomPanel);
+    m_sourceBox->setObjectName(QStringLiteral("txtKojNof"));
+    m_sourceBox->setFont(boxFont());
+    m_label6 = makeLabel(m_bottomPanel, QStringLiteral("ﾘｽﾄｱ先工事ＮＯ＝"), 12, DarkBlue);
+    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_targetBox = new NumberBox(NumberBox::Input::DigitsOnly, m_bottomPanel);
+    m_targetBox->setObjectName(QStringLiteral("txtKojNot"));
+    m_targetBox->setFont(boxFont());
+    m_runButton = new QPushButton(QStringLiteral("実行(F1)"), m_bottomPanel);
+    m_runButton->setObjectName(QStringLiteral("cmdRestore"));
+    m_runButton->setFont(boxFont());
+    m_exitButton = new QPushButton(QStringLiteral("終了（ESC）"), m_bottomPanel);
+    m_exitButton->setObjectName(QStringLiteral("cmdExit"));
+    m_exitButton->setFont(boxFont());
+
+    m_arrow = new QLabel(this);
+    m_arrow->setObjectName(QStringLiteral("Picture1"));
+    m_arrow->setAttribute(Qt::WA_TranslucentBackground);
+    m_arrow->setPixmap(rightArrow(QSize(twipsToPixels(855), twipsToPixels(435))));
+    m_restMessage = new QLabel(QStringLiteral("データ戻し処理中\nしばらくお待ち下さい"), this);
+    m_restMessage->setObjectName(QStringLiteral("RestMSG"));
+    m_restMessage->setTextFormat(Qt::PlainText);
+    m_restMessage->setAlignment(Qt::AlignCenter);
+    m_restMessage->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
+    m_restMessage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_restMessage->setAutoFillBackground(true);
+    QPalette palette = m_restMessage->palette();
+    palette.setColor(QPalette::WindowText, Red);
+    palette.setColor(QPalette::Window, Qt::white);
+    m_restMessage->setPalette(palette);
+    m_restMessage->hide();
+
+    m_wait = new WaitDialog(this);
+
+    archiver = [](const QString& commandLine) { return lha::Run_Unlha(commandLine); };
+    m_picker = new ProjectPicker(m_targetGrid, m_targetBox, PickerOptions::restoreTarget(), this);
+    m_picker->enterTarget = m_runButton;
+    m_picker->leftTarget = m_sourceBox;
+    m_drives->onEnter = [this] { m_sourceBox->setFocus(Qt::OtherFocusReason); };
+
+    m_sourceBox->keyDown = [this](QKeyEvent* event) { return onSourceKey(event); };
+    connect(m_sourceGrid, &QTableView::clicked, this, [this](const QModelIndex&) {
+        // Not capped: an empty row gives an empty box.
+        showSourceNumber(currentSourceRow());
+        m_sourceBox->setFocus(Qt::MouseFocusReason);
+    });
+    connect(m_sourceBox, &NumberBox::focusGained, this, &RestoreWindow::confirmMedium);
+    connect(m_runButton, &QPushButton::clicked, this, &RestoreWindow::runRestore);
+    connect(m_exitButton, &QPushButton::clicked, this, &RestoreWindow::endProgram);
+
+    m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers modifiers) { return onKey(key, modifiers); });
+    m_keys->setEnabled(false);
+
+    setTabOrder(m_drives, m_sourceBox);
+    setTabOrder(m_sourceBox, m_targetBox);
+    setTabOrder(m_targetBox, m_runButton);
+    setTabOrder(m_runButton, m_exitButton);
+    layOut();
+}
+
+RestoreWindow::~RestoreWindow() = default;
+
+bool RestoreWindow::startUp()
+{
+    FamilyStartUp startUp(m_state, m_boxes, m_launcher);
+    if (!startUp.checkSiteDatabase())
+        return false;
+    startUp.readSiteDbName();
+    if (!startUp.openRegistryDb())
+        return false;
+    startUp.findSelectedProject();
+    upgradeNameSplitColumn(m_state.registry());
+    centerForm(this);
+    m_keys->setEnabled(true);
+    startUp.checkSdNames(SteelGradeCodes);
+    try {
+        m_picker->refresh(m_state.registry());
+    } catch (const db::DbError& error) {
+        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+        return false;
+    }
+    m_picker->setupGrid();
+    setupBackupGrid();
+    // Nothing is preselected: both boxes start empty and the project grid stays on its first row.
+    m_drives->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void RestoreWindow::setupBackupGrid()
+{
+    m_sourceList.clear();
+    // The same grid settings as the project grid's.
+    m_sourceGrid->setModel(m_sourceModel);
+    m_sourceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sourceGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_sourceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sourceGrid->setTabKeyNavigation(false);
+    m_sourceGrid->verticalHeader()->setVisible(false);
+    m_sourceGrid->horizontalHeader()->setFont(windowsFont(QStringLiteral("MS ゴシック"), 18, true));
+    m_sourceGrid->setFont(windowsFont(QStringLiteral("MS ゴシック"), 16));
+    m_sourceGrid->horizontalHeader()->setStretchLastSection(false);
+    m_sourceGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_sourceGrid->font()).height() + 6);
+    m_sourceModel->reread();
+    for (int column = 0; column < m_sourceModel->columnCount(); ++column)
+        m_sourceGrid->setColumnWidth(
+            column, twipsToPixels(m_sourceModel->columns().at(static_cast<size_t>(column)).widthTwips));
+    setCurrentSourceRow(0);
+}
+
+QString RestoreWindow::listedDrive() const
+{
+    return m_drives->drive().left(2);
+}
+
+void RestoreWindow::confirmMedium()
+{
+    if (m_running)
+        return;
+    const QString drive = listedDrive();
+    // Compared exactly, as the drive list spells it.
+    if (drive != m_sourceDrive) {
+        m_sourceDrive = drive;
+        const MsgAnswer answer = m_boxes.ask(
+            QStringLiteral("[ %1 ]からリストアします。\rデータが入っているメディアを %1 ドライブにセットして下さい。")
+                .arg(drive),
+            MsgButtons::YesNo, MsgIcon::Information, QString());
+        if (answer == MsgAnswer::Yes)
+            scanMedium();
+    }
+    m_sourceBox->selectAll();
+}
+
+void RestoreWindow::scanMedium()
+{
+    m_wait->setFirstLine(QStringLiteral("バックアップデータ検索中"));
+    m_wait->showNow();
+    const Result<int> listed = scanBackupMedia(m_state.registry(), m_sourceDrive, m_sourceList);
+    m_wait->hide();
+    // Taking the wait window away may leave no window active; the focus belongs to this one.
+    activateWindow();
+    m_sourceHighlights.clear();
+    m_sourceModel->reread();
+    setCurrentSourceRow(0);
+    if (!listed || *listed == 0) {
+        // Every button leads back to the drive list.
+        (void)m_boxes.ask(QStringLiteral("[ %1 ]にはバックアップ\rデータが入っていません ").arg(m_sourceDrive),
+            MsgButtons::CancelTryContinue, MsgIcon::Information, QString());
+        m_drives->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool RestoreWindow::onSourceKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        clearSourceHighlights();
+        showSourceNumber(m_sourceList.rowForEnter(m_sourceBox->text()));
+        m_targetBox->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Down:
+        moveSourceRow(1, true);
+        return true;
+    case Qt::Key_Up:
+        moveSourceRow(-1, true);
+        return true;
+    case Qt::Key_PageDown:
+        moveSourceRow(15, true);
+        return true;
+    case Qt::Key_PageUp:
+        moveSourceRow(-15, false);
+        return true;
+    case Qt::Key_Left:
+        clearSourceHighlights();
+        showSourceNumber(m_sourceList.rowForLeft(m_sourceBox->text()));
+        m_drives->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RestoreWindow::moveSourceRow(int delta, bool highlightNewRow)
+{
+    const int row = m_sourceList.movedRow(currentSourceRow(), delta);
+    setCurrentSourceRow(row);
+    if (!m_sourceHighlights.isEmpty())
+        m_sourceHighlights.removeFirst();
+    if (highlightNewRow && !m_sourceHighlights.contains(row))
+        m_sourceHighlights.append(row);
+    applySourceHighlights();
+    showSourceNumber(m_sourceList.cappedRow(row));
+}
+
+void RestoreWindow::showSourceNumber(int row)
+{
+    m_sourceBox->setText(m_sourceList.numberText(row));
+    m_sourceBox->selectAll();
+}
+
+int RestoreWindow::currentSourceRow() const
+{
+    return m_sourceGrid->currentIndex().isValid() ? m_sourceGrid->currentIndex().row() : 0;
+}
+
+void RestoreWindow::setCurrentSourceRow(int row)
+{
+    if (row < 0 || row >= m_sourceModel->rowCount())
+        return;
+    const int column = std::max(m_sourceGrid->currentIndex().column(), 0);
+    m_sourceGrid->setCurrentIndex(m_sourceModel->index(row, column));
+    m_sourceGrid->scrollTo(m_sourceGrid->currentIndex());
+}
+
+void RestoreWindow::clearSourceHighlights()
+{
+    m_sourceHighlights.clear();
+    applySourceHighlights();
+}
+
+void RestoreWindow::applySourceHighlights()
+{
+    QItemSelection selection;
+    for (int row : m_sourceHighlights)
+        selection.select(m_sourceModel->index(row, 0), m_sourceModel->index(row, m_sourceModel->columnCount() - 1));
+    m_sourceGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+bool RestoreWindow::onKey(int key, Qt::KeyboardModifiers)
+{
+    // A running restore is neither started again nor ended in the middle.
+    if (m_running && (key == Qt::Key_F1 || key == Qt::Key_Escape))
+        return true;
+    if (key == Qt::Key_F1) {
+        runRestore();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        endProgram();
+        return true;
+    }
+    return false;
+}
+
+void RestoreWindow::runRestore()
+{
+    // Input is kept out while a run lets the window system process events; this guards any other route in.
+    if (m_running)
+        return;
+    m_running = true;
+    // The set reader takes the drive list's drive as the medium's drive.
+    m_sourceDrive = listedDrive();
+    std::unique_ptr<EventPump> pump = makeEventPump ? makeEventPump() : std::make_unique<QtEventPump>();
+    RestoreRun run(m_state, m_boxes, *pump, archiver, *this);
+    m_lastRun = run.run(RestoreRequest{m_sourceBox->text(), m_targetBox->text(), m_sourceDrive}, m_sourceList);
+    m_running = false;
+}
+
+void RestoreWindow::showRestMessage(bool visible)
+{
+    setRestMessageVisible(visible);
+}
+
+void RestoreWindow::focusExit()
+{
+    m_exitButton->setFocus(Qt::OtherFocusReason);
+}
+
+void RestoreWindow::focusTarget()
+{
+    m_targetBox->setFocus(Qt::OtherFocusReason);
+}
+
+void RestoreWindow::refreshProjects()
+{
+    try {
+        m_picker->refresh(m_state.registry());
+    } catch (const db::DbError&) {
+        // The grid keeps the rows it showed.
+    }
+}
+
+void RestoreWindow::endProgram()
+{
+    close();
+    emit ended();
+}
+
+void RestoreWindow::setRestMessageVisible(bool visible)
+{
+    m_restMessage->setVisible(visible);
+    if (visible)
+        m_restMessage->raise();
+}
+
+bool RestoreWindow::isRestMessageVisible() const
+{
+    return m_restMessage->isVisible();
+}
+
+void RestoreWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void RestoreWindow::layOut()
+{
+    const int top = twipsToPixels(TopPanelHeight);
+    const int bottom = twipsToPixels(BottomPanelHeight);
+    const int gridHeight = std::max(height() - top - bottom, 0);
+    m_topPanel->setGeometry(0, 0, width(), top);
+    m_bottomPanel->setGeometry(0, height() - bottom, width(), bottom);
+    m_sourceGrid->setGeometry(0, top, twipsToPixels(GridWidth), gridHeight);
+    m_targetGrid->setGeometry(twipsToPixels(GridWidth), top, twipsToPixels(GridWidth), gridHeight);
+    m_arrow->setGeometry(twipsRect(7080, 5160, 855, 435));
+    m_arrow->raise();
+    m_restMessage->setGeometry(twipsRect(6120, 4920, 3135, 1455));
+    m_restMessage->raise();
+
+    m_label1->move(twipsToPixels(240), twipsToPixels(60));
+    m_label3->move(twipsToPixels(240), twipsToPixels(390));
+    const int rowTop = twipsToPixels(RowTop);
+    const int rowHeight = twipsToPixels(RowHeight);
+    const auto centre = [&](QWidget* widget) { return rowTop + (rowHeight - widget->height()) / 2; };
+    m_label2->move(twipsToPixels(240), centre(m_label2));
+    m_drives->setGeometry(twipsToPixels(1920), rowTop, twipsToPixels(1100), rowHeight);
+    m_label5->move(twipsToPixels(1920), rowTop + rowHeight + twipsToPixels(30));
+    m_label4->move(twipsToPixels(3120), centre(m_label4));
+    m_sourceBox->setGeometry(twipsToPixels(5160), rowTop, twipsToPixels(1000), rowHeight);
+    m_label6->move(twipsToPixels(6360), centre(m_label6));
+    m_targetBox->setGeometry(twipsToPixels(8400), rowTop, twipsToPixels(1000), rowHeight);
+    m_runButton->setGeometry(twipsToPixels(9960), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
+    m_exitButton->setGeometry(
+        twipsToPixels(13020), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
+}
+
+} // namespace krm

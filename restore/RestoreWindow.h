@@ -1,0 +1,137 @@
+#pragma once
+// RESTORE2, the window of the restore program: the backup grid (the sets found on a medium, the source side)
+// and the project grid (this computer's projects, the target side) between two panels, the drive list, the
+// source and target number boxes and the two buttons. F1 and 実行(F1) run the restore; Esc and 終了（ESC） end
+// the program.
+//
+// When the source box gets the focus and the drive list shows another drive than the one last asked about,
+// the window asks for the medium and, on Yes, scans it (MediaScan.h); the box's keys then move through the
+// listed sets (SourceList.h). startUp() is the window's load handler: when it gives false the program ends
+// without showing the window.
+
+#include "common/ArchiverCall.h"
+#include "common/FamilyState.h"
+#include "restore/RestoreRun.h"
+#include "restore/SourceList.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace krm {
+
+class DriveList;
+class EventPump;
+class KeyPreview;
+class MessageBoxes;
+class NumberBox;
+class Panel3D;
+class ProcessLauncher;
+class ProjectPicker;
+class SourceListModel;
+class WaitDialog;
+
+class RestoreWindow : public QWidget, private RestoreRunView {
+    Q_OBJECT
+public:
+    RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    ~RestoreWindow() override;
+
+    bool startUp();
+    // The end of the program: closes the window and emits ended().
+    void endProgram();
+
+    // What the restore run works with.
+    FamilyState& state() { return m_state; }
+    MessageBoxes& messageBoxes() { return m_boxes; }
+    ProjectPicker& picker() { return *m_picker; }
+    const SourceList& sourceList() const { return m_sourceList; }
+    NumberBox* sourceBox() const { return m_sourceBox; }
+    NumberBox* targetBox() const { return m_targetBox; }
+    DriveList* driveList() const { return m_drives; }
+    QPushButton* exitButton() const { return m_exitButton; }
+    // SourceDrive: the medium's drive as last asked about ("d:"); empty until then.
+    const QString& sourceDrive() const { return m_sourceDrive; }
+    void setSourceDrive(const QString& drive) { m_sourceDrive = drive; }
+    // The first two characters of the drive list's drive.
+    QString listedDrive() const;
+    // RestMSG, the restore-in-progress picture.
+    void setRestMessageVisible(bool visible);
+    bool isRestMessageVisible() const;
+    bool isRunning() const { return m_running; }
+
+    // The archiver the set reader calls.
+    ArchiverCall archiver;
+    // Tests replace the pump that keeps user input out while volumes are joined.
+    std::function<std::unique_ptr<EventPump>()> makeEventPump;
+    // What the last run did.
+    const RestoreRun::Outcome& lastRun() const { return m_lastRun; }
+
+public slots:
+    // The click handler of cmdRestore (and of F1).
+    void runRestore();
+
+signals:
+    void ended();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool onKey(int key, Qt::KeyboardModifiers modifiers);
+    void showRestMessage(bool visible) override;
+    void focusExit() override;
+    void focusTarget() override;
+    void refreshProjects() override;
+    void setupBackupGrid();
+    void confirmMedium();
+    void scanMedium();
+    bool onSourceKey(QKeyEvent* event);
+    void moveSourceRow(int delta, bool highlightNewRow);
+    void showSourceNumber(int row);
+    int currentSourceRow() const;
+    void setCurrentSourceRow(int row);
+    void clearSourceHighlights();
+    void applySourceHighlights();
+    void layOut();
+
+    MessageBoxes& m_boxes;
+    ProcessLauncher& m_launcher;
+    FamilyState m_state;
+    SourceList m_sourceList;
+    QString m_sourceDrive;
+    QList<int> m_sourceHighlights;
+
+    Panel3D* m_topPanel;
+    Panel3D* m_bottomPanel;
+    QTableView* m_sourceGrid;
+    QTableView* m_targetGrid;
+    SourceListModel* m_sourceModel;
+    QLabel* m_arrow;
+    QLabel* m_restMessage;
+    QLabel* m_label1;
+    QLabel* m_label2;
+    QLabel* m_label3;
+    QLabel* m_label4;
+    QLabel* m_label5;
+    QLabel* m_label6;
+    DriveList* m_drives;
+    NumberBox* m_sourceBox;
+    NumberBox* m_targetBox;
+    QPushButton* m_runButton;
+    QPushButton* m_exitButton;
+    WaitDialog* m_wait;
+    ProjectPicker* m_picker;
+    KeyPreview* m_keys;
+    bool m_running = false;
+    RestoreRun::Outcome m_lastRun;
+};
+
+} // namespace krm

@@ -1,0 +1,212 @@
+#include "restore/SetReader.h"
+
+#include "common/BackupSetFormat.h"
+#include "common/CopyPacer.h"
+#include "common/FileVolumeSink.h"
+#include "common/ProjectRecordFile.h"
+#include "platform/Cp932.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WinFs.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace krm {
+namespace {
+
+// What the check shows when the first volume of a kind is not there.
+QString noDataText(BackupKind kind)
+{
+    switch (kind) {
+    case BackupKind::FloorPlan:
+        return QStringLiteral("伏図データはありません！！");
+    case BackupKind::Wooden:
+        return QStringLiteral("木造データはありません！！");
+    case BackupKind::Takeoff:
+        return QStringLiteral("ひろいデータはありません！！");
+    case BackupKind::Processing:
+        return QStringLiteral("加工帳データはありません！！！");
+    case BackupKind::HandDrawn:
+        return QStringLiteral("手書き加工帳データはありません！！");
+    }
+    return {};
+}
+
+QString missingInformationQuestion(BackupKind kind)
+{
+    return backupKindInfo(kind).stem
+        + QStringLiteral(".infが見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)");
+}
+
+} // namespace
+
+SetReader::SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source, ArchiverCall archiver)
+    : m_boxes(boxes)
+    , m_pump(pump)
+    , m_source(std::move(source))
+    , m_placing(boxes, std::move(archiver), m_source.number)
+{
+}
+
+bool SetReader::isFloppy() const
+{
+    return m_source.drive == QLatin1String("a:") || m_source.drive == QLatin1String("A:");
+}
+
+QString SetReader::volumeName(BackupKind kind, int k, const QString& backupFolder) const
+{
+    return backupset::volumePath(backupFolder, kind, k);
+}
+
+RestoreOutcome SetReader::restoreKind(
+    BackupKind kind, const QString& backupFolder, const QString& dataPath, const QString& argument)
+{
+    if (Status names = RestorePlacing::checkNames(kind, dataPath, argument); !names)
+        return RestoreOutcome::failed(names.message());
+    prepareFolders(kind);
+    if (std::optional<RestoreOutcome> ended = joinVolumes(kind, backupFolder))
+        return *ended;
+    return m_placing.place(kind, dataPath, argument);
+}
+
+void SetReader::prepareFolders(BackupKind kind) const
+{
+    // Failures here show later, where the folders are used.
+    if (kind == BackupKind::FloorPlan)
+        winfs::ensureFolder(QStringLiteral("\\HEIMEN\\DATA"));
+    if (kind == BackupKind::Wooden)
+        winfs::ensureFolder(QStringLiteral("\\KRM\\Mokuzo"));
+    if (kind == BackupKind::FloorPlan || kind == BackupKind::Wooden) {
+        winfs::ensureFolder(QStringLiteral("\\krmlha\\Mokuzo"));
+        winfs::ensureFolder(QStringLiteral("\\krmlha\\Heimen"));
+    }
+}
+
+RestoreOutcome SetReader::fail(BackupKind kind, const QString& reason)
+{
+    m_boxes.inform(restoreFailureMessage(kind, reason));
+    return RestoreOutcome::failed(reason);
+}
+
+std::optional<RestoreOutcome> SetReader::joinVolumes(BackupKind kind, const QString& backupFolder)
+{
+    m_volumeCount = -1;
+    m_infText.clear();
+    const QString joined = RestorePlacing::joinedFile(kind);
+    FileVolumeSink sink;
+    if (Status begun = sink.begin(joined); !begun)
+        return fail(kind, begun.message());
+
+    CopyPacer pacer(isFloppy());
+    qint64 total = 0;
+    for (int k = 0;; ++k) {
+        const Check check = checkVolume(kind, k, backupFolder);
+        if (check == Check::NoData)
+            return RestoreOutcome::noData();
+        if (check == Check::Cancelled)
+            return RestoreOutcome::cancelled();
+
+        // After OK at the missing-volume prompt the volume may still be absent: the kind fails, nothing short
+        // is placed.
+        const QString volume = volumeName(kind, k, backupFolder);
+        const auto host = winfs::hostPath(volume);
+        if (!host)
+            return fail(kind, host.message());
+        QFile file(*host);
+        if (!QFileInfo(*host).isFile())
+            return fail(kind, QStringLiteral("%1: ファイルが見つかりません。").arg(volume));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return fail(kind, QStringLiteral("%1: 読み込めません（%2）。").arg(volume, file.errorString()));
+        const qint64 length = file.size();
+        for (qint64 done = 0; done < length;) {
+            m_pump.pump();
+            const qint64 piece = std::min(pacer.nextPiece(), length - done);
+            QElapsedTimer timer;
+            timer.start();
+            if (Status appended = sink.append(file, piece); !appended)
+                return fail(kind, QStringLiteral("%1: %2").arg(volume, appended.message()));
+            pacer.finished(piece, timer.nsecsElapsed());
+            done += piece;
+        }
+        total += length;
+        if (k + 1 == m_volumeCount)
+            break;
+    }
+    if (Status committed = sink.commit(false); !committed)
+        return fail(kind, committed.message());
+    const auto length = winfs::fileLength(joined);
+    if (!length || *length != total) {
+        winfs::removeFile(joined);
+        return fail(kind,
+            QStringLiteral("%1: 長さ %2 バイトがボリュームの合計 %3 バイトと違います。")
+                .arg(joined)
+                .arg(length.valueOr(-1))
+                .arg(total));
+    }
+    return std::nullopt;
+}
+
+SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& backupFolder)
+{
+    const QString number = QString::number(k + 1);
+    if (isFloppy()) {
+        QString prompt;
+        if (m_volumeCount < 1)
+            prompt = number + QStringLiteral("番目を入れてください");
+        else if (m_source.drive == QLatin1String("a:"))
+            prompt = QString::number(m_volumeCount) + QStringLiteral("枚中") + number
+                + QStringLiteral("番目のフロッピーを入れてください");
+        else
+            prompt = QString::number(m_volumeCount) + QStringLiteral("個中") + number
+                + QStringLiteral("番目のメディアを入れてください（ハードディスクならばそのままＯＫ）");
+        if (m_boxes.ask(prompt, MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return Check::Cancelled;
+    }
+
+    if (!winfs::fileExists(volumeName(kind, k, backupFolder))) {
+        if (k == 0) {
+            m_boxes.inform(noDataText(kind));
+            return Check::NoData;
+        }
+        if (m_boxes.ask(
+                number + QStringLiteral("番目でエラーです。入れ直すかキャンセルして下さい。"), MsgButtons::OkCancel)
+            != MsgAnswer::Ok)
+            return Check::Cancelled;
+    }
+
+    if (readInformationFile(kind, backupFolder))
+        return Check::Read;
+    // A text from an earlier information file of the kind stands in for this one.
+    if (!m_infText.isEmpty())
+        return Check::Read;
+    return m_boxes.ask(missingInformationQuestion(kind), MsgButtons::YesNo) == MsgAnswer::Yes ? Check::Read
+                                                                                              : Check::Cancelled;
+}
+
+bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder)
+{
+    // Title, count and text, as the volume writer put them; the title is not compared.
+    const auto bytes = winfs::readFile(backupset::informationFilePath(backupFolder, kind));
+    if (!bytes)
+        return false;
+    const auto text = cp932::decode(*bytes);
+    if (!text)
+        return false;
+    const std::vector<RecordToken> values = splitRecord(*text);
+    if (values.size() < 3)
+        return false;
+    bool isNumber = false;
+    const int count = values[1].text.toInt(&isNumber);
+    if (!isNumber || count < std::numeric_limits<qint16>::min() || count > std::numeric_limits<qint16>::max())
+        return false;
+    m_volumeCount = count;
+    m_infText = values[2].text;
+    return true;
+}
+
+} // namespace krm

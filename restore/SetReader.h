@@ -1,0 +1,148 @@
+#pragma once
+// Reads one data kind of a backup set from the medium and hands it to the placing (RestorePlacing.h). For
+// volume k = 0, 1, ... the check asks for the medium on the floppy drive, looks for the volume and reads the
+// kind's information file again (each floppy carries its own, with the total count); the volume is then
+// appended to the kind's joined file on this computer, until the count read last is reached.
+//
+//   backup folder  SourceDrive + \krmback\GENBA<source number in three digits>\ (built by the run)
+//   volumes        Heibackup.001, .002, ...  information file Heibackup.inf
+//
+// Prompts, only when SourceDrive is "a:" or "A:" (compared exactly), before each volume: "<k+1>番目を入れて
+// ください" while no count is known, then "<N>枚中<k+1>番目のフロッピーを入れてください" on "a:" or "<N>個中<k+1>番目
+// のメディアを入れてください（ハードディスクならばそのままＯＫ）" on "A:". A missing first volume shows the kind's
+// no-data text (NoData); a later one asks "<k+1>番目でエラーです。入れ直すかキャンセルして下さい。"; a missing or
+// unreadable information file asks the kind's question, unless an earlier one of the kind gave a text.
+//
+// Outcomes: Cancel at any prompt, or No to the question: Cancelled. Failed, with restoreFailureMessage
+// shown: a volume still missing after OK at the missing-volume prompt, a volume that cannot be read, a joined
+// file that cannot be written or whose length is not the sum of its volumes' lengths. The joined file takes
+// its name only when it is complete, so nothing short is ever placed. A data path or argument that
+// RestorePlacing::checkNames refuses fails at once, with nothing touched and nothing shown: the run has said
+// so. What the placing gives is the kind's outcome.
+//
+// Before each piece of a volume the reader lets the window system process pending events: a piece is one
+// copy block of 10,000 bytes on the floppy drive, and elsewhere as many blocks as take about 20 ms
+// (CopyPacer.h), as the volume writer paces its writing. Memory stays the same whatever the size of the set.
+
+#include "common/ArchiverCall.h"
+#include "common/BackupKinds.h"
+#include "restore/RestoreOutcome.h"
+#include "restore/RestorePlacing.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace krm {
+
+class EventPump;
+class MessageBoxes;
+
+// Where the restore comes from.
+struct RestoreSource {
+    QString drive; // SourceDrive: the first two characters of the drive list's drive ("a:", "d:")
+    qint64 number = 0; // the source project number (the leading number of the source box)
+};
+
+class SetReader {
+public:
+    // archiver: the programs pass lha::Run_Unlha.
+    SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source, ArchiverCall archiver);
+
+    // One kind, in the run's order floor plan, wooden, takeoff, processing, hand-drawn.
+    RestoreOutcome restoreKind(
+        BackupKind kind, const QString& backupFolder, const QString& dataPath, const QString& argument = {});
+
+    RestoreOutcome Restore_HeimenData(const QString& backupFolder, const QString& dataPath, const QString& siteSuffix)
+    {
+        return restoreKind(BackupKind::FloorPlan, backupFolder, dataPath, siteSuffix);
+    }
+    RestoreOutcome Restore_MokuzoData(const QString& backupFolder, const QString& dataPath, const QString& siteSuffix)
+    {
+        return restoreKind(BackupKind::Wooden, backupFolder, dataPath, siteSuffix);
+    }
+    RestoreOutcome Restore_HiroiData(const QString& backupFolder, const QString& dataPath, const QString& takeoffName)
+    {
+        return restoreKind(BackupKind::Takeoff, backupFolder, dataPath, takeoffName);
+    }
+    RestoreOutcome Restore_VovizData(const QString& backupFolder, const QString& dataPath)
+    {
+        return restoreKind(BackupKind::Processing, backupFolder, dataPath);
+    }
+    RestoreOutcome Restore_TegakiData(const QString& backupFolder, const QString& dataPath)
+    {
+        return restoreKind(BackupKind::HandDrawn, backupFolder, dataPath);
+    }
+
+    // Joins the kind's volumes into RestorePlacing::joinedFile(kind). Nothing: the joined file is complete;
+    // otherwise the outcome that ends the kind. Starts the kind afresh (no count, no text).
+    std::optional<RestoreOutcome> joinVolumes(BackupKind kind, const QString& backupFolder);
+
+    // The check before volume k: true when it may be read. NoData and Cancelled as the class comment says.
+    enum class Check { Read, NoData, Cancelled };
+    Check checkVolume(BackupKind kind, int k, const QString& backupFolder);
+    QString volumeName(BackupKind kind, int k, const QString& backupFolder) const;
+
+    bool Check_HeimenVolume(int k, const QString& folder)
+    {
+        return checkVolume(BackupKind::FloorPlan, k, folder) == Check::Read;
+    }
+    bool Check_MokuzoVolume(int k, const QString& folder)
+    {
+        return checkVolume(BackupKind::Wooden, k, folder) == Check::Read;
+    }
+    bool Check_HiroiVolume(int k, const QString& folder)
+    {
+        return checkVolume(BackupKind::Takeoff, k, folder) == Check::Read;
+    }
+    bool Check_VovizVolume(int k, const QString& folder)
+    {
+        return checkVolume(BackupKind::Processing, k, folder) == Check::Read;
+    }
+    bool Check_TegakiVolume(int k, const QString& folder)
+    {
+        return checkVolume(BackupKind::HandDrawn, k, folder) == Check::Read;
+    }
+
+    QString Get_HeimenVolumeName(int k, const QString& folder) const
+    {
+        return volumeName(BackupKind::FloorPlan, k, folder);
+    }
+    QString Get_MokuzoVolumeName(int k, const QString& folder) const
+    {
+        return volumeName(BackupKind::Wooden, k, folder);
+    }
+    QString Get_HiroiVolumeName(int k, const QString& folder) const
+    {
+        return volumeName(BackupKind::Takeoff, k, folder);
+    }
+    QString Get_VovizVolumeName(int k, const QString& folder) const
+    {
+        return volumeName(BackupKind::Processing, k, folder);
+    }
+    QString Get_TegakiVolumeName(int k, const QString& folder) const
+    {
+        return volumeName(BackupKind::HandDrawn, k, folder);
+    }
+
+    // VolumeCount (-1 until an information file of the kind was read) and InfText of the current kind.
+    int volumeCount() const { return m_volumeCount; }
+    const QString& infText() const { return m_infText; }
+
+    RestorePlacing& placing() { return m_placing; }
+
+private:
+    bool isFloppy() const;
+    bool readInformationFile(BackupKind kind, const QString& backupFolder);
+    void prepareFolders(BackupKind kind) const;
+    RestoreOutcome fail(BackupKind kind, const QString& reason);
+
+    MessageBoxes& m_boxes;
+    EventPump& m_pump;
+    RestoreSource m_source;
+    RestorePlacing m_placing;
+    int m_volumeCount = -1;
+    QString m_infText;
+};
+
+} // namespace krm

@@ -1,0 +1,46 @@
+#pragma once
+// The restore window's list of the backup sets found on a medium: the row store and LastListedRow, the index
+// of the last row a scan listed, with the rules by which the source-number box's keys pick a row.
+//
+// The keys never pick a row beyond LastListedRow, and never one outside the store. A scan starts by emptying
+// every row, so no row of an earlier scan outlives a new one.
+
+#include "restore/RowStore.h"
+
+#include <QString>
+
+namespace krm {
+
+class SourceList {
+public:
+    RowStore& store() { return m_store; }
+    const RowStore& store() const { return m_store; }
+    qint16 lastListedRow() const { return m_lastListedRow; }
+
+    // A scan begins: every row empty, nothing listed.
+    void clear();
+    // Lists one more set in the next row; false (nothing stored) when the store is full.
+    bool append(qint16 number, const QString& name);
+    int listedCount() const { return m_listed; }
+    bool isFull() const { return m_listed >= m_store.rowCount(); }
+
+    // Enter: the first row whose number equals the box's numeric value (an empty row counts as 0); row 0
+    // when that row is not listed or there is none.
+    int rowForEnter(const QString& boxText) const;
+    // Left: the box's numeric value taken as a row index, kept within 0 and LastListedRow.
+    int rowForLeft(const QString& boxText) const;
+    // A row capped at LastListedRow (and kept within the store).
+    int cappedRow(int row) const;
+    // The row delta rows away from row, through the store's relative bookmark; a move past either end stops
+    // at the first or the last row of the store.
+    int movedRow(int row, int delta) const;
+
+    QString numberText(int row) const { return m_store.numberText(row); }
+
+private:
+    RowStore m_store;
+    int m_listed = 0;
+    qint16 m_lastListedRow = 0;
+};
+
+} // namespace krm

@@ -1,0 +1,233 @@
+#include "backup/BackupRun.h"
+#include "common/FamilyStartUp.h"
+#include "lha/Unlha.h"
+#include "platform/EventPump.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/WinFs.h"
+#include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TempDriveTree.h"
+#include "tests/support/fixtures/RegistryBuilder.h"
+#include "tools/SampleOffice.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace krm {
+namespace {
+
+using testing::RecordingProcessLauncher;
+using testing::ScriptedMessageBoxes;
+using testing::TempDriveTree;
+
+class RecordingView final : public BackupRunView {
+public:
+    void showWait(const QString& firstLine) override
+    {
+        waitShown = true;
+        waitText = firstLine;
+    }
+    void closeWait() override { waitShown = false; }
+    void focusExit() override { exitFocused = true; }
+
+    bool waitShown = false;
+    QString waitText;
+    bool exitFocused = false;
+};
+
+// The member names of an archive as an independent LHA reader lists them.
+QStringList membersOf(const QString& hostPath)
+{
+    QProcess lhasa;
+    lhasa.start(QStringLiteral("lhasa"), {QStringLiteral("l"), hostPath});
+    lhasa.waitForFinished(30000);
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(lhasa.readAllStandardOutput()).split(QLatin1Char('\n'));
+    bool inList = false;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("----"))) {
+            if (inList)
+                break;
+            inList = true;
+            continue;
+        }
+        if (inList && !line.trimmed().isEmpty())
+            names << line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).last();
+    }
+    names.sort();
+    return names;
+}
+
+class BackupRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const sample::OfficeReport report = sample::makeSampleOffice();
+        ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
+        FamilyStartUp startUp(state, boxes, launcher);
+        ASSERT_TRUE(startUp.openRegistryDb());
+    }
+
+    BackupRun::Outcome run(const QString& number, const QString& drive, ArchiverCall archiver = lha::Run_Unlha)
+    {
+        BackupRun backup(state, boxes, launcher, pump, std::move(archiver), view);
+        BackupRun::Outcome outcome = backup.run(number, drive);
+        EXPECT_FALSE(view.waitShown);  // never left on screen
+        return outcome;
+    }
+
+    QByteArray joined(const QString& folder, const QString& stem)
+    {
+        QByteArray bytes;
+        for (int k = 1; tree.exists(folder + QStringLiteral("\\%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0'))); ++k)
+            bytes += tree.readFile(folder + QStringLiteral("\\%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')));
+        return bytes;
+    }
+
+    TempDriveTree tree;
+    FamilyState state;
+    ScriptedMessageBoxes boxes;
+    RecordingProcessLauncher launcher;
+    NullEventPump pump;
+    RecordingView view;
+};
+
+TEST_F(BackupRunTest, WritesTheWholeSetOfAProjectToD)
+{
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    const BackupRun::Outcome outcome = run(QStringLiteral("1"), QStringLiteral("d:"));
+    EXPECT_EQ(BackupRun::End::Completed, outcome.end);
+    EXPECT_EQ(QStringLiteral("データバックアップ中"), view.waitText);
+    EXPECT_TRUE(view.exitFocused);
+    EXPECT_FALSE(boxes.shown().front().title.has_value());
+
+    const QString set = QStringLiteral("d:\\krmback\\GENBA001");
+    EXPECT_EQ((QStringList{"Hbackup.001", "Hbackup.inf", "Heibackup.001", "Heibackup.inf", "kbackup.001", "kbackup.inf",
+                           "KBbackup.001", "KBbackup.inf", "kojfile.dat", "Mokbackup.001", "Mokbackup.inf"}),
+              *winfs::list(set + QStringLiteral("\\*.*")));
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")), tree.readFile(set + QStringLiteral("\\kojfile.dat")));
+    EXPECT_TRUE(tree.readFile(set + QStringLiteral("\\kojfile.dat")).startsWith("1,\""));
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")), joined(set, QStringLiteral("kbackup")));
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb")), joined(set, QStringLiteral("Hbackup")));
+    EXPECT_EQ((QStringList{"HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile01", "HEIMEN2DataFile01.dat",
+                           "HEIMEN2DataFile02", "HEIMEN3D"}),
+              membersOf(tree.host(set + QStringLiteral("\\Heibackup.001"))));
+    EXPECT_EQ((QStringList{"MokuzoData", "MokuzoKoji"}), membersOf(tree.host(set + QStringLiteral("\\Mokbackup.001"))));
+    EXPECT_EQ((QStringList{"0001.bmp", "0002.bmp", "0003.bmp"}), membersOf(tree.host(set + QStringLiteral("\\KBbackup.001"))));
+    // Nothing of project 2 went into the set.
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA002")));
+}
+
+TEST_F(BackupRunTest, HandsTheProjectToTheTransmissionProgramAndWaitsForIt)
+{
+    const QString marker = tree.root() + QStringLiteral("/sent.ini");
+    tree.writeFile(QStringLiteral("\\krm\\QVSENDBF.exe"),
+                   "#!/bin/sh\nsleep 0.2\ncat \"$(find '" + tree.driveRoot('c').toUtf8() + "' -iname nextprg.ini)\" > '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(tree.host(QStringLiteral("\\krm\\QVSENDBF.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    HostProcessLauncher realLauncher;
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    BackupRun backup(state, boxes, realLauncher, pump, lha::Run_Unlha, view);
+    EXPECT_EQ(BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("d:")).end);
+    QFile sent(marker);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("[\x83\x66\x81\x5b\x83\x5e\x91\x97\x90\x4d]\r\nPathNa=GENBA002.MDB\r\nHPathNa=Hiroi002.MDB\r\n"), sent.readAll());
+}
+
+TEST_F(BackupRunTest, MissingTransmissionProgramLetsTheRunGoOn)
+{
+    HostProcessLauncher realLauncher;
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    BackupRun backup(state, boxes, realLauncher, pump, lha::Run_Unlha, view);
+    EXPECT_EQ(BackupRun::End::Completed, backup.run(QStringLiteral("1"), QStringLiteral("d:")).end);
+    EXPECT_TRUE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
+}
+
+TEST_F(BackupRunTest, DriveCAsksFirstAndNoWritesNothing)
+{
+    const QByteArray recordBefore = "an earlier record\r\n";
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), recordBefore);
+    boxes.expect(cDriveWarningText(), MsgAnswer::No);
+    EXPECT_EQ(BackupRun::End::NotConfirmed, run(QStringLiteral("1"), QStringLiteral("c:")).end);
+    EXPECT_EQ(MsgButtons::YesNo, boxes.shown().front().buttons);
+    EXPECT_EQ(MsgIcon::Information, boxes.shown().front().icon);
+    EXPECT_EQ(QString(), boxes.shown().front().title.value_or(QStringLiteral("program title")));
+    EXPECT_EQ(recordBefore, tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\NEXTPRG.INI")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("c:\\krmback")));
+    EXPECT_TRUE(launcher.waited.isEmpty());
+}
+
+TEST_F(BackupRunTest, FloppyAsksForEachKindInOrder)
+{
+    const QString tail = QStringLiteral("\r保存するメディアを a: ドライブにセットして下さい。");
+    boxes.expect(QStringLiteral("伏図データ [ 001.MDB ]をバックアップします。") + tail, MsgAnswer::No)
+        .expect(QStringLiteral("木造データ [ 001.MDB ]をバックアップします。") + tail, MsgAnswer::No)
+        .expect(QStringLiteral("ひろいデータ [ Hiroi001.MDB ]をバックアップします。") + tail, MsgAnswer::No)
+        .expect(QStringLiteral("加工帳データ [ GENBA001.MDB ]をバックアップします。") + tail, MsgAnswer::No)
+        .expect(QStringLiteral("手書き加工帳データ [ GENBA001.MDB ]をバックアップします。") + tail, MsgAnswer::No)
+        .expect(QStringLiteral("バックアップ完了"));
+    const BackupRun::Outcome outcome = run(QStringLiteral("1"), QStringLiteral("a:"));
+    EXPECT_TRUE(outcome.kinds.empty());
+    EXPECT_TRUE(winfs::list(QStringLiteral("a:\\krmback\\GENBA001\\*.0??"))->isEmpty());
+    for (size_t i = 0; i + 1 < boxes.shown().size(); ++i)
+        EXPECT_EQ(QString(), boxes.shown().at(i).title.value_or(QStringLiteral("program title")));
+}
+
+TEST_F(BackupRunTest, ProjectWithoutRowOrDataPathWritesNothingFurther)
+{
+    EXPECT_EQ(BackupRun::End::NoRow, run(QStringLiteral("0"), QStringLiteral("d:")).end);
+    EXPECT_TRUE(view.exitFocused);
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
+
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = '' WHERE 番号 = 3"));
+    EXPECT_EQ(BackupRun::End::NoDataPath, run(QStringLiteral("3"), QStringLiteral("d:")).end);
+    EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));  // written before the data path is looked at
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\NEXTPRG.INI")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
+}
+
+TEST_F(BackupRunTest, RefusesADataPathThatIsNoPlainSiteFileName)
+{
+    for (const char* path : {"..\\BEXLIN.MDB", "GENBA*.MDB", "BEXLIN.MDB", "c:GENBA001.MDB"}) {
+        SCOPED_TRACE(path);
+        state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 1"), {db::Value(QString::fromLatin1(path))});
+        boxes.expect(QStringLiteral("データパスが正しくありません。\r") + QString::fromLatin1(path));
+        EXPECT_EQ(BackupRun::End::RefusedDataPath, run(QStringLiteral("1"), QStringLiteral("d:")).end);
+        EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
+        EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
+    }
+}
+
+TEST_F(BackupRunTest, RecordThatCannotBeWrittenStopsTheRun)
+{
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), "project 2's record\r\n");
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET 工事名 = ? WHERE 番号 = 1"), {db::Value(QStringLiteral("ビル🏢"))});
+    boxes.expectContaining(QStringLiteral("KOJFILE.DAT を書き込めません"));
+    EXPECT_EQ(BackupRun::End::RecordNotWritten, run(QStringLiteral("1"), QStringLiteral("d:")).end);
+    EXPECT_EQ(QByteArray("project 2's record\r\n"), tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
+    EXPECT_TRUE(launcher.waited.isEmpty());
+}
+
+TEST_F(BackupRunTest, FailedKindsAreListedInsteadOfCompletion)
+{
+    // The archiver fails for the hand-drawn data only.
+    const ArchiverCall archiver = [](const QString& command) {
+        return command.contains(QLatin1String("genbabmp")) ? false : lha::Run_Unlha(command);
+    };
+    boxes.expect(QStringLiteral("LHA 圧縮エラー")).expect(QStringLiteral("バックアップできなかったデータがあります。\r手書き加工帳データ"));
+    const BackupRun::Outcome outcome = run(QStringLiteral("1"), QStringLiteral("d:"), archiver);
+    ASSERT_EQ(5u, outcome.kinds.size());
+    EXPECT_EQ(BackupKind::HandDrawn, outcome.kinds.back().first);
+    EXPECT_EQ(KindOutcome::State::Failed, outcome.kinds.back().second.state);
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.001")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
+    EXPECT_TRUE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
+}
+
+}  // namespace
+}  // namespace krm

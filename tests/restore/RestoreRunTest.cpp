@@ -1,0 +1,311 @@
+#include "backup/BackupRun.h"
+#include "common/FamilyStartUp.h"
+#include "common/ProjectRecordFile.h"
+#include "lha/Unlha.h"
+#include "platform/EventPump.h"
+#include "platform/WinFs.h"
+#include "restore/MediaScan.h"
+#include "restore/RestoreRun.h"
+#include "restore/RestoreWindow.h"
+#include "common/DriveList.h"
+#include "common/NumberBox.h"
+#include "tests/support/WindowTestSupport.h"
+#include "restore/SourceList.h"
+#include "tests/support/DatabaseContents.h"
+#include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TempDriveTree.h"
+#include "tools/SampleOffice.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace krm {
+namespace {
+
+using testing::contentsOf;
+using testing::expectSameApartFrom;
+using testing::RecordingProcessLauncher;
+using testing::ScriptedMessageBoxes;
+using testing::TempDriveTree;
+
+class SilentBackupView final : public BackupRunView {
+public:
+    void showWait(const QString&) override {}
+    void closeWait() override {}
+    void focusExit() override {}
+};
+
+class RecordingRestoreView final : public RestoreRunView {
+public:
+    void showRestMessage(bool visible) override
+    {
+        restMessage = visible;
+        if (visible)
+            restMessageShown = true;
+    }
+    void focusExit() override { focus = QStringLiteral("cmdExit"); }
+    void focusTarget() override { focus = QStringLiteral("txtKojNot"); }
+    void refreshProjects() override { ++refreshes; }
+
+    bool restMessage = false;
+    bool restMessageShown = false;
+    QString focus;
+    int refreshes = 0;
+};
+
+// The whole registry row of a project, by column.
+db::QueryResult projectRow(db::Database& registry, int number)
+{
+    return registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ?"), {db::Value(number)});
+}
+
+class RestoreRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const sample::OfficeReport report = sample::makeSampleOffice();
+        ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
+        FamilyStartUp startUp(state, boxes, launcher);
+        ASSERT_TRUE(startUp.openRegistryDb());
+        startUp.readSiteDbName();
+        startUp.findSelectedProject();
+        ASSERT_EQ(1, state.currentProjectNo);
+    }
+
+    // Backs project `number` up to d: with the backup program's own run.
+    void backUp(int number)
+    {
+        ScriptedMessageBoxes backupBoxes;
+        backupBoxes.expect(QStringLiteral("バックアップ完了"));
+        SilentBackupView backupView;
+        BackupRun backup(state, backupBoxes, launcher, pump, lha::Run_Unlha, backupView);
+        ASSERT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
+    }
+
+    RestoreRun::Outcome restore(const QString& source, const QString& target)
+    {
+        SourceList list;
+        (void)scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
+        RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
+        RestoreRun::Outcome outcome = run.run(RestoreRequest{source, target, QStringLiteral("d:")}, list);
+        EXPECT_FALSE(view.restMessage);
+        return outcome;
+    }
+
+    QByteArray file(const QString& winPath) { return tree.readFile(winPath); }
+
+    TempDriveTree tree;
+    FamilyState state;
+    ScriptedMessageBoxes boxes;
+    RecordingProcessLauncher launcher;
+    NullEventPump pump;
+    RecordingRestoreView view;
+};
+
+TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
+{
+    backUp(2);
+    const db::QueryResult sourceRow = projectRow(state.registry(), 2);
+    const db::QueryResult targetBefore = projectRow(state.registry(), 4);
+    const auto siteBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
+    const auto takeoffBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\Hiroi002.mdb")));
+    const auto woodenBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji002.mdb")));
+    const QString sourceName = sourceRow.at(0, QStringLiteral("工事名")).text();
+
+    boxes.expect(restoreSuccessText(sourceName, QStringLiteral("004")), MsgAnswer::Ok);
+    const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
+    ASSERT_EQ(RestoreRun::End::Completed, outcome.end);
+    ASSERT_EQ(5u, outcome.kinds.size());
+    for (const auto& [kind, result] : outcome.kinds)
+        EXPECT_EQ(RestoreOutcome::State::Placed, result.state) << toString(result.state) << " " << result.reason.toStdString();
+    EXPECT_TRUE(view.restMessageShown);
+    EXPECT_EQ(QStringLiteral("cmdExit"), view.focus);
+    EXPECT_EQ(1, view.refreshes);
+    EXPECT_TRUE(outcome.processingStamped);
+    EXPECT_TRUE(outcome.registrationsStamped);
+
+    // Plain files come back byte for byte under the target's number.
+    for (const char* floor : {"-1", "00", "01", "01.dat", "02"}) {
+        SCOPED_TRACE(floor);
+        EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile002") + QString::fromLatin1(floor)),
+                  file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile004") + QString::fromLatin1(floor)));
+    }
+    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")), file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
+    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData002.mdb")), file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData004.MDB")));
+    const QStringList drawings = *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA002\\*.*"));
+    EXPECT_EQ(drawings, *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA004\\*.*")));
+    for (const QString& drawing : drawings)
+        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA002\\") + drawing), file(QStringLiteral("\\KRM\\DATA\\GENBA004\\") + drawing));
+
+    // The wooden project is renumbered, nothing else of it changes.
+    const auto woodenAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji004.MDB")));
+    expectSameApartFrom(woodenBefore, woodenAfter, {{QStringLiteral("木造基本"), {QStringLiteral("工事番号")}}});
+    EXPECT_EQ(4, woodenAfter.at(QStringLiteral("木造基本")).at(0, QStringLiteral("工事番号")).integer());
+
+    // The stamped databases: every table and row as backed up, apart from the receiving columns.
+    const auto siteAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
+    expectSameApartFrom(siteBefore, siteAfter,
+                        {{QStringLiteral("加工テーブル"),
+                          {QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"),
+                           QStringLiteral("送信時行No")}}});
+    const db::QueryResult& processing = siteAfter.at(QStringLiteral("加工テーブル"));
+    ASSERT_GT(processing.rowCount(), 0);
+    for (int row = 0; row < processing.rowCount(); ++row) {
+        EXPECT_EQ(2, processing.at(row, QStringLiteral("受信工事番号")).integer());
+        EXPECT_EQ(sourceName, processing.at(row, QStringLiteral("受信工事名")).text());
+        EXPECT_EQ(processing.at(row, QStringLiteral("行No")), processing.at(row, QStringLiteral("送信時行No")));
+        EXPECT_EQ(processing.at(row, QStringLiteral("送信No")), processing.at(row, QStringLiteral("受信No")));
+    }
+    const auto takeoffAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
+    expectSameApartFrom(takeoffBefore, takeoffAfter,
+                        {{QStringLiteral("登録名"),
+                          {QStringLiteral("送信No"), QStringLiteral("送信日"), QStringLiteral("受信No"), QStringLiteral("受信日"),
+                           QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"), QStringLiteral("送信AN")}}});
+    const db::QueryResult& registrations = takeoffAfter.at(QStringLiteral("登録名"));
+    ASSERT_GT(registrations.rowCount(), 0);
+    for (int row = 0; row < registrations.rowCount(); ++row) {
+        EXPECT_EQ(2, registrations.at(row, QStringLiteral("受信工事番号")).integer());
+        EXPECT_EQ(registrations.at(row, QStringLiteral("登録AN")), registrations.at(row, QStringLiteral("送信AN")));
+    }
+
+    // The target's registry row holds the source's values, apart from its own number and data path.
+    const db::QueryResult targetAfter = projectRow(state.registry(), 4);
+    for (const QString& column : sourceRow.columnNames()) {
+        SCOPED_TRACE(column.toStdString());
+        const QStringList ownColumns = {"番号", "データパス", "Efu色右", "Efu色左", "職長番号", "現場番号", "転送先工事No", "予備"};
+        if (ownColumns.contains(column)) {
+            EXPECT_EQ(debugText(targetBefore.at(0, column)), debugText(targetAfter.at(0, column)));
+            continue;
+        }
+        EXPECT_EQ(debugText(sourceRow.at(0, column)), debugText(targetAfter.at(0, column)));
+    }
+    // The source's own data is untouched.
+    EXPECT_EQ(siteBefore.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
+}
+
+TEST_F(RestoreRunTest, DamagedProcessingVolumeLeavesTheTargetAsItWas)
+{
+    backUp(1);
+    // Only the processing data stays in the set, and its volume is no database any more.
+    for (const char* stem : {"Heibackup", "Mokbackup", "Hbackup", "KBbackup"})
+        ASSERT_TRUE(winfs::removeMatching(QStringLiteral("d:\\krmback\\GENBA001\\%1.*").arg(QString::fromLatin1(stem))).ok());
+    QByteArray volume = file(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"));
+    volume.replace(0, 16, QByteArray(16, 'X'));
+    tree.writeFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"), volume);
+
+    const QByteArray siteBefore = file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"));
+    const db::QueryResult rowBefore = projectRow(state.registry(), 2);
+    boxes.expectContaining(QStringLiteral("加工帳データはリストアされていません"))
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r加工帳データ"));
+    const RestoreRun::Outcome outcome = restore(QStringLiteral("1"), QStringLiteral("2"));
+    ASSERT_EQ(1u, outcome.kinds.size());
+    EXPECT_EQ(RestoreOutcome::State::Failed, outcome.kinds.front().second.state);
+    EXPECT_FALSE(outcome.processingStamped);
+    EXPECT_EQ(0, outcome.refills);
+    EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
+    const db::QueryResult rowAfter = projectRow(state.registry(), 2);
+    for (int column = 0; column < rowBefore.columnCount(); ++column)
+        EXPECT_EQ(debugText(rowBefore.at(0, column)), debugText(rowAfter.at(0, column))) << rowBefore.columnNames().at(column).toStdString();
+    EXPECT_FALSE(boxes.shown().back().title.has_value());
+}
+
+TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
+{
+    backUp(2);
+    const QByteArray siteBefore = file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"));
+    struct Case {
+        const char* what;
+        QString source;
+        QString target;
+        QString message;
+        QString focus;
+    };
+    const Case cases[] = {
+        {"letters in the source box", QStringLiteral("a2"), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"),
+         QStringLiteral("cmdExit")},
+        {"empty source box", QString(), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"),
+         QStringLiteral("cmdExit")},
+        {"source not listed", QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯ 5 はリストにありません。"),
+         QStringLiteral("cmdExit")},
+        {"empty target box", QStringLiteral("2"), QString(), QStringLiteral("リストア先工事ＮＯを１～３桁の数字で入力して下さい。"),
+         QStringLiteral("txtKojNot")},
+        {"the selected project", QStringLiteral("2"), QStringLiteral("001"),
+         QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、メニューに戻って現場を変更してください"),
+         QStringLiteral("txtKojNot")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.expect(c.message);
+        const RestoreRun::Outcome outcome = restore(c.source, c.target);
+        EXPECT_EQ(RestoreRun::End::Refused, outcome.end);
+        EXPECT_TRUE(outcome.kinds.empty());
+        EXPECT_EQ(c.focus, view.focus);
+        EXPECT_FALSE(boxes.shown().back().title.has_value());
+    }
+
+    // A target data path that is no plain site file name.
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 3"), {db::Value(QStringLiteral("..\\BEXLIN.MDB"))});
+    boxes.expect(QStringLiteral("データパスが正しくありません。\r..\\BEXLIN.MDB"));
+    EXPECT_EQ(RestoreRun::End::Refused, restore(QStringLiteral("2"), QStringLiteral("3")).end);
+
+    // A set whose record is another project's.
+    ProjectRow other;
+    other.setValue(field::Number, db::Value(7));
+    tree.writeFile(QStringLiteral("d:\\krmback\\GENBA002\\kojfile.dat"), *encodeProjectRecord(other));
+    boxes.expect(QStringLiteral("リストア元のデータが正しくありません。"));
+    SourceList listed;
+    ASSERT_TRUE(listed.append(2, QStringLiteral("東町")));
+    RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
+    const RestoreRun::Outcome wrongRecord = run.run(RestoreRequest{QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("d:")}, listed);
+    EXPECT_EQ(RestoreRun::End::Refused, wrongRecord.end);
+    EXPECT_TRUE(wrongRecord.kinds.empty());
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D005.MDB")));
+
+    // A target number without a row ends silently.
+    EXPECT_EQ(RestoreRun::End::NoTarget, run.run(RestoreRequest{QStringLiteral("2"), QStringLiteral("999"), QStringLiteral("d:")}, listed).end);
+    EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
+}
+
+TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
+{
+    backUp(2);
+    ASSERT_TRUE(winfs::removeMatching(QStringLiteral("d:\\krmback\\GENBA002\\kbackup.*")).ok());
+    const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
+    EXPECT_EQ(RestoreRun::End::NoProcessingData, outcome.end);
+    EXPECT_EQ(3u, outcome.kinds.size());  // floor plan, wooden, takeoff
+    EXPECT_EQ(3, outcome.refills);
+    EXPECT_FALSE(outcome.processingStamped);
+    EXPECT_FALSE(outcome.registrationsStamped);
+    EXPECT_EQ(0, view.refreshes);
+    EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
+}
+
+TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
+{
+    backUp(2);
+    RestoreWindow window(boxes, launcher);
+    window.makeEventPump = [] { return std::make_unique<NullEventPump>(); };
+    ASSERT_TRUE(window.startUp());
+    testing::showAndActivate(&window);
+    boxes.expect(QStringLiteral("[ d: ]からリストアします。\rデータが入っているメディアを d: ドライブにセットして下さい。"), MsgAnswer::Yes);
+    window.driveList()->setDrive(QStringLiteral("d:"));
+    window.driveList()->setFocus();
+    testing::pressKey(Qt::Key_Return);  // to the source box: the medium question and the scan
+    QApplication::processEvents();      // the window takes the activation back from the wait window
+    testing::typeText(QStringLiteral("2"));
+    testing::pressKey(Qt::Key_Return);  // to the target box
+    ASSERT_EQ(window.targetBox(), QApplication::focusWidget());
+    testing::typeText(QStringLiteral("4"));
+    boxes.expectContaining(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"), MsgAnswer::Ok);
+    testing::pressKey(Qt::Key_F1);
+    EXPECT_EQ(RestoreRun::End::Completed, window.lastRun().end);
+    EXPECT_FALSE(window.isRestMessageVisible());
+    EXPECT_FALSE(window.isRunning());
+    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")), file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
+}
+
+}  // namespace
+}  // namespace krm

@@ -1,0 +1,141 @@
+#include "tests/restore/RestoreTestSupport.h"
+
+#include "common/BackupProfile.h"
+#include "common/KindCollectors.h"
+#include "common/VolumeWriter.h"
+#include "db/Database.h"
+#include "lha/Unlha.h"
+#include "platform/Drives.h"
+#include "platform/EventPump.h"
+#include "tests/support/fixtures/DrawingBuilder.h"
+#include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
+#include "tests/support/fixtures/SiteDatabaseBuilder.h"
+#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace krm::testing {
+namespace {
+
+QByteArray floorBytes(const QString& name, int size)
+{
+    QByteArray bytes = name.toLatin1() + '\n';
+    QRandomGenerator random(qHash(name));
+    while (bytes.size() < size)
+        bytes += char('A' + random.bounded(26));
+    return bytes;
+}
+
+} // namespace
+
+void buildSourceProject(const TempDriveTree& drives)
+{
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), "12,\"source\",\"GENBA012.MDB\"\r\n");
+    fixtures::buildSiteDatabase(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA012.MDB")),
+        { .rows = { { .floor = 1, .part = 2, .diameter = 19, .joints = 4 },
+              { .floor = 2, .part = 3, .diameter = 22, .joints = 2, .otherDiameter = 25 } } });
+    fixtures::buildTakeoffDatabase(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi012.MDB")),
+        { .registrations = { { .part = 2, .an = 5 } },
+            .rows = { { "柱", { { "登録AN", 5 }, { "データ30", "自動" } } } } });
+    for (const char* floor : { "-1", "00", "05", "12", "12.dat" }) {
+        const QString name = QStringLiteral("HEIMEN2DataFile012") + QLatin1String(floor);
+        drives.writeFile(QStringLiteral("\\HEIMEN\\data\\") + name, floorBytes(name, 30'000));
+    }
+    fixtures::buildFloorPlanDatabase(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D012.MDB")),
+        { .rows = { { "平面管理", { { "階", 1 }, { "スラブ計算", 1 } } } } });
+    fixtures::buildWoodenDatabase(
+        drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData012.mdb")), { .projectNumbers = { 12 } });
+    fixtures::buildWoodenDatabase(
+        drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji012.mdb")), { .projectNumbers = { 3, 12, 12 } });
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA012\\図面01.BMP"), fixtures::buildDrawingBmp(120, 80, 1));
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA012\\ソ表.bmp"), fixtures::buildDrawingBmp(60, 40, 2));
+}
+
+void buildTargetProject(const TempDriveTree& drives)
+{
+    fixtures::buildSiteDatabase(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA003.MDB")),
+        { .rows = { { .floor = 9, .part = 9, .diameter = 13 } } });
+    fixtures::buildTakeoffDatabase(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi003.MDB")), {});
+    for (const char* floor : { "00", "07", "07.dat" }) {
+        const QString name = QStringLiteral("HEIMEN2DataFile003") + QLatin1String(floor);
+        drives.writeFile(QStringLiteral("\\HEIMEN\\data\\") + name, floorBytes(name, 500));
+    }
+    fixtures::buildFloorPlanDatabase(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D003.MDB")), {});
+    fixtures::buildWoodenDatabase(
+        drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData003.mdb")), { .projectNumbers = { 3 } });
+    fixtures::buildWoodenDatabase(
+        drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji003.mdb")), { .projectNumbers = { 3 } });
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA003\\old.bmp"), fixtures::buildDrawingBmp(30, 20, 3));
+}
+
+void writeSourceSet(const TempDriveTree& drives, const QString& drive)
+{
+    ScriptedMessageBoxes boxes;
+    NullEventPump pump;
+    VolumeWriter writer(BackupProfile::backupProgram(drive), boxes, pump);
+    KindCollectors collectors(writer, lha::Run_Unlha, boxes);
+    ASSERT_TRUE(writer.Make_BackupFolder(kSourceDataPath).ok());
+    const QString suffix = QStringLiteral("012.MDB");
+    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_HeimenData(kSourceDataPath, suffix).state);
+    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_MokuzoData(kSourceDataPath, suffix).state);
+    EXPECT_EQ(
+        KindOutcome::State::Written, writer.Write_HiroiVolumes(kSourceDataPath, QStringLiteral("Hiroi012.MDB")).state);
+    EXPECT_EQ(KindOutcome::State::Written, writer.Write_VovizVolumes(kSourceDataPath).state);
+    ASSERT_TRUE(collectors.Pack_TegakiData(kSourceDataPath).ok());
+    EXPECT_EQ(KindOutcome::State::Written, writer.Write_TegakiVolumes(kSourceDataPath).state);
+
+    QDir(drives.host(QStringLiteral("c:\\krmlha"))).removeRecursively();
+    QFile::remove(drives.host(QStringLiteral("c:\\KRM\\DATA\\genbabmp.lzh")));
+    ASSERT_TRUE(Drives::instance().setCurrentFolder(QStringLiteral("c:\\")).ok());
+}
+
+QString setFolder(const TempDriveTree& drives, QChar drive)
+{
+    return drives.driveRoot(drive) + QStringLiteral("/krmback/GENBA012");
+}
+
+std::string digestOf(const QString& hostPath)
+{
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return "unreadable";
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&file);
+    return hash.result().toHex().toStdString();
+}
+
+std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive)
+{
+    const QDir root(drives.driveRoot(drive));
+    const QStringList workFiles = { "krm/data/kbackup.mdb", "krm/data/hbackup.mdb", "krm/data/genbabmp.lzh" };
+    std::map<QString, std::string> files;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = root.relativeFilePath(path);
+        const QString folded = relative.toLower();
+        if (folded.startsWith(u"krmlha/") || folded.startsWith(u"krm/data/.genbabmp/") || workFiles.contains(folded))
+            continue;
+        files[relative] = digestOf(path);
+    }
+    return files;
+}
+
+std::vector<qint64> woodenNumbers(const QString& hostPath)
+{
+    db::Database database = db::Database::open(hostPath);
+    std::vector<qint64> numbers;
+    const db::QueryResult rows = database.query(QStringLiteral("SELECT 工事番号 FROM 木造基本 ORDER BY rowid"));
+    for (int row = 0; row < rows.rowCount(); ++row)
+        numbers.push_back(rows.at(row, 0).integer());
+    return numbers;
+}
+
+} // namespace krm::testing

@@ -1,0 +1,62 @@
+#pragma once
+// Pieces shared by the tests of the set reader and the placing: a source project 012 with data of every kind
+// and a target project 003 with older data of its own, both on c:, a backup set of 012 written by the
+// backup program's own writers and collectors, and snapshots of a drive's files to show that a failed kind
+// left everything as it was.
+
+#include "common/BackupKinds.h"
+#include "restore/RestoreOutcome.h"
+#include "tests/common/BackupSetTestSupport.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TempDriveTree.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace krm {
+
+// Test failures show outcomes by their state and reason.
+inline void PrintTo(const RestoreOutcome& outcome, std::ostream* out)
+{
+    *out << toString(outcome.state) << ' ' << outcome.reason.toStdString();
+}
+
+} // namespace krm
+
+namespace krm::testing {
+
+inline const QString kSourceDataPath = QStringLiteral("GENBA012.MDB");
+inline const QString kTargetDataPath = QStringLiteral("GENBA003.MDB");
+inline const QString kTargetSuffix = QStringLiteral("003.MDB");
+inline const QString kTargetTakeoff = QStringLiteral("Hiroi003.MDB");
+inline constexpr int kSourceNumber = 12;
+
+// Source project 012: site and takeoff databases, floor files for floors -1, 00, 05 and 12 (12 with .dat),
+// HEIMEN3D012.MDB, MokuzoData012.mdb, MokuzoKoji012.mdb (木造基本 rows 3, 12, 12) and two images.
+void buildSourceProject(const TempDriveTree& drives);
+// Target project 003: older data of every kind, floor files for floors 00 and 07 and an image the set lacks.
+void buildTargetProject(const TempDriveTree& drives);
+
+// Writes the set of project 012 to drive\krmback\GENBA012 with the backup program's writers, collectors and
+// archiver (no box is expected on a hard disk), then clears what the backup leaves on c: (\krmlha, the
+// hand-drawn archive), so a restore has only the set to go by.
+void writeSourceSet(const TempDriveTree& drives, const QString& drive = QStringLiteral("d:"));
+
+// Host folder of the set on a drive.
+QString setFolder(const TempDriveTree& drives, QChar drive = QLatin1Char('d'));
+
+// Digest of every file of a drive by its relative host path, hidden files included, leaving out the
+// restore's own work files (\krmlha, the joined files and the hand-drawn staging folder).
+std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive = QLatin1Char('c'));
+std::string digestOf(const QString& hostPath);
+
+// The 工事番号 values of 木造基本 in rowid order.
+std::vector<qint64> woodenNumbers(const QString& hostPath);
+
+} // namespace krm::testing
