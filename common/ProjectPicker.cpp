@@ -28,16 +28,29 @@ PickerOptions PickerOptions::restoreTarget()
     return options;
 }
 
+void applyGridLook(QTableView* grid, const PickerOptions& options)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The highlighted rows are the program's own list; the user's clicks only move the current row.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setFont(windowsFont(options.headingFont, options.headingPoints, options.headingBold));
+    grid->setFont(windowsFont(options.cellFont, options.cellPoints));
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 6);
+    for (int column = 0; column < static_cast<int>(options.columns.size()); ++column) {
+        const int width = options.columns.at(static_cast<size_t>(column)).widthTwips;
+        if (width > 0)
+            grid->setColumnWidth(column, twipsToPixels(width));
+    }
+}
+
 ProjectPicker::ProjectPicker(QTableView* grid, NumberBox* box, PickerOptions options, QObject* parent)
     : QObject(parent), m_grid(grid), m_box(box), m_options(std::move(options))
 {
     m_grid->setModel(&m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The highlighted rows are the picker's own list; the user's clicks only move the current row.
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->setVisible(false);
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) { onCurrentChanged(current.row(), previous.row()); });
@@ -65,16 +78,7 @@ void ProjectPicker::refresh(db::Database& registry)
 void ProjectPicker::setupGrid()
 {
     m_model.setColumns(m_options.columns);
-    QFont heading = windowsFont(m_options.headingFont, m_options.headingPoints, m_options.headingBold);
-    m_grid->horizontalHeader()->setFont(heading);
-    m_grid->setFont(windowsFont(m_options.cellFont, m_options.cellPoints));
-    for (int column = 0; column < static_cast<int>(m_options.columns.size()); ++column) {
-        const int width = m_options.columns.at(static_cast<size_t>(column)).widthTwips;
-        if (width > 0)
-            m_grid->setColumnWidth(column, twipsToPixels(width));
-    }
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_grid->font()).height() + 6);
+    applyGridLook(m_grid, m_options);
     if (m_model.rowCount() > 0 && currentRow() < 0)
         setCurrentRow(0);
 }

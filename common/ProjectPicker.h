@@ -43,6 +43,10 @@ struct PickerOptions {
     static PickerOptions restoreTarget();  // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス
 };
 
+// The grid-level settings every grid of the backup family shares: whole rows, no editing, no row headers,
+// the heading and cell fonts of the options, and the column widths.
+void applyGridLook(QTableView* grid, const PickerOptions& options);
+
 class ProjectPicker : public QObject {
     Q_OBJECT
 public:

@@ -8,7 +8,6 @@
 #include "common/WaitDialog.h"
 #include "common/WindowParts.h"
 #include "db/DbError.h"
-#include "lha/Unlha.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UiMetrics.h"
@@ -29,17 +28,10 @@ namespace {
 
 const double DesignWidth = 15375;
 const double DesignHeight = 11145;
-const double TopPanelHeight = 1050;
-const double BottomPanelHeight = 1500;
 const double GridWidth = 7695;
 const double RowTop = 660;
 const double RowHeight = 420;
 const int SteelGradeCodes = 10;
-
-QFont boxFont()
-{
-    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true);
-}
 
 // Picture1: a red arrow from the backup grid to the project grid.
 QPixmap rightArrow(QSize size)
@@ -61,18 +53,10 @@ QPixmap rightArrow(QSize size)
 } // namespace
 
 RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_boxes(boxes)
-    , m_launcher(launcher)
+    : FamilyWindow({QStringLiteral("RESTORE2"), QStringLiteral("データバックアップ"), QStringLiteral("工事別・データリストア"), DesignWidth,
+                    DesignHeight},
+                   boxes, launcher, parent)
 {
-    setObjectName(QStringLiteral("RESTORE2"));
-    setWindowTitle(QStringLiteral("データバックアップ"));
-    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
-
-    m_topPanel = new Panel3D(this);
-    m_topPanel->setObjectName(QStringLiteral("SSPanel1"));
-    m_topPanel->setCaption(
-        QStringLiteral("工事別・データリストア"), windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 27.75, true, true));
 
     m_sourceGrid = new QTableView(this);
     m_sourceGrid->setObjectName(QStringLiteral("dbgKojf"));
@@ -80,41 +64,36 @@ RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWi
     m_targetGrid = new QTableView(this);
     m_targetGrid->setObjectName(QStringLiteral("dbgKoj"));
 
-    m_bottomPanel = new Panel3D(this);
-    m_bottomPanel->setObjectName(QStringLiteral("SSPanel2"));
-    m_label1 = makeLabel(m_bottomPanel,
+    Panel3D* panel = bottomPanel();
+    m_label1 = makeLabel(panel,
         QStringLiteral("リストア元と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label3 = makeLabel(m_bottomPanel,
+    m_label3 = makeLabel(panel,
         QStringLiteral(
             "（ﾘｽﾄｱ元の変更は C: "
             "を左ｸﾘｯｸすると存在するﾄﾞﾗｲﾌﾞが表示されるので、そこでﾊﾞｯｸｱｯﾌﾟしたﾃﾞｰﾀの入っているﾄﾞﾗｲﾌﾞをｸﾘｯｸします）"),
         9.75, Red);
     m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label2 = makeLabel(m_bottomPanel, QStringLiteral("リストア元＝"), 12, DarkBlue);
+    m_label2 = makeLabel(panel, QStringLiteral("リストア元＝"), 12, DarkBlue);
     m_label2->setObjectName(QStringLiteral("Label2"));
-    m_drives = new DriveList(m_bottomPanel);
+    m_drives = new DriveList(panel);
     m_drives->setObjectName(QStringLiteral("Drive1"));
-    m_drives->setFont(boxFont());
+    m_drives->setFont(familyControlFont());
     m_label5
-        = makeLabel(m_bottomPanel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
+        = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
     m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label4 = makeLabel(m_bottomPanel, QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), 12, DarkBlue);
+    m_label4 = makeLabel(panel, QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), 12, DarkBlue);
     m_label4->setObjectName(QStringLiteral("Label4"));
-    m_sourceBox = new NumberBox(NumberBox::Input::AnyText, m_bottomPanel);
+    m_sourceBox = new NumberBox(NumberBox::Input::AnyText, panel);
     m_sourceBox->setObjectName(QStringLiteral("txtKojNof"));
-    m_sourceBox->setFont(boxFont());
-    m_label6 = makeLabel(m_bottomPanel, QStringLiteral("ﾘｽﾄｱ先工事ＮＯ＝"), 12, DarkBlue);
+    m_sourceBox->setFont(familyControlFont());
+    m_label6 = makeLabel(panel, QStringLiteral("ﾘｽﾄｱ先工事ＮＯ＝"), 12, DarkBlue);
     m_label6->setObjectName(QStringLiteral("Label6"));
-    m_targetBox = new NumberBox(NumberBox::Input::DigitsOnly, m_bottomPanel);
+    m_targetBox = new NumberBox(NumberBox::Input::DigitsOnly, panel);
     m_targetBox->setObjectName(QStringLiteral("txtKojNot"));
-    m_targetBox->setFont(boxFont());
-    m_runButton = new QPushButton(QStringLiteral("実行(F1)"), m_bottomPanel);
-    m_runButton->setObjectName(QStringLiteral("cmdRestore"));
-    m_runButton->setFont(boxFont());
-    m_exitButton = new QPushButton(QStringLiteral("終了（ESC）"), m_bottomPanel);
-    m_exitButton->setObjectName(QStringLiteral("cmdExit"));
-    m_exitButton->setFont(boxFont());
+    m_targetBox->setFont(familyControlFont());
+    m_runButton = makeButton(QStringLiteral("実行(F1)"), QStringLiteral("cmdRestore"));
+    m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("cmdExit"));
 
     m_arrow = new QLabel(this);
     m_arrow->setObjectName(QStringLiteral("Picture1"));
@@ -133,9 +112,6 @@ RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWi
     m_restMessage->setPalette(palette);
     m_restMessage->hide();
 
-    m_wait = new WaitDialog(this);
-
-    archiver = [](const QString& commandLine) { return lha::Run_Unlha(commandLine); };
     m_picker = new ProjectPicker(m_targetGrid, m_targetBox, PickerOptions::restoreTarget(), this);
     m_picker->enterTarget = m_runButton;
     m_picker->leftTarget = m_sourceBox;
@@ -151,9 +127,6 @@ RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWi
     connect(m_runButton, &QPushButton::clicked, this, &RestoreWindow::runRestore);
     connect(m_exitButton, &QPushButton::clicked, this, &RestoreWindow::endProgram);
 
-    m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers modifiers) { return onKey(key, modifiers); });
-    m_keys->setEnabled(false);
-
     setTabOrder(m_drives, m_sourceBox);
     setTabOrder(m_sourceBox, m_targetBox);
     setTabOrder(m_targetBox, m_runButton);
@@ -166,15 +139,10 @@ RestoreWindow::~RestoreWindow() = default;
 bool RestoreWindow::startUp()
 {
     FamilyStartUp startUp(m_state, m_boxes, m_launcher);
-    if (!startUp.checkSiteDatabase())
+    if (!startRegistry(startUp))
         return false;
-    startUp.readSiteDbName();
-    if (!startUp.openRegistryDb())
-        return false;
-    startUp.findSelectedProject();
     upgradeNameSplitColumn(m_state.registry());
-    centerForm(this);
-    m_keys->setEnabled(true);
+    centreAndPreviewKeys();
     startUp.checkSdNames(SteelGradeCodes);
     try {
         m_picker->refresh(m_state.registry());
@@ -192,21 +160,12 @@ bool RestoreWindow::startUp()
 void RestoreWindow::setupBackupGrid()
 {
     m_sourceList.clear();
-    // The same grid settings as the project grid's.
     m_sourceGrid->setModel(m_sourceModel);
-    m_sourceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_sourceGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_sourceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_sourceGrid->setTabKeyNavigation(false);
-    m_sourceGrid->verticalHeader()->setVisible(false);
-    m_sourceGrid->horizontalHeader()->setFont(windowsFont(QStringLiteral("MS ゴシック"), 18, true));
-    m_sourceGrid->setFont(windowsFont(QStringLiteral("MS ゴシック"), 16));
-    m_sourceGrid->horizontalHeader()->setStretchLastSection(false);
-    m_sourceGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_sourceGrid->font()).height() + 6);
     m_sourceModel->reread();
-    for (int column = 0; column < m_sourceModel->columnCount(); ++column)
-        m_sourceGrid->setColumnWidth(
-            column, twipsToPixels(m_sourceModel->columns().at(static_cast<size_t>(column)).widthTwips));
+    // The same grid settings as the project grid's, with the backup grid's two columns.
+    PickerOptions look = PickerOptions::restoreTarget();
+    look.columns = m_sourceModel->columns();
+    applyGridLook(m_sourceGrid, look);
     setCurrentSourceRow(0);
 }
 
@@ -217,7 +176,7 @@ QString RestoreWindow::listedDrive() const
 
 void RestoreWindow::confirmMedium()
 {
-    if (m_running)
+    if (isRunning())
         return;
     const QString drive = listedDrive();
     // Compared exactly, as the drive list spells it.
@@ -235,12 +194,9 @@ void RestoreWindow::confirmMedium()
 
 void RestoreWindow::scanMedium()
 {
-    m_wait->setFirstLine(QStringLiteral("バックアップデータ検索中"));
-    m_wait->showNow();
+    showWait(QStringLiteral("バックアップデータ検索中"));
     const Result<int> listed = scanBackupMedia(m_state.registry(), m_sourceDrive, m_sourceList);
-    m_wait->hide();
-    // Taking the wait window away may leave no window active; the focus belongs to this one.
-    activateWindow();
+    hideWait();
     m_sourceHighlights.clear();
     m_sourceModel->reread();
     setCurrentSourceRow(0);
@@ -329,34 +285,14 @@ void RestoreWindow::applySourceHighlights()
     m_sourceGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-bool RestoreWindow::onKey(int key, Qt::KeyboardModifiers)
-{
-    // A running restore is neither started again nor ended in the middle.
-    if (m_running && (key == Qt::Key_F1 || key == Qt::Key_Escape))
-        return true;
-    if (key == Qt::Key_F1) {
-        runRestore();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        endProgram();
-        return true;
-    }
-    return false;
-}
-
 void RestoreWindow::runRestore()
 {
-    // Input is kept out while a run lets the window system process events; this guards any other route in.
-    if (m_running)
-        return;
-    m_running = true;
-    // The set reader takes the drive list's drive as the medium's drive.
-    m_sourceDrive = listedDrive();
-    std::unique_ptr<EventPump> pump = makeEventPump ? makeEventPump() : std::make_unique<QtEventPump>();
-    RestoreRun run(m_state, m_boxes, *pump, archiver, *this);
-    m_lastRun = run.run(RestoreRequest{m_sourceBox->text(), m_targetBox->text(), m_sourceDrive}, m_sourceList);
-    m_running = false;
+    runGuarded([this](EventPump& pump) {
+        // The set reader takes the drive list's drive as the medium's drive.
+        m_sourceDrive = listedDrive();
+        RestoreRun run(m_state, m_boxes, pump, archiver, *this);
+        m_lastRun = run.run(RestoreRequest{m_sourceBox->text(), m_targetBox->text(), m_sourceDrive}, m_sourceList);
+    });
 }
 
 void RestoreWindow::showRestMessage(bool visible)
@@ -383,12 +319,6 @@ void RestoreWindow::refreshProjects()
     }
 }
 
-void RestoreWindow::endProgram()
-{
-    close();
-    emit ended();
-}
-
 void RestoreWindow::setRestMessageVisible(bool visible)
 {
     m_restMessage->setVisible(visible);
@@ -409,11 +339,9 @@ void RestoreWindow::resizeEvent(QResizeEvent* event)
 
 void RestoreWindow::layOut()
 {
-    const int top = twipsToPixels(TopPanelHeight);
-    const int bottom = twipsToPixels(BottomPanelHeight);
-    const int gridHeight = std::max(height() - top - bottom, 0);
-    m_topPanel->setGeometry(0, 0, width(), top);
-    m_bottomPanel->setGeometry(0, height() - bottom, width(), bottom);
+    const QRect middle = layOutPanels();
+    const int top = middle.top();
+    const int gridHeight = middle.height();
     m_sourceGrid->setGeometry(0, top, twipsToPixels(GridWidth), gridHeight);
     m_targetGrid->setGeometry(twipsToPixels(GridWidth), top, twipsToPixels(GridWidth), gridHeight);
     m_arrow->setGeometry(twipsRect(7080, 5160, 855, 435));

@@ -9,16 +9,11 @@
 // listed sets (SourceList.h). startUp() is the window's load handler: when it gives false the program ends
 // without showing the window.
 
-#include "common/ArchiverCall.h"
-#include "common/FamilyState.h"
+#include "common/FamilyWindow.h"
 #include "restore/RestoreRun.h"
 #include "restore/SourceList.h"
 
 #include <QList>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
 
 class QKeyEvent;
 class QLabel;
@@ -28,29 +23,19 @@ class QTableView;
 namespace krm {
 
 class DriveList;
-class EventPump;
-class KeyPreview;
-class MessageBoxes;
 class NumberBox;
-class Panel3D;
-class ProcessLauncher;
 class ProjectPicker;
 class SourceListModel;
-class WaitDialog;
 
-class RestoreWindow : public QWidget, private RestoreRunView {
+class RestoreWindow : public FamilyWindow, private RestoreRunView {
     Q_OBJECT
 public:
     RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
     ~RestoreWindow() override;
 
     bool startUp();
-    // The end of the program: closes the window and emits ended().
-    void endProgram();
 
     // What the restore run works with.
-    FamilyState& state() { return m_state; }
-    MessageBoxes& messageBoxes() { return m_boxes; }
     ProjectPicker& picker() { return *m_picker; }
     const SourceList& sourceList() const { return m_sourceList; }
     NumberBox* sourceBox() const { return m_sourceBox; }
@@ -65,12 +50,7 @@ public:
     // RestMSG, the restore-in-progress picture.
     void setRestMessageVisible(bool visible);
     bool isRestMessageVisible() const;
-    bool isRunning() const { return m_running; }
 
-    // The archiver the set reader calls.
-    ArchiverCall archiver;
-    // Tests replace the pump that keeps user input out while volumes are joined.
-    std::function<std::unique_ptr<EventPump>()> makeEventPump;
     // What the last run did.
     const RestoreRun::Outcome& lastRun() const { return m_lastRun; }
 
@@ -78,14 +58,11 @@ public slots:
     // The click handler of cmdRestore (and of F1).
     void runRestore();
 
-signals:
-    void ended();
-
 protected:
+    void runMainAction() override { runRestore(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool onKey(int key, Qt::KeyboardModifiers modifiers);
     void showRestMessage(bool visible) override;
     void focusExit() override;
     void focusTarget() override;
@@ -102,15 +79,10 @@ private:
     void applySourceHighlights();
     void layOut();
 
-    MessageBoxes& m_boxes;
-    ProcessLauncher& m_launcher;
-    FamilyState m_state;
     SourceList m_sourceList;
     QString m_sourceDrive;
     QList<int> m_sourceHighlights;
 
-    Panel3D* m_topPanel;
-    Panel3D* m_bottomPanel;
     QTableView* m_sourceGrid;
     QTableView* m_targetGrid;
     SourceListModel* m_sourceModel;
@@ -127,10 +99,7 @@ private:
     NumberBox* m_targetBox;
     QPushButton* m_runButton;
     QPushButton* m_exitButton;
-    WaitDialog* m_wait;
     ProjectPicker* m_picker;
-    KeyPreview* m_keys;
-    bool m_running = false;
     RestoreRun::Outcome m_lastRun;
 };
 

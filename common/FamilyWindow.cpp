@@ -1,0 +1,136 @@
+#include "common/FamilyWindow.h"
+
+#include "common/FamilyStartUp.h"
+#include "common/Panel3D.h"
+#include "common/WaitDialog.h"
+#include "common/WindowParts.h"
+#include "lha/Unlha.h"
+#include "platform/EventPump.h"
+#include "platform/UiMetrics.h"
+
+#include <QPushButton>
+
+namespace krm {
+namespace {
+
+const double TopPanelHeight = 1050;
+const double BottomPanelHeight = 1500;
+
+}  // namespace
+
+QFont familyControlFont()
+{
+    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true);
+}
+
+FamilyWindow::FamilyWindow(const Frame& frame, MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_boxes(boxes), m_launcher(launcher)
+{
+    setObjectName(frame.objectName);
+    setWindowTitle(frame.title);
+    resize(twipsToPixels(frame.designWidth), twipsToPixels(frame.designHeight));
+    archiver = [](const QString& commandLine) { return lha::Run_Unlha(commandLine); };
+
+    m_topPanel = new Panel3D(this);
+    m_topPanel->setObjectName(QStringLiteral("SSPanel1"));
+    m_topPanel->setCaption(frame.caption, windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 27.75, true, true));
+    m_bottomPanel = new Panel3D(this);
+    m_bottomPanel->setObjectName(QStringLiteral("SSPanel2"));
+    m_wait = new WaitDialog(this);
+
+    m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return onKey(key); });
+    m_keys->setEnabled(false);
+}
+
+FamilyWindow::~FamilyWindow() = default;
+
+void FamilyWindow::endProgram()
+{
+    close();
+    emit ended();
+}
+
+bool FamilyWindow::onWindowKey(int)
+{
+    return false;
+}
+
+bool FamilyWindow::onKey(int key)
+{
+    if (key == Qt::Key_F1 || key == Qt::Key_Escape) {
+        // A run is neither started again nor ended in the middle.
+        if (m_running)
+            return true;
+        if (key == Qt::Key_F1)
+            runMainAction();
+        else
+            endProgram();
+        return true;
+    }
+    return !m_running && onWindowKey(key);
+}
+
+bool FamilyWindow::startRegistry(FamilyStartUp& startUp)
+{
+    if (!startUp.checkSiteDatabase())
+        return false;
+    startUp.readSiteDbName();
+    if (!startUp.openRegistryDb())
+        return false;
+    startUp.findSelectedProject();
+    return true;
+}
+
+void FamilyWindow::centreAndPreviewKeys()
+{
+    centerForm(this);
+    setKeyPreview(true);
+}
+
+void FamilyWindow::setKeyPreview(bool enabled)
+{
+    m_keys->setEnabled(enabled);
+}
+
+void FamilyWindow::runGuarded(const std::function<void(EventPump&)>& body)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    std::unique_ptr<EventPump> pump = makeEventPump ? makeEventPump() : std::make_unique<QtEventPump>();
+    body(*pump);
+    m_running = false;
+}
+
+void FamilyWindow::showWait(const QString& firstLine)
+{
+    m_wait->setFirstLine(firstLine);
+    m_wait->showNow();
+}
+
+void FamilyWindow::hideWait()
+{
+    m_wait->hide();
+    // The window system may have given the wait window the activation; the main window takes it back.
+    if (isVisible())
+        activateWindow();
+}
+
+QPushButton* FamilyWindow::makeButton(const QString& text, const QString& objectName)
+{
+    auto* button = new QPushButton(text, m_bottomPanel);
+    button->setObjectName(objectName);
+    button->setFont(familyControlFont());
+    return button;
+}
+
+QRect FamilyWindow::layOutPanels()
+{
+    const int top = twipsToPixels(TopPanelHeight);
+    const int bottom = twipsToPixels(BottomPanelHeight);
+    m_topPanel->setGeometry(0, 0, width(), top);
+    m_bottomPanel->setGeometry(0, height() - bottom, width(), bottom);
+    return QRect(0, top, width(), std::max(height() - top - bottom, 0));
+}
+
+}  // namespace krm
