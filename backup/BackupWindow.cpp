@@ -6,7 +6,6 @@
 #include "common/Panel3D.h"
 #include "common/ProjectPicker.h"
 #include "common/WindowParts.h"
-#include "db/DbError.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UiMetrics.h"
 
@@ -74,13 +73,8 @@ bool BackupWindow::startUp()
         return false;
     centreAndPreviewKeys();
     startUp.checkSdNames(4);
-    try {
-        m_picker->refresh(m_state.registry());
-    } catch (const db::DbError& error) {
-        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+    if (!loadProjectGrid(*m_picker))
         return false;
-    }
-    m_picker->setupGrid();
     m_numberBox->setText(QString::number(m_state.currentProjectNo));
     m_picker->locateProject(m_state.currentProjectNo);
     m_numberBox->setFocus(Qt::OtherFocusReason);

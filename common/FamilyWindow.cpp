@@ -2,9 +2,12 @@
 
 #include "common/FamilyStartUp.h"
 #include "common/Panel3D.h"
+#include "common/ProjectPicker.h"
 #include "common/WaitDialog.h"
 #include "common/WindowParts.h"
+#include "db/DbError.h"
 #include "lha/Unlha.h"
+#include "platform/MessageBoxes.h"
 #include "platform/EventPump.h"
 #include "platform/UiMetrics.h"
 
@@ -78,6 +81,18 @@ bool FamilyWindow::startRegistry(FamilyStartUp& startUp)
     if (!startUp.openRegistryDb())
         return false;
     startUp.findSelectedProject();
+    return true;
+}
+
+bool FamilyWindow::loadProjectGrid(ProjectPicker& picker)
+{
+    try {
+        picker.refresh(m_state.registry());
+    } catch (const db::DbError& error) {
+        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+        return false;
+    }
+    picker.setupGrid();
     return true;
 }
 

@@ -23,6 +23,7 @@ class KeyPreview;
 class MessageBoxes;
 class Panel3D;
 class ProcessLauncher;
+class ProjectPicker;
 class WaitDialog;
 
 class FamilyWindow : public QWidget {
@@ -62,6 +63,9 @@ protected:
 
     // The shared start-up up to the selected project: false when the program must end.
     bool startRegistry(FamilyStartUp& startUp);
+    // Reads the project grid's rows and lays it out; a registry that cannot be read is reported and gives
+    // false: the program ends.
+    bool loadProjectGrid(ProjectPicker& picker);
     // Centres the window and lets it see every key first.
     void centreAndPreviewKeys();
     void setKeyPreview(bool enabled);

@@ -144,13 +144,8 @@ bool RestoreWindow::startUp()
     upgradeNameSplitColumn(m_state.registry());
     centreAndPreviewKeys();
     startUp.checkSdNames(SteelGradeCodes);
-    try {
-        m_picker->refresh(m_state.registry());
-    } catch (const db::DbError& error) {
-        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+    if (!loadProjectGrid(*m_picker))
         return false;
-    }
-    m_picker->setupGrid();
     setupBackupGrid();
     // Nothing is preselected: both boxes start empty and the project grid stays on its first row.
     m_drives->setFocus(Qt::OtherFocusReason);
