@@ -26,6 +26,7 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -91,7 +92,38 @@ double median(std::vector<double> values)
 struct Figures {
     double writer = 0;
     double cp = 0;
+    double bareSplit = 0;
 };
+
+// The floor of the format: the same volumes cut by in-kernel copies, with no information file, record copy,
+// temporary name or event round; what any writer of these sets costs at the least on this file system.
+double timeBareSplit(const QString& source, const QString& targetRoot, qint64 size)
+{
+    const QString folder = targetRoot + QStringLiteral("/split");
+    QDir().mkpath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY);
+    for (qint64 offset = 0, k = 1; in >= 0 && offset < size; ++k) {
+        const QString name = folder + QStringLiteral("/kbackup.%1").arg(k, 3, 10, QLatin1Char('0'));
+        const int out = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        qint64 left = std::min(krm::backupset::kHardDiskVolumeSize, size - offset);
+        offset += left;
+        while (out >= 0 && left > 0) {
+            const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+            if (copied <= 0)
+                break;
+            left -= copied;
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+    if (in >= 0)
+        ::close(in);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    dropOutput(folder);
+    return seconds;
+}
 
 double timeWriter(const QString& targetRoot, qint64 size, AnsweringBoxes& boxes)
 {
@@ -127,7 +159,7 @@ Figures measure(const QString& cRoot, const QString& targetRoot, qint64 size, in
     krm::Drives::instance().reload();
     const QString source = cRoot + QStringLiteral("/krm/data/GENBA001.MDB");
     AnsweringBoxes boxes;
-    std::vector<double> writerTimes, cpTimes;
+    std::vector<double> writerTimes, cpTimes, splitTimes;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2 == 0) {
             writerTimes.push_back(timeWriter(targetRoot, size, boxes));
@@ -136,8 +168,10 @@ Figures measure(const QString& cRoot, const QString& targetRoot, qint64 size, in
             cpTimes.push_back(timeCp(source, targetRoot));
             writerTimes.push_back(timeWriter(targetRoot, size, boxes));
         }
+        // In-kernel copies between file systems are not offered everywhere; the floor is measured on one.
+        splitTimes.push_back(timeBareSplit(source, targetRoot, size));
     }
-    return { median(writerTimes), median(cpTimes) };
+    return { median(writerTimes), median(cpTimes), median(splitTimes) };
 }
 
 } // namespace
@@ -173,8 +207,10 @@ int main(int argc, char** argv)
 
     const Figures sameFs = measure(cRoot, dRoot, size, rounds);
     std::printf("source %lld bytes, %d rounds, medians\n", static_cast<long long>(size), rounds);
-    std::printf("same file system:    writer %.3f s   cp %.3f s   ratio %.2f\n", sameFs.writer, sameFs.cp,
-        sameFs.writer / sameFs.cp);
+    std::printf("same file system:    writer %.3f s   cp %.3f s   ratio %.2f   (bare split into the volumes %.3f s:"
+                " %.2f x cp; writer %.2f x bare split)\n",
+        sameFs.writer, sameFs.cp, sameFs.writer / sameFs.cp, sameFs.bareSplit, sameFs.bareSplit / sameFs.cp,
+        sameFs.writer / sameFs.bareSplit);
 
     QTemporaryDir shm(QStringLiteral("/dev/shm/backup-bench-XXXXXX"));
     if (shm.isValid()) {

@@ -37,7 +37,7 @@ using namespace krm;
 
 QStringList makeCorpus(const QString& folder, int rows)
 {
-    fixtures::SiteSpec spec;
+    fixtures::SiteSpec wanted;
     std::mt19937 random(2024);
     const int diameters[] = { 10, 13, 16, 19, 22, 25, 29, 32 };
     for (int i = 0; i < rows; ++i) {
@@ -53,9 +53,9 @@ QStringList makeCorpus(const QString& folder, int rows)
         row.sentDate = QStringLiteral("2021%1%2")
                            .arg(1 + i / 20000, 2, 10, QLatin1Char('0'))
                            .arg(1 + int(random() % 28), 2, 10, QLatin1Char('0'));
-        spec.rows.push_back(row);
+        wanted.rows.push_back(row);
     }
-    fixtures::buildSiteDatabase(folder + "/GENBA001.MDB", spec);
+    fixtures::buildSiteDatabase(folder + "/GENBA001.MDB", wanted);
     QStringList names { "GENBA001.MDB" };
     for (int i = 1; i <= 5; ++i) {
         const QString name = QStringLiteral("drawing%1.bmp").arg(i, 2, 10, QLatin1Char('0'));

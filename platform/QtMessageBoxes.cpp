@@ -60,10 +60,10 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
 
     std::vector<std::pair<QPushButton*, MsgAnswer>> buttons;
     QPushButton* escape = nullptr;
-    for (const ButtonSpec& spec : buttonsOf(box.buttons)) {
-        QPushButton* button = dialog.addButton(QString::fromUtf16(spec.text), spec.role);
-        buttons.emplace_back(button, spec.answer);
-        if (spec.answer == MsgAnswer::Cancel || (box.buttons == MsgButtons::Ok))
+    for (const ButtonSpec& wanted : buttonsOf(box.buttons)) {
+        QPushButton* button = dialog.addButton(QString::fromUtf16(wanted.text), wanted.role);
+        buttons.emplace_back(button, wanted.answer);
+        if (wanted.answer == MsgAnswer::Cancel || (box.buttons == MsgButtons::Ok))
             escape = button;
     }
     const int defaultIndex = (box.defaultButton >= 0 && box.defaultButton < int(buttons.size())) ? box.defaultButton : 0;

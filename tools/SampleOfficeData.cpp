@@ -34,8 +34,8 @@ std::vector<fixtures::Customer> customers()
 
 fixtures::RegistrySpec registry()
 {
-    fixtures::RegistrySpec spec;
-    spec.projects = {
+    fixtures::RegistrySpec wanted;
+    wanted.projects = {
         fixtures::project(1, "本町三丁目ビル新築工事",
             { { "取引先コード", 1 }, { "長い工事名", "本町三丁目ビル新築工事（ＲＣ造５階建）" }, { "SD10", 1 },
                 { "SD13", 1 }, { "SD16", 1 }, { "SD19", 2 }, { "SD22", 2 }, { "SD25", 3 }, { "SD29", 3 } }),
@@ -48,11 +48,11 @@ fixtures::RegistrySpec registry()
     };
     // Numbers free for new projects, as the reset leaves them.
     for (int number = 6; number <= 10; ++number)
-        spec.projects.push_back(fixtures::project(number));
-    spec.customers = customers();
-    spec.partNames = partNames({ "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" });
-    spec.partNames2 = partNames({ "独立基礎", "地中梁", "柱", "大梁", "小梁", "耐震壁", "床版", "階段", "パラペット" });
-    return spec;
+        wanted.projects.push_back(fixtures::project(number));
+    wanted.customers = customers();
+    wanted.partNames = partNames({ "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" });
+    wanted.partNames2 = partNames({ "独立基礎", "地中梁", "柱", "大梁", "小梁", "耐震壁", "床版", "階段", "パラペット" });
+    return wanted;
 }
 
 fixtures::SiteSpec site(int project)
@@ -61,7 +61,7 @@ fixtures::SiteSpec site(int project)
     const std::vector<int> floors
         = project == 1 ? std::vector<int> { 0, 1, 2, 3, 76 } : std::vector<int> { 0, 1, 2, 76 };
     const int diameters[] = { 19, 22, 25, 29, 32 };
-    fixtures::SiteSpec spec;
+    fixtures::SiteSpec wanted;
     unsigned seed = 17u * static_cast<unsigned>(project);
     const auto next = [&seed](unsigned range) {
         seed = seed * 1103515245u + 12345u;
@@ -83,26 +83,26 @@ fixtures::SiteSpec site(int project)
                         : row.diameter == 22               ? 25
                         : row.diameter == 25               ? 29
                                                            : 32;
-                spec.rows.push_back(row);
+                wanted.rows.push_back(row);
             }
             // Hoops and slab bars: too thin for pressure welding.
-            spec.rows.push_back({ .floor = floor, .part = part, .diameter = 13, .joints = 0 });
+            wanted.rows.push_back({ .floor = floor, .part = part, .diameter = 13, .joints = 0 });
         }
     }
-    spec.scheduleDates = { "20240401", "20240415" };
-    return spec;
+    wanted.scheduleDates = { "20240401", "20240415" };
+    return wanted;
 }
 
 fixtures::TakeoffSpec takeoff(int project)
 {
-    fixtures::TakeoffSpec spec;
+    fixtures::TakeoffSpec wanted;
     const int base = project * 100;
-    spec.registrations = { { .part = 1, .shape = 1, .an = base + 1 }, { .part = 2, .shape = 0, .an = base + 2 },
+    wanted.registrations = { { .part = 1, .shape = 1, .an = base + 1 }, { .part = 2, .shape = 0, .an = base + 2 },
         { .part = 3, .shape = 0, .an = base + 3 }, { .part = 4, .shape = 0, .an = base + 4 },
         { .part = 5, .shape = 0, .an = base + 5 }, { .part = 6, .shape = 0, .an = base + 6 },
         { .part = 7, .shape = 0, .an = base + 7 } };
     const auto an = [base](int offset) { return db::Value(base + offset); };
-    spec.rows = {
+    wanted.rows = {
         { "基礎", { { "基礎形状番号", 1 }, { "入力NO", 0 }, { "データ", QString::number(base + 1) } } },
         { "基礎", { { "基礎形状番号", 1 }, { "入力NO", 1 }, { "データ", "F1" } } },
         { "柱", { { "登録AN", an(2) }, { "データ30", "自動" } } },
@@ -115,20 +115,20 @@ fixtures::TakeoffSpec takeoff(int project)
         { "階段２", { { "登録AN", an(6) }, { "データ99", "" } } },
         { "手摺", { { "登録AN", an(7) }, { "データ40", "自動" } } },
     };
-    return spec;
+    return wanted;
 }
 
 fixtures::FloorPlanSpec floorPlan(int project)
 {
-    fixtures::FloorPlanSpec spec;
+    fixtures::FloorPlanSpec wanted;
     for (int floor = 1; floor <= (project == 1 ? 3 : 2); ++floor) {
         for (const QString& table : fixtures::floorPlanMarkTables())
-            spec.rows.push_back({ table, { { "階", floor }, { "参照番号", project * 100 + floor } } });
+            wanted.rows.push_back({ table, { { "階", floor }, { "参照番号", project * 100 + floor } } });
         for (const QString& table : fixtures::floorPlanManagementTables())
-            spec.rows.push_back(
+            wanted.rows.push_back(
                 { table, { { "階", floor }, { "柱計算", 1 }, { "梁計算", 1 }, { "壁計算", 1 }, { "スラブ計算", 1 } } });
     }
-    return spec;
+    return wanted;
 }
 
 QString companyName()

@@ -12,9 +12,11 @@
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tests/support/fixtures/RegistryBuilder.h"
+#include "tools/SampleOffice.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -270,13 +272,11 @@ TEST_F(BackupWindowTest, F1AnywhereRunsTheBackupToTheChosenDrive)
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("WAITDLG"))->isVisible());
 }
 
-TEST_F(BackupWindowTest, ScreenshotOfTheWindow)
+TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)
 {
-    std::vector<fixtures::ProjectSpec> rows;
-    const char* names[] = {"本町ビル新築工事", "東町マンション", "西町倉庫", "南町小学校体育館", "北町橋梁補修"};
-    for (int i = 0; i < 5; ++i)
-        rows.push_back(fixtures::project(i + 1, QString::fromUtf8(names[i])));
-    office(std::move(rows));
+    // The sample office fills an empty data folder only.
+    ASSERT_TRUE(QDir(tree.host(QStringLiteral("\\KRM\\DATA"))).removeRecursively());
+    ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
     auto window = started();
     // The offscreen screen is smaller than the design size, so the picture is taken at the design size.
     window->resize(twipsToPixels(15270), twipsToPixels(11145));

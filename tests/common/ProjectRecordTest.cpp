@@ -29,18 +29,18 @@ QString zeros(int count)
 
 class ProjectRecordTest : public ::testing::Test {
 protected:
-    db::Database registry(const fixtures::RegistrySpec& spec)
+    db::Database registry(const fixtures::RegistrySpec& wanted)
     {
         const QString path = tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"));
         tree.makeFolder(QStringLiteral("\\KRM\\DATA"));
-        fixtures::buildRegistry(path, spec);
+        fixtures::buildRegistry(path, wanted);
         return db::Database::open(path);
     }
 
     // The record file that the backup writes for one project of a registry.
-    QByteArray recordOf(const fixtures::RegistrySpec& spec, int number)
+    QByteArray recordOf(const fixtures::RegistrySpec& wanted, int number)
     {
-        db::Database database = registry(spec);
+        db::Database database = registry(wanted);
         const SchemaInfo schema = probeSchema(database);
         const std::optional<ProjectRow> row = readProjectRow(database, number, schema);
         EXPECT_TRUE(row.has_value());

@@ -38,10 +38,10 @@ class ReceiveStampTest : public ::testing::Test {
 protected:
     void SetUp() override { tree.makeFolder(QStringLiteral("\\KRM\\DATA")); }
 
-    void buildSite(const fixtures::SiteSpec& spec) { fixtures::buildSiteDatabase(tree.host(SitePath), spec); }
-    void buildTakeoff(const fixtures::TakeoffSpec& spec)
+    void buildSite(const fixtures::SiteSpec& wanted) { fixtures::buildSiteDatabase(tree.host(SitePath), wanted); }
+    void buildTakeoff(const fixtures::TakeoffSpec& wanted)
     {
-        fixtures::buildTakeoffDatabase(tree.host(TakeoffPath), spec);
+        fixtures::buildTakeoffDatabase(tree.host(TakeoffPath), wanted);
     }
     DatabaseContents contents(const QString& winPath) const { return testing::contentsOf(tree.host(winPath)); }
 
