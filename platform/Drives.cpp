@@ -130,7 +130,7 @@ Status Drives::setCurrentFolder(const QString& winPath)
     const QString full = absolute(winPath);
     if (!winfs::folderExists(full))
         return Status::failure(QStringLiteral("フォルダ %1 が見つかりません。").arg(full));
-    const winpath::Parts parts = winpath::split(full);
+    const winpath::SplitPath parts = winpath::split(full);
     m_currentFolders[parts.drive] = QLatin1Char('\\') + parts.components.join(QLatin1Char('\\'));
     return Status::success();
 }
@@ -142,7 +142,7 @@ QString Drives::appPath() const
 
 QString Drives::absolute(const QString& winPath) const
 {
-    const winpath::Parts parts = winpath::split(winPath);
+    const winpath::SplitPath parts = winpath::split(winPath);
     const QChar drive = parts.drive.isNull() ? m_currentDrive : parts.drive;
     QStringList components;
     if (!parts.rooted)

@@ -37,7 +37,7 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
 {
     Drives& drives = Drives::instance();
     const QString full = drives.absolute(winPath);
-    const winpath::Parts parts = winpath::split(full);
+    const winpath::SplitPath parts = winpath::split(full);
     if (!drives.isMapped(parts.drive))
         return Result<Resolved>::failure(QStringLiteral("ドライブ %1: は割り当てられていません（%2）。").arg(parts.drive, winPath));
     if (!drives.isReady(parts.drive))

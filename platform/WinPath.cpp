@@ -2,9 +2,9 @@
 
 namespace krm::winpath {
 
-Parts split(const QString& path)
+SplitPath split(const QString& path)
 {
-    Parts parts;
+    SplitPath parts;
     QString rest = path;
     if (rest.size() >= 2 && rest.at(1) == QLatin1Char(':') && rest.at(0).isLetter() && rest.at(0).unicode() < 128) {
         parts.drive = rest.at(0).toLower();
@@ -49,7 +49,7 @@ QString join(QChar drive, const QStringList& components)
 
 QString fileName(const QString& path)
 {
-    const Parts parts = split(path);
+    const SplitPath parts = split(path);
     return parts.components.isEmpty() ? QString() : parts.components.last();
 }
 

@@ -10,14 +10,14 @@ namespace krm::winpath {
 
 // A path split into its drive letter (lower case, or null when none is given), whether it starts at the
 // drive's root, and its components.
-struct Parts {
+struct SplitPath {
     QChar drive;
     bool rooted = false;
     QStringList components;
 };
 
 // Both '\' and '/' separate components, as on Windows.
-Parts split(const QString& path);
+SplitPath split(const QString& path);
 
 // Folds "." and ".." lexically as Windows does; ".." at the root stays at the root, so a path can never
 // leave its drive.

@@ -31,7 +31,7 @@ bool isFloppy(const QString& drive)
 // drive the kind prompt then asks for the medium.
 bool present(const QString& winPath)
 {
-    const winpath::Parts parts = winpath::split(Drives::instance().absolute(winPath));
+    const winpath::SplitPath parts = winpath::split(Drives::instance().absolute(winPath));
     if (!Drives::instance().isReady(parts.drive))
         return true;
     return winfs::fileExists(winPath);
