@@ -24,10 +24,11 @@ namespace krm {
 
 QString cDriveWarningText()
 {
-    return QStringLiteral("バックアップ先 「C:」　は特別な場所です。") + QStringLiteral("\r\r") +
-           QStringLiteral("システムが「ごあさん」「データ送信」などの保管場所として使用します。 ") + QStringLiteral("\r\r") +
-           QStringLiteral(" 現場データを他の現場番号へコピーをする時など、お客様でも一時的な利用のみにとどめて下さい。") +
-           QStringLiteral("\r\r") + QStringLiteral("一時的なご利用の場合には　Ｙ　を押して先にお進み下さい。");
+    return QStringLiteral("バックアップ先 「C:」　は特別な場所です。") + QStringLiteral("\r\r")
+        + QStringLiteral("システムが「ごあさん」「データ送信」などの保管場所として使用します。 ")
+        + QStringLiteral("\r\r")
+        + QStringLiteral(" 現場データを他の現場番号へコピーをする時など、お客様でも一時的な利用のみにとどめて下さい。")
+        + QStringLiteral("\r\r") + QStringLiteral("一時的なご利用の場合には　Ｙ　を押して先にお進み下さい。");
 }
 
 QString backupResultText(const std::vector<std::pair<BackupKind, KindOutcome>>& kinds)
@@ -46,15 +47,16 @@ BackupRun::Outcome BackupRun::stop(End end)
 {
     m_view.closeWait();
     m_view.focusExit();
-    return Outcome{end, {}};
+    return Outcome { end, {} };
 }
 
 bool BackupRun::kindConfirmed(BackupKind kind, const QString& name, const QString& targetDrive, bool floppy)
 {
     if (!floppy)
         return true;
-    const QString text = backupKindInfo(kind).promptWord + QStringLiteral("[ ") + name + QStringLiteral(" ]をバックアップします。\r") +
-                         QStringLiteral("保存するメディアを ") + targetDrive + QStringLiteral(" ドライブにセットして下さい。");
+    const QString text = backupKindInfo(kind).promptWord + QStringLiteral("[ ") + name
+        + QStringLiteral(" ]をバックアップします。\r") + QStringLiteral("保存するメディアを ") + targetDrive
+        + QStringLiteral(" ドライブにセットして下さい。");
     return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
 }
 
@@ -65,8 +67,8 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     std::optional<ProjectRow> row;
     try {
         const SchemaInfo schema = probeSchema(m_state.registry());
-        const qint64 number = std::clamp<qint64>(leadingNumber(numberText), std::numeric_limits<qint16>::min(),
-                                                 std::numeric_limits<qint16>::max());
+        const qint64 number = std::clamp<qint64>(
+            leadingNumber(numberText), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
         row = readProjectRow(m_state.registry(), number, schema);
     } catch (const db::DbError&) {
         row.reset();
@@ -75,10 +77,10 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
         return stop(End::NoRow);
 
     const QString targetDrive = driveEntry.left(2);
-    if (targetDrive.compare(QLatin1String("c:"), Qt::CaseInsensitive) == 0 &&
-        m_boxes.ask(cDriveWarningText(), MsgButtons::YesNo, MsgIcon::Information, QString()) != MsgAnswer::Yes) {
+    if (targetDrive.compare(QLatin1String("c:"), Qt::CaseInsensitive) == 0
+        && m_boxes.ask(cDriveWarningText(), MsgButtons::YesNo, MsgIcon::Information, QString()) != MsgAnswer::Yes) {
         m_view.closeWait();
-        return Outcome{End::NotConfirmed, {}};
+        return Outcome { End::NotConfirmed, {} };
     }
 
     const SiteNames names = SiteNames::of(row->dataPath());
@@ -88,15 +90,16 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
         m_view.closeWait();
         m_boxes.inform(refusedDataPathMessage(names.dataPath));
         m_view.focusExit();
-        return Outcome{End::RefusedDataPath, {}};
+        return Outcome { End::RefusedDataPath, {} };
     }
 
     const Status recorded = writeProjectRecord(*row);
     if (!recorded) {
         m_view.closeWait();
-        m_boxes.inform(QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r") + recorded.message());
+        m_boxes.inform(QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r")
+            + recorded.message());
         m_view.focusExit();
-        return Outcome{End::RecordNotWritten, {}};
+        return Outcome { End::RecordNotWritten, {} };
     }
     if (names.dataPath.isEmpty())
         return stop(End::NoDataPath);
@@ -118,12 +121,13 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     outcome.end = End::Completed;
     const bool floppy = profile.floppy;
 
-    if (winfs::fileExists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D") + names.siteSuffix) &&
-        kindConfirmed(BackupKind::FloorPlan, names.siteSuffix, targetDrive, floppy))
-        outcome.kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
+    if (winfs::fileExists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D") + names.siteSuffix)
+        && kindConfirmed(BackupKind::FloorPlan, names.siteSuffix, targetDrive, floppy))
+        outcome.kinds.emplace_back(
+            BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
 
-    if (winfs::fileExists(QStringLiteral("\\Krm\\MOKUZO\\MokuzoKoji") + names.siteSuffix) &&
-        kindConfirmed(BackupKind::Wooden, names.siteSuffix, targetDrive, floppy))
+    if (winfs::fileExists(QStringLiteral("\\Krm\\MOKUZO\\MokuzoKoji") + names.siteSuffix)
+        && kindConfirmed(BackupKind::Wooden, names.siteSuffix, targetDrive, floppy))
         outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
 
     if (kindConfirmed(BackupKind::Takeoff, names.takeoffName, targetDrive, floppy))
@@ -138,8 +142,8 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
         const auto files = winfs::list(handDrawnFolder + QStringLiteral("\\*.*"));
         if (files && !files->isEmpty()) {
             const Status packed = collectors.Pack_TegakiData(names.dataPath);
-            outcome.kinds.emplace_back(BackupKind::HandDrawn, packed ? writer.Write_TegakiVolumes(names.dataPath)
-                                                                     : KindOutcome::failed(packed.message()));
+            outcome.kinds.emplace_back(BackupKind::HandDrawn,
+                packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
         }
     }
 
@@ -149,4 +153,4 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     return outcome;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -41,12 +41,17 @@ public:
     enum class End { NoRow, NotConfirmed, RefusedDataPath, RecordNotWritten, NoDataPath, Completed };
     struct Outcome {
         End end = End::NoRow;
-        std::vector<std::pair<BackupKind, KindOutcome>> kinds;  // the kinds that ran, in their order
+        std::vector<std::pair<BackupKind, KindOutcome>> kinds; // the kinds that ran, in their order
     };
 
-    BackupRun(FamilyState& state, MessageBoxes& boxes, ProcessLauncher& launcher, EventPump& pump, ArchiverCall archiver,
-              BackupRunView& view)
-        : m_state(state), m_boxes(boxes), m_launcher(launcher), m_pump(pump), m_archiver(std::move(archiver)), m_view(view)
+    BackupRun(FamilyState& state, MessageBoxes& boxes, ProcessLauncher& launcher, EventPump& pump,
+        ArchiverCall archiver, BackupRunView& view)
+        : m_state(state)
+        , m_boxes(boxes)
+        , m_launcher(launcher)
+        , m_pump(pump)
+        , m_archiver(std::move(archiver))
+        , m_view(view)
     {
     }
 
@@ -72,4 +77,4 @@ QString cDriveWarningText();
 // "バックアップ完了", or "バックアップできなかったデータがあります。" and the failed kinds, one per line.
 QString backupResultText(const std::vector<std::pair<BackupKind, KindOutcome>>& kinds);
 
-}  // namespace krm
+} // namespace krm

@@ -20,27 +20,32 @@ const double GridWidth = 15375;
 const double RowTop = 660;
 const double RowHeight = 420;
 
-}  // namespace
+} // namespace
 
 BackupWindow::BackupWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
-    : FamilyWindow({QStringLiteral("BACKUP2"), QStringLiteral("データバックアップ"), QStringLiteral("工事別・データバックアップ"), 15270, 11145},
-                   boxes, launcher, parent)
+    : FamilyWindow({ QStringLiteral("BACKUP2"), QStringLiteral("データバックアップ"),
+                       QStringLiteral("工事別・データバックアップ"), 15270, 11145 },
+        boxes, launcher, parent)
 {
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
 
     Panel3D* panel = bottomPanel();
-    m_label1 = makeLabel(panel, QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
+    m_label1 = makeLabel(panel,
+        QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label3 = makeLabel(panel,
-                         QStringLiteral("（ﾊﾞｯｸｱｯﾌﾟ先は C: を左ｸﾘｯｸすると存在するドライブが表示されるので、ﾊﾞｯｸｱｯﾌﾟする先のドライブをｸﾘｯｸします ※通常は C: 以外を選択）"),
-                         9.75, Red);
+        QStringLiteral(
+            "（ﾊﾞｯｸｱｯﾌﾟ先は C: を左ｸﾘｯｸすると存在するドライブが表示されるので、ﾊﾞｯｸｱｯﾌﾟする先のドライブをｸﾘｯｸします "
+            "※通常は C: 以外を選択）"),
+        9.75, Red);
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label2 = makeLabel(panel, QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先＝"), 12, DarkBlue);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_drives = new DriveList(panel);
     m_drives->setObjectName(QStringLiteral("Drive1"));
-    m_label5 = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前の絵が　ＣＤ　の絵のドライブを選択します）"), 9.75, DarkBlue);
+    m_label5
+        = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前の絵が　ＣＤ　の絵のドライブを選択します）"), 9.75, DarkBlue);
     m_label5->setObjectName(QStringLiteral("Label5"));
     m_label4 = makeLabel(panel, QStringLiteral("工事ＮＯ＝"), 12, DarkBlue);
     m_label4->setObjectName(QStringLiteral("Label4"));
@@ -116,7 +121,8 @@ void BackupWindow::layOut()
     m_label4->move(twipsToPixels(5040), centre(m_label4));
     m_numberBox->setGeometry(twipsToPixels(6270), rowTop, twipsToPixels(1000), rowHeight);
     m_runButton->setGeometry(twipsToPixels(9960), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
-    m_exitButton->setGeometry(twipsToPixels(13020), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
+    m_exitButton->setGeometry(
+        twipsToPixels(13020), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
 }
 
-}  // namespace krm
+} // namespace krm

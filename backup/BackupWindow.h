@@ -54,4 +54,4 @@ private:
     BackupRun::Outcome m_lastRun;
 };
 
-}  // namespace krm
+} // namespace krm

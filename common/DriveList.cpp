@@ -6,7 +6,8 @@
 
 namespace krm {
 
-DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+DriveList::DriveList(QWidget* parent)
+    : QComboBox(parent)
 {
     addItems(Drives::instance().driveList());
     setDrive(QString(Drives::instance().currentDrive()) + QLatin1Char(':'));
@@ -29,4 +30,4 @@ void DriveList::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-}  // namespace krm
+} // namespace krm

@@ -24,4 +24,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace krm
+} // namespace krm

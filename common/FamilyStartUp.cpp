@@ -17,7 +17,7 @@ QString engineText(const db::DbError& error)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 bool FamilyStartUp::checkSiteDatabase()
 {
@@ -72,8 +72,9 @@ void FamilyStartUp::findSelectedProject()
     m_state.currentProjectNo = 0;
     try {
         const db::QueryResult rows = m_state.registry().query(
-            QStringLiteral("SELECT 番号, 工事名, データパス, 取引先コード FROM 工事テーブル WHERE データパス = ? COLLATE NOCASE"),
-            {db::Value(m_state.siteDbName)});
+            QStringLiteral(
+                "SELECT 番号, 工事名, データパス, 取引先コード FROM 工事テーブル WHERE データパス = ? COLLATE NOCASE"),
+            { db::Value(m_state.siteDbName) });
         if (!rows.isEmpty())
             m_state.currentProjectNo = static_cast<qint32>(rows.at(0, 0).toInteger().value_or(0));
     } catch (const db::DbError&) {
@@ -86,7 +87,9 @@ void FamilyStartUp::checkSdNames(int count)
     for (int code = 1; code <= count; ++code) {
         bool found = false;
         try {
-            found = !m_state.registry().query(QStringLiteral("SELECT * FROM T_SD WHERE SDコード = ?"), {db::Value(code)}).isEmpty();
+            found = !m_state.registry()
+                         .query(QStringLiteral("SELECT * FROM T_SD WHERE SDコード = ?"), { db::Value(code) })
+                         .isEmpty();
         } catch (const db::DbError&) {
             // A T_SD that cannot be searched lacks every code.
         }
@@ -95,4 +98,4 @@ void FamilyStartUp::checkSdNames(int count)
     }
 }
 
-}  // namespace krm
+} // namespace krm

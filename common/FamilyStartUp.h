@@ -12,7 +12,9 @@ class ProcessLauncher;
 class FamilyStartUp {
 public:
     FamilyStartUp(FamilyState& state, MessageBoxes& boxes, ProcessLauncher& launcher)
-        : m_state(state), m_boxes(boxes), m_launcher(launcher)
+        : m_state(state)
+        , m_boxes(boxes)
+        , m_launcher(launcher)
     {
     }
 
@@ -43,4 +45,4 @@ private:
     ProcessLauncher& m_launcher;
 };
 
-}  // namespace krm
+} // namespace krm

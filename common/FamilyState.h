@@ -15,11 +15,11 @@ inline constexpr char16_t SteelIniPath[] = u"\\KRM\\DATA\\STEEL.INI";
 inline constexpr char16_t DbToolPath[] = u"\\KRM\\DBTOOL\\DB.exe";
 
 struct FamilyState {
-    std::optional<db::Database> registryDb;  // RegistryDb
-    QString siteDbName;                      // SiteDbName
-    qint32 currentProjectNo = 0;             // CurrentProjectNo
+    std::optional<db::Database> registryDb; // RegistryDb
+    QString siteDbName; // SiteDbName
+    qint32 currentProjectNo = 0; // CurrentProjectNo
 
     db::Database& registry() { return *registryDb; }
 };
 
-}  // namespace krm
+} // namespace krm

@@ -7,8 +7,8 @@
 #include "common/WindowParts.h"
 #include "db/DbError.h"
 #include "lha/Unlha.h"
-#include "platform/MessageBoxes.h"
 #include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
 #include "platform/UiMetrics.h"
 
 #include <QPushButton>
@@ -19,7 +19,7 @@ namespace {
 const double TopPanelHeight = 1050;
 const double BottomPanelHeight = 1500;
 
-}  // namespace
+} // namespace
 
 QFont familyControlFont()
 {
@@ -27,7 +27,9 @@ QFont familyControlFont()
 }
 
 FamilyWindow::FamilyWindow(const Frame& frame, MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_boxes(boxes), m_launcher(launcher)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_boxes(boxes)
+    , m_launcher(launcher)
 {
     setObjectName(frame.objectName);
     setWindowTitle(frame.title);
@@ -148,4 +150,4 @@ QRect FamilyWindow::layOutPanels()
     return QRect(0, top, width(), std::max(height() - top - bottom, 0));
 }
 
-}  // namespace krm
+} // namespace krm

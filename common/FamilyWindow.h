@@ -30,9 +30,9 @@ class FamilyWindow : public QWidget {
     Q_OBJECT
 public:
     struct Frame {
-        QString objectName;  // "BACKUP2"
-        QString title;       // the caption of the window
-        QString caption;     // of the top panel
+        QString objectName; // "BACKUP2"
+        QString title; // the caption of the window
+        QString caption; // of the top panel
         double designWidth = 0;
         double designHeight = 0;
     };
@@ -101,4 +101,4 @@ private:
 // The font of the bottom panel's boxes and buttons.
 QFont familyControlFont();
 
-}  // namespace krm
+} // namespace krm

@@ -8,7 +8,9 @@
 
 namespace krm {
 
-NumberBox::NumberBox(Input input, QWidget* parent) : QLineEdit(parent), m_input(input)
+NumberBox::NumberBox(Input input, QWidget* parent)
+    : QLineEdit(parent)
+    , m_input(input)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(3);
@@ -101,4 +103,4 @@ void NumberBox::dropEvent(QDropEvent* event)
     QLineEdit::dropEvent(event);
 }
 
-}  // namespace krm
+} // namespace krm

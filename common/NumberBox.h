@@ -40,4 +40,4 @@ private:
     Input m_input;
 };
 
-}  // namespace krm
+} // namespace krm

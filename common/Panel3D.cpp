@@ -4,7 +4,8 @@
 
 namespace krm {
 
-Panel3D::Panel3D(QWidget* parent) : QFrame(parent)
+Panel3D::Panel3D(QWidget* parent)
+    : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
@@ -30,4 +31,4 @@ void Panel3D::resizeEvent(QResizeEvent* event)
         m_caption->setGeometry(rect());
 }
 
-}  // namespace krm
+} // namespace krm

@@ -21,4 +21,4 @@ private:
     QLabel* m_caption = nullptr;
 };
 
-}  // namespace krm
+} // namespace krm

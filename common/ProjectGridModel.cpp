@@ -72,4 +72,4 @@ QVariant ProjectGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-}  // namespace krm
+} // namespace krm

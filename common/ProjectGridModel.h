@@ -17,13 +17,16 @@ namespace krm {
 struct GridColumn {
     QString caption;
     QString field;
-    int widthTwips = 0;  // 0: the grid's default width
+    int widthTwips = 0; // 0: the grid's default width
 };
 
 class ProjectGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit ProjectGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit ProjectGridModel(QObject* parent = nullptr)
+        : QAbstractTableModel(parent)
+    {
+    }
 
     void setRows(db::QueryResult rows);
     void setColumns(std::vector<GridColumn> columns);
@@ -49,4 +52,4 @@ private:
     std::vector<GridColumn> m_columns;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -15,16 +15,15 @@ namespace krm {
 PickerOptions PickerOptions::backup()
 {
     PickerOptions options;
-    options.columns = {{QStringLiteral("No"), QStringLiteral("番号"), 1500},
-                       {QStringLiteral("工事名"), QStringLiteral("工事名"), 13250},
-                       {QString(), QStringLiteral("データパス"), 0}};
+    options.columns = { { QStringLiteral("No"), QStringLiteral("番号"), 1500 },
+        { QStringLiteral("工事名"), QStringLiteral("工事名"), 13250 }, { QString(), QStringLiteral("データパス"), 0 } };
     return options;
 }
 
 PickerOptions PickerOptions::restoreTarget()
 {
     PickerOptions options = backup();
-    options.columns.at(1) = {QStringLiteral("ｺﾝﾋﾟｭｰﾀの中の工事名"), QStringLiteral("工事名"), 5600};
+    options.columns.at(1) = { QStringLiteral("ｺﾝﾋﾟｭｰﾀの中の工事名"), QStringLiteral("工事名"), 5600 };
     return options;
 }
 
@@ -48,12 +47,17 @@ void applyGridLook(QTableView* grid, const PickerOptions& options)
 }
 
 ProjectPicker::ProjectPicker(QTableView* grid, NumberBox* box, PickerOptions options, QObject* parent)
-    : QObject(parent), m_grid(grid), m_box(box), m_options(std::move(options))
+    : QObject(parent)
+    , m_grid(grid)
+    , m_box(box)
+    , m_options(std::move(options))
 {
     m_grid->setModel(&m_model);
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex& previous) { onCurrentChanged(current.row(), previous.row()); });
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            onCurrentChanged(current.row(), previous.row());
+        });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex&) {
         const int row = currentRow();
         showRowNumber(row);
@@ -170,11 +174,20 @@ bool ProjectPicker::onBoxKey(QKeyEvent* event)
         if (QWidget* target = key == Qt::Key_Left ? leftTarget.data() : enterTarget.data())
             target->setFocus(Qt::OtherFocusReason);
         return true;
-    case Qt::Key_Down: moveProjectRow(1); return true;
-    case Qt::Key_Up: moveProjectRow(-1); return true;
-    case Qt::Key_PageDown: moveProjectRow(15); return true;
-    case Qt::Key_PageUp: moveProjectRow(-15); return true;
-    default: return false;
+    case Qt::Key_Down:
+        moveProjectRow(1);
+        return true;
+    case Qt::Key_Up:
+        moveProjectRow(-1);
+        return true;
+    case Qt::Key_PageDown:
+        moveProjectRow(15);
+        return true;
+    case Qt::Key_PageUp:
+        moveProjectRow(-15);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -189,4 +202,4 @@ bool ProjectPicker::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace krm
+} // namespace krm

@@ -36,11 +36,11 @@ struct PickerOptions {
     bool headingBold = true;
     QString cellFont = QStringLiteral("MS ゴシック");
     double cellPoints = 16;
-    bool ownsNumberBoxKeys = true;  // false: the window handles the box's keys itself (reset)
-    bool clickFocusesBox = true;    // false: the focus stays in the grid after a click (reset)
+    bool ownsNumberBoxKeys = true; // false: the window handles the box's keys itself (reset)
+    bool clickFocusesBox = true; // false: the focus stays in the grid after a click (reset)
 
-    static PickerOptions backup();         // "No", "工事名" 13250, データパス
-    static PickerOptions restoreTarget();  // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス
+    static PickerOptions backup(); // "No", "工事名" 13250, データパス
+    static PickerOptions restoreTarget(); // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス
 };
 
 // The grid-level settings every grid of the backup family shares: whole rows, no editing, no row headers,
@@ -96,4 +96,4 @@ private:
     QList<int> m_highlighted;
 };
 
-}  // namespace krm
+} // namespace krm

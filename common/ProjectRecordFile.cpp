@@ -60,15 +60,19 @@ std::optional<ProjectRow> readAs(const std::vector<RecordToken>& tokens, int cou
     return row;
 }
 
-}  // namespace
+} // namespace
 
 int valueCount(RecordLayout layout)
 {
     switch (layout) {
-    case RecordLayout::Values17: return 17;
-    case RecordLayout::Values18: return 18;
-    case RecordLayout::Values42: return 42;
-    case RecordLayout::Values44: return 44;
+    case RecordLayout::Values17:
+        return 17;
+    case RecordLayout::Values18:
+        return 18;
+    case RecordLayout::Values42:
+        return 42;
+    case RecordLayout::Values44:
+        return 44;
     }
     return 44;
 }
@@ -85,7 +89,8 @@ Result<QByteArray> encodeProjectRecord(const ProjectRow& row)
     }
     const auto bytes = cp932::encode(values.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     if (!bytes)
-        return Status::failure(QStringLiteral("工事番号 %1 の工事情報を書き出せません: %2").arg(row.number()).arg(bytes.message()));
+        return Status::failure(
+            QStringLiteral("工事番号 %1 の工事情報を書き出せません: %2").arg(row.number()).arg(bytes.message()));
     return *bytes;
 }
 
@@ -137,7 +142,7 @@ std::vector<RecordToken> splitRecord(const QString& text)
             ++i;
             // A comma at the very end of a line still closes an empty value.
             if (i >= size || isLineEnd(text.at(i)))
-                tokens.push_back(RecordToken{});
+                tokens.push_back(RecordToken {});
         }
         while (i < size && isLineEnd(text.at(i)))
             ++i;
@@ -151,9 +156,10 @@ Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes)
     if (!text)
         return text.status();
     const std::vector<RecordToken> tokens = splitRecord(*text);
-    for (const RecordLayout layout : {RecordLayout::Values44, RecordLayout::Values42, RecordLayout::Values18, RecordLayout::Values17}) {
+    for (const RecordLayout layout :
+        { RecordLayout::Values44, RecordLayout::Values42, RecordLayout::Values18, RecordLayout::Values17 }) {
         if (std::optional<ProjectRow> row = readAs(tokens, valueCount(layout)))
-            return ProjectRecord{*row, layout};
+            return ProjectRecord { *row, layout };
     }
     return Status::failure(QStringLiteral("工事情報ファイルの値が足りないか、読めない値があります。"));
 }
@@ -169,4 +175,4 @@ Result<ProjectRecord> readProjectRecord(const QString& winPath)
     return record;
 }
 
-}  // namespace krm
+} // namespace krm

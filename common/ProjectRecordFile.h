@@ -24,7 +24,7 @@ enum class RecordLayout { Values17 = 0, Values18 = 1, Values42 = 2, Values44 = 3
 int valueCount(RecordLayout layout);
 
 struct ProjectRecord {
-    ProjectRow row;  // fields beyond the layout keep their initial values
+    ProjectRow row; // fields beyond the layout keep their initial values
     RecordLayout layout = RecordLayout::Values44;
 };
 
@@ -47,4 +47,4 @@ struct RecordToken {
 };
 std::vector<RecordToken> splitRecord(const QString& text);
 
-}  // namespace krm
+} // namespace krm

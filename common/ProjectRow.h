@@ -35,7 +35,7 @@ inline constexpr int FirstMk = 18;
 inline constexpr int LastUmk = 41;
 inline constexpr int NameSplitCount = 42;
 inline constexpr int MakerNo = 43;
-}  // namespace field
+} // namespace field
 
 // Value 43 when the table has no 工事名区切り文字数 column (or the row holds Null there).
 inline constexpr int DefaultNameSplitCount = 50;
@@ -66,4 +66,4 @@ db::Value initialValue(FieldType type);
 // The range of a number field.
 bool fitsField(qint64 number, FieldType type);
 
-}  // namespace krm
+} // namespace krm

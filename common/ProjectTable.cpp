@@ -18,7 +18,8 @@ SchemaInfo probeSchema(const db::Database& registry)
 
 std::optional<ProjectRow> readProjectRow(db::Database& registry, qint64 number, const SchemaInfo& schema)
 {
-    const db::QueryResult rows = registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ?"), {db::Value(number)});
+    const db::QueryResult rows
+        = registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) });
     if (rows.isEmpty())
         return std::nullopt;
 
@@ -51,4 +52,4 @@ std::optional<ProjectRow> readProjectRow(db::Database& registry, qint64 number, 
     return row;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -17,8 +17,8 @@ class Database;
 namespace krm {
 
 struct SchemaInfo {
-    int level = 0;                    // SchemaLevel
-    bool hasNameSplitColumn = false;  // HasNameSplitColumn
+    int level = 0; // SchemaLevel
+    bool hasNameSplitColumn = false; // HasNameSplitColumn
 };
 
 // Get_SchemaLevel.
@@ -30,4 +30,4 @@ SchemaInfo probeSchema(const db::Database& registry);
 // be read at all.
 std::optional<ProjectRow> readProjectRow(db::Database& registry, qint64 number, const SchemaInfo& schema);
 
-}  // namespace krm
+} // namespace krm

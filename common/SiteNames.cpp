@@ -25,4 +25,4 @@ QString refusedDataPathMessage(const QString& dataPath)
     return QStringLiteral("データパスが正しくありません。\r") + dataPath;
 }
 
-}  // namespace krm
+} // namespace krm

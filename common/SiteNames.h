@@ -32,4 +32,4 @@ bool isAcceptableDataPath(const QString& dataPath);
 // The message of a refused data path: "データパスが正しくありません。" + CR + the data path.
 QString refusedDataPathMessage(const QString& dataPath);
 
-}  // namespace krm
+} // namespace krm

@@ -35,4 +35,4 @@ bool isProjectNumberText(const QString& text)
     return true;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -12,4 +12,4 @@ qint64 leadingNumber(const QString& text);
 // True for one to three decimal digits and nothing else.
 bool isProjectNumberText(const QString& text);
 
-}  // namespace krm
+} // namespace krm

@@ -8,7 +8,8 @@
 
 namespace krm {
 
-WaitDialog::WaitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+WaitDialog::WaitDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("WAITDLG"));
     setWindowTitle(QStringLiteral("お待ち下さい"));
@@ -44,4 +45,4 @@ void WaitDialog::showNow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace krm
+} // namespace krm

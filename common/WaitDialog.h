@@ -23,4 +23,4 @@ private:
     QLabel* m_label2;
 };
 
-}  // namespace krm
+} // namespace krm

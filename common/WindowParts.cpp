@@ -10,7 +10,8 @@
 
 namespace krm {
 
-QLabel* makeLabel(QWidget* parent, const QString& text, double points, const QColor& colour, bool bold, const QString& family)
+QLabel* makeLabel(
+    QWidget* parent, const QString& text, double points, const QColor& colour, bool bold, const QString& family)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -33,7 +34,9 @@ void centerForm(QWidget* window)
 }
 
 KeyPreview::KeyPreview(QWidget* window, std::function<bool(int, Qt::KeyboardModifiers)> handler)
-    : QObject(window), m_window(window), m_handler(std::move(handler))
+    : QObject(window)
+    , m_window(window)
+    , m_handler(std::move(handler))
 {
     qApp->installEventFilter(this);
 }
@@ -51,4 +54,4 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     return m_handler(key->key(), key->modifiers());
 }
 
-}  // namespace krm
+} // namespace krm

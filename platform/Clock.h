@@ -16,4 +16,4 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-}  // namespace krm
+} // namespace krm

@@ -54,7 +54,7 @@ bool convert(const char* to, const char* from, const QByteArray& input, QByteArr
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Result<QByteArray> encode(const QString& text)
 {
@@ -64,10 +64,12 @@ Result<QByteArray> encode(const QString& text)
     if (convert("CP932", "UTF-8", utf8, out, failedAt))
         return out;
     const QString rest = QString::fromUtf8(utf8.mid(failedAt));
-    const QString character = rest.isEmpty() ? QString() : QString(rest.at(0).isHighSurrogate() ? rest.left(2) : rest.left(1));
-    return Result<QByteArray>::failure(QStringLiteral("文字「%1」(U+%2) は Shift_JIS (CP932) で表せません。")
-                                           .arg(character)
-                                           .arg(character.isEmpty() ? 0u : character.toUcs4().value(0), 4, 16, QLatin1Char('0')));
+    const QString character
+        = rest.isEmpty() ? QString() : QString(rest.at(0).isHighSurrogate() ? rest.left(2) : rest.left(1));
+    return Result<QByteArray>::failure(
+        QStringLiteral("文字「%1」(U+%2) は Shift_JIS (CP932) で表せません。")
+            .arg(character)
+            .arg(character.isEmpty() ? 0u : character.toUcs4().value(0), 4, 16, QLatin1Char('0')));
 }
 
 Result<QString> decode(const QByteArray& bytes)
@@ -76,7 +78,8 @@ Result<QString> decode(const QByteArray& bytes)
     qsizetype failedAt = 0;
     if (convert("UTF-8", "CP932", bytes, out, failedAt))
         return QString::fromUtf8(out);
-    return Result<QString>::failure(QStringLiteral("Shift_JIS (CP932) の文字として読めないバイトがあります（%1 バイト目）。").arg(failedAt + 1));
+    return Result<QString>::failure(
+        QStringLiteral("Shift_JIS (CP932) の文字として読めないバイトがあります（%1 バイト目）。").arg(failedAt + 1));
 }
 
 bool canEncode(const QString& text)
@@ -99,4 +102,4 @@ int fittingPrefix(const QByteArray& bytes, int maxBytes)
     return position;
 }
 
-}  // namespace krm::cp932
+} // namespace krm::cp932

@@ -23,4 +23,4 @@ bool canEncode(const QString& text);
 // never splitting a double-byte character.
 int fittingPrefix(const QByteArray& bytes, int maxBytes);
 
-}  // namespace krm::cp932
+} // namespace krm::cp932

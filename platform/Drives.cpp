@@ -26,7 +26,7 @@ QString relativeInside(const QString& root, const QString& inner)
     return inner.mid(prefix.size());
 }
 
-}  // namespace
+} // namespace
 
 Drives& Drives::instance()
 {
@@ -69,7 +69,8 @@ void Drives::reload()
         const QString relative = relativeInside(it.value(), working);
         if (!relative.isNull()) {
             m_currentDrive = it.key();
-            m_currentFolders[it.key()] = QLatin1Char('\\') + QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\'));
+            m_currentFolders[it.key()]
+                = QLatin1Char('\\') + QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\'));
             break;
         }
     }
@@ -162,4 +163,4 @@ QString Drives::windowsPathOf(const QString& hostPath) const
     return QString();
 }
 
-}  // namespace krm
+} // namespace krm

@@ -64,4 +64,4 @@ private:
     QString m_appPath;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -42,4 +42,4 @@ bool QtEventPump::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-}  // namespace krm
+} // namespace krm

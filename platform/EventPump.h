@@ -17,7 +17,7 @@ public:
 
 class NullEventPump final : public EventPump {
 public:
-    void pump() override {}
+    void pump() override { }
 };
 
 // Lives for one long step: from construction to destruction no user input reaches any window, including
@@ -33,4 +33,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -31,7 +31,7 @@ QString unquote(QString value)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 IniDocument IniDocument::parse(const QString& text)
 {
@@ -105,4 +105,4 @@ QString IniDocument::toText(const QString& lineEnd) const
     return text;
 }
 
-}  // namespace krm
+} // namespace krm

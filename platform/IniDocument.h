@@ -34,4 +34,4 @@ private:
     QStringList m_lines;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -19,8 +19,8 @@ struct MessageBox {
     QString text;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
-    std::optional<QString> title;  // unset: the program's title
-    int defaultButton = 0;         // 0 = first button, 1 = second, 2 = third
+    std::optional<QString> title; // unset: the program's title
+    int defaultButton = 0; // 0 = first button, 1 = second, 2 = third
 };
 
 class MessageBoxes {
@@ -31,10 +31,10 @@ public:
     // Shorthands for the forms the programs use most.
     void inform(const QString& text, std::optional<QString> title = std::nullopt);
     MsgAnswer ask(const QString& text, MsgButtons buttons, MsgIcon icon = MsgIcon::None,
-                  std::optional<QString> title = std::nullopt, int defaultButton = 0);
+        std::optional<QString> title = std::nullopt, int defaultButton = 0);
 };
 
 const char* toString(MsgAnswer answer);
 const char* toString(MsgButtons buttons);
 
-}  // namespace krm
+} // namespace krm

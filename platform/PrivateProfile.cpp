@@ -37,10 +37,10 @@ QString capped(const QString& value, int bufferSize)
     return *cp932::decode(bytes->left(keep));
 }
 
-}  // namespace
+} // namespace
 
-Result<QString> readString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize,
-                           const QString& winPath)
+Result<QString> readString(
+    const QString& section, const QString& key, const QString& defaultValue, int bufferSize, const QString& winPath)
 {
     const auto document = load(winPath);
     if (!document)
@@ -60,4 +60,4 @@ Status writeString(const QString& section, const QString& key, const QString& va
     return winfs::writeFileAtomically(winPath, *bytes);
 }
 
-}  // namespace krm::profile
+} // namespace krm::profile

@@ -13,11 +13,11 @@
 namespace krm::profile {
 
 // Fails when the file exists but cannot be read or does not hold CP932 text.
-Result<QString> readString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize,
-                           const QString& winPath);
+Result<QString> readString(
+    const QString& section, const QString& key, const QString& defaultValue, int bufferSize, const QString& winPath);
 
 // Fails when the folder cannot be written, the file does not hold CP932 text (it is then left alone), or the
 // value has characters that CP932 cannot hold.
 Status writeString(const QString& section, const QString& key, const QString& value, const QString& winPath);
 
-}  // namespace krm::profile
+} // namespace krm::profile

@@ -14,7 +14,7 @@ bool isExecutableFile(const QString& host)
     return info.isFile() && info.isExecutable();
 }
 
-}  // namespace
+} // namespace
 
 Result<QString> HostProcessLauncher::executableFor(const QString& winPath)
 {
@@ -28,7 +28,8 @@ Result<QString> HostProcessLauncher::executableFor(const QString& winPath)
         if (bare && isExecutableFile(*bare))
             return *bare;
     }
-    return Status::failure(QStringLiteral("プログラム %1 を起動できません（見つからないか実行できません）。").arg(winPath));
+    return Status::failure(
+        QStringLiteral("プログラム %1 を起動できません（見つからないか実行できません）。").arg(winPath));
 }
 
 Status HostProcessLauncher::startDetached(const QString& winPath)
@@ -51,9 +52,10 @@ Status HostProcessLauncher::runAndWait(const QString& winPath)
     process.setWorkingDirectory(QFileInfo(*program).absolutePath());
     process.start(*program, {});
     if (!process.waitForStarted(-1))
-        return Status::failure(QStringLiteral("プログラム %1 を起動できません: %2").arg(winPath, process.errorString()));
+        return Status::failure(
+            QStringLiteral("プログラム %1 を起動できません: %2").arg(winPath, process.errorString()));
     process.waitForFinished(-1);
     return Status::success();
 }
 
-}  // namespace krm
+} // namespace krm

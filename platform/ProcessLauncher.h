@@ -27,4 +27,4 @@ public:
     static Result<QString> executableFor(const QString& winPath);
 };
 
-}  // namespace krm
+} // namespace krm

@@ -20,4 +20,4 @@ void setUpProgram(const QString& programName)
     Drives::instance().reload();
 }
 
-}  // namespace krm
+} // namespace krm

@@ -8,4 +8,4 @@ namespace krm {
 
 void setUpProgram(const QString& programName);
 
-}  // namespace krm
+} // namespace krm

@@ -20,15 +20,17 @@ std::vector<ButtonSpec> buttonsOf(MsgButtons buttons)
 {
     switch (buttons) {
     case MsgButtons::Ok:
-        return {{u"OK", MsgAnswer::Ok, QMessageBox::AcceptRole}};
+        return { { u"OK", MsgAnswer::Ok, QMessageBox::AcceptRole } };
     case MsgButtons::OkCancel:
-        return {{u"OK", MsgAnswer::Ok, QMessageBox::AcceptRole}, {u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole}};
+        return { { u"OK", MsgAnswer::Ok, QMessageBox::AcceptRole },
+            { u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole } };
     case MsgButtons::YesNo:
-        return {{u"はい(&Y)", MsgAnswer::Yes, QMessageBox::YesRole}, {u"いいえ(&N)", MsgAnswer::No, QMessageBox::NoRole}};
+        return { { u"はい(&Y)", MsgAnswer::Yes, QMessageBox::YesRole },
+            { u"いいえ(&N)", MsgAnswer::No, QMessageBox::NoRole } };
     case MsgButtons::CancelTryContinue:
-        return {{u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole},
-                {u"再試行(&T)", MsgAnswer::TryAgain, QMessageBox::AcceptRole},
-                {u"続行(&C)", MsgAnswer::Continue, QMessageBox::AcceptRole}};
+        return { { u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole },
+            { u"再試行(&T)", MsgAnswer::TryAgain, QMessageBox::AcceptRole },
+            { u"続行(&C)", MsgAnswer::Continue, QMessageBox::AcceptRole } };
     }
     return {};
 }
@@ -36,16 +38,21 @@ std::vector<ButtonSpec> buttonsOf(MsgButtons buttons)
 QMessageBox::Icon iconOf(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
+} // namespace
 
 MsgAnswer QtMessageBoxes::show(const MessageBox& box)
 {
@@ -66,7 +73,8 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
         if (wanted.answer == MsgAnswer::Cancel || (box.buttons == MsgButtons::Ok))
             escape = button;
     }
-    const int defaultIndex = (box.defaultButton >= 0 && box.defaultButton < int(buttons.size())) ? box.defaultButton : 0;
+    const int defaultIndex
+        = (box.defaultButton >= 0 && box.defaultButton < int(buttons.size())) ? box.defaultButton : 0;
     dialog.setDefaultButton(buttons.at(defaultIndex).first);
     if (escape)
         dialog.setEscapeButton(escape);
@@ -79,4 +87,4 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
     return escape ? buttons.back().second : buttons.front().second;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -10,7 +10,10 @@ namespace krm {
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    explicit QtMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit QtMessageBoxes(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget* parent) { m_parent = parent; }
     MsgAnswer show(const MessageBox& box) override;
 
@@ -18,4 +21,4 @@ private:
     QWidget* m_parent;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -33,11 +33,17 @@ private:
 };
 
 // A value, or the failure that prevented it.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(const Status& failure) : m_message(failure.message()) { assert(!failure.ok()); }
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    }
+    Result(const Status& failure)
+        : m_message(failure.message())
+    {
+        assert(!failure.ok());
+    }
     static Result failure(QString message) { return Result(Status::failure(std::move(message))); }
 
     bool ok() const { return m_value.has_value(); }
@@ -74,4 +80,4 @@ private:
     QString m_message;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -16,8 +16,8 @@ QString IniSettingsStore::filePath(const QString& application)
     return configHome + QLatin1Char('/') + application + QLatin1String("/settings.ini");
 }
 
-QString IniSettingsStore::get(const QString& application, const QString& section, const QString& key,
-                              const QString& defaultValue) const
+QString IniSettingsStore::get(
+    const QString& application, const QString& section, const QString& key, const QString& defaultValue) const
 {
     QFile file(filePath(application));
     if (!file.open(QIODevice::ReadOnly))
@@ -26,8 +26,8 @@ QString IniSettingsStore::get(const QString& application, const QString& section
     return document.value(section, key).value_or(defaultValue);
 }
 
-Status IniSettingsStore::save(const QString& application, const QString& section, const QString& key,
-                              const QString& value)
+Status IniSettingsStore::save(
+    const QString& application, const QString& section, const QString& key, const QString& value)
 {
     const QString path = filePath(application);
     IniDocument document;
@@ -47,4 +47,4 @@ Status IniSettingsStore::save(const QString& application, const QString& section
     return Status::success();
 }
 
-}  // namespace krm
+} // namespace krm

@@ -13,21 +13,20 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // The default when the store, section or key is missing or cannot be read.
-    virtual QString get(const QString& application, const QString& section, const QString& key,
-                        const QString& defaultValue) const = 0;
-    virtual Status save(const QString& application, const QString& section, const QString& key,
-                        const QString& value) = 0;
+    virtual QString get(
+        const QString& application, const QString& section, const QString& key, const QString& defaultValue) const = 0;
+    virtual Status save(const QString& application, const QString& section, const QString& key, const QString& value)
+        = 0;
 };
 
 class IniSettingsStore final : public SettingsStore {
 public:
     QString get(const QString& application, const QString& section, const QString& key,
-                const QString& defaultValue) const override;
-    Status save(const QString& application, const QString& section, const QString& key,
-                const QString& value) override;
+        const QString& defaultValue) const override;
+    Status save(const QString& application, const QString& section, const QString& key, const QString& value) override;
 
     // Host path of an application's file.
     static QString filePath(const QString& application);
 };
 
-}  // namespace krm
+} // namespace krm

@@ -17,7 +17,7 @@ QString lockPath(const QString& programName)
     return folder + QStringLiteral("/krm-%1-%2.lock").arg(programName).arg(getuid());
 }
 
-}  // namespace
+} // namespace
 
 SingleInstance::~SingleInstance()
 {
@@ -42,4 +42,4 @@ bool SingleInstance::isRunning(const QString& programName)
     return !acquire(programName).ok();
 }
 
-}  // namespace krm
+} // namespace krm

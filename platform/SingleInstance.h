@@ -22,8 +22,11 @@ public:
     static bool isRunning(const QString& programName);
 
 private:
-    explicit SingleInstance(int fd) : m_fd(fd) {}
+    explicit SingleInstance(int fd)
+        : m_fd(fd)
+    {
+    }
     int m_fd;
 };
 
-}  // namespace krm
+} // namespace krm

@@ -36,4 +36,4 @@ QFont windowsFont(const QString& family, double pointSize, bool bold, bool itali
     return font;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -19,4 +19,4 @@ void installFontSubstitutions();
 // A font by its Windows name and point size (14.25 and the like are kept as given).
 QFont windowsFont(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
-}  // namespace krm
+} // namespace krm

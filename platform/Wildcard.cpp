@@ -42,7 +42,7 @@ bool match(const QString& name, qsizetype n, const QString& pattern, qsizetype p
     return n == name.size();
 }
 
-}  // namespace
+} // namespace
 
 bool matchesWildcard(const QString& name, const QString& pattern)
 {
@@ -54,4 +54,4 @@ bool hasWildcard(const QString& text)
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
 }
 
-}  // namespace krm
+} // namespace krm

@@ -11,4 +11,4 @@ bool matchesWildcard(const QString& name, const QString& pattern);
 
 bool hasWildcard(const QString& text);
 
-}  // namespace krm
+} // namespace krm

@@ -1,8 +1,8 @@
 #include "platform/WinFs.h"
 
 #include "platform/Drives.h"
-#include "platform/WinPath.h"
 #include "platform/Wildcard.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@ QString findEntry(const QString& folder, const QString& name)
 {
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
         return name;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -39,9 +40,11 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
     const QString full = drives.absolute(winPath);
     const winpath::SplitPath parts = winpath::split(full);
     if (!drives.isMapped(parts.drive))
-        return Result<Resolved>::failure(QStringLiteral("ドライブ %1: は割り当てられていません（%2）。").arg(parts.drive, winPath));
+        return Result<Resolved>::failure(
+            QStringLiteral("ドライブ %1: は割り当てられていません（%2）。").arg(parts.drive, winPath));
     if (!drives.isReady(parts.drive))
-        return Result<Resolved>::failure(QStringLiteral("ドライブ %1: の準備ができていません（%2）。").arg(parts.drive, winPath));
+        return Result<Resolved>::failure(
+            QStringLiteral("ドライブ %1: の準備ができていません（%2）。").arg(parts.drive, winPath));
     QString host = drives.hostRoot(parts.drive);
     bool existing = true;
     for (qsizetype i = 0; i < parts.components.size(); ++i) {
@@ -49,7 +52,8 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
         const bool last = i == parts.components.size() - 1;
         const bool pattern = last && lastMayHoldWildcards;
         if (pattern ? !winpath::isValidPattern(component) : !winpath::isValidName(component))
-            return Result<Resolved>::failure(QStringLiteral("ファイル名「%1」は使えません（%2）。").arg(component, winPath));
+            return Result<Resolved>::failure(
+                QStringLiteral("ファイル名「%1」は使えません（%2）。").arg(component, winPath));
         if (pattern) {
             host += QLatin1Char('/') + component;
             break;
@@ -61,7 +65,7 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
         }
         host += QLatin1Char('/') + entry;
     }
-    return Resolved{host, full};
+    return Resolved { host, full };
 }
 
 QString describe(const QString& winPath, const QString& reason)
@@ -69,7 +73,7 @@ QString describe(const QString& winPath, const QString& reason)
     return QStringLiteral("%1: %2").arg(winPath, reason);
 }
 
-}  // namespace
+} // namespace
 
 Result<QString> hostPath(const QString& winPath)
 {
@@ -266,4 +270,4 @@ Result<QStringList> list(const QString& winPattern, Entries entries)
     return names;
 }
 
-}  // namespace krm::winfs
+} // namespace krm::winfs

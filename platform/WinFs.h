@@ -51,4 +51,4 @@ enum class Entries { Files, Folders, FilesAndFolders };
 // exist gives an empty list; an unmapped or not-ready drive fails.
 Result<QStringList> list(const QString& winPattern, Entries entries = Entries::Files);
 
-}  // namespace krm::winfs
+} // namespace krm::winfs

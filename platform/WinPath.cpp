@@ -90,7 +90,7 @@ bool hasRefusedCharacter(const QString& name, const QString& refused)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool isValidName(const QString& name)
 {
@@ -106,4 +106,4 @@ bool isValidPattern(const QString& pattern)
     return !hasRefusedCharacter(pattern, QStringLiteral("\\/:\"<>|"));
 }
 
-}  // namespace krm::winpath
+} // namespace krm::winpath

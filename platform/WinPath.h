@@ -42,4 +42,4 @@ bool isValidName(const QString& name);
 // The same for the last component of a listing, which may hold the wildcards * and ?.
 bool isValidPattern(const QString& pattern);
 
-}  // namespace krm::winpath
+} // namespace krm::winpath

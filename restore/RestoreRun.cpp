@@ -42,16 +42,21 @@ struct KindStep {
     const char16_t* leadIn;
 };
 
-}  // namespace
+} // namespace
 
 QString restoreKindName(BackupKind kind)
 {
     switch (kind) {
-    case BackupKind::FloorPlan: return QStringLiteral("伏図データ");
-    case BackupKind::Wooden: return QStringLiteral("木造データ");
-    case BackupKind::Takeoff: return QStringLiteral("ひろいデータ");
-    case BackupKind::Processing: return QStringLiteral("加工帳データ");
-    case BackupKind::HandDrawn: return QStringLiteral("手書き加工帳形状データ");
+    case BackupKind::FloorPlan:
+        return QStringLiteral("伏図データ");
+    case BackupKind::Wooden:
+        return QStringLiteral("木造データ");
+    case BackupKind::Takeoff:
+        return QStringLiteral("ひろいデータ");
+    case BackupKind::Processing:
+        return QStringLiteral("加工帳データ");
+    case BackupKind::HandDrawn:
+        return QStringLiteral("手書き加工帳形状データ");
     }
     return QString();
 }
@@ -70,9 +75,9 @@ bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& 
 
 QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
 {
-    return sourceName + QStringLiteral(" を ") + QStringLiteral("\r\r") + QStringLiteral("  このコンピュータの[ ") + siteNumber +
-           QStringLiteral("番 ]にリストアしました。") + QStringLiteral("\r\r") +
-           QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
+    return sourceName + QStringLiteral(" を ") + QStringLiteral("\r\r") + QStringLiteral("  このコンピュータの[ ")
+        + siteNumber + QStringLiteral("番 ]にリストアしました。") + QStringLiteral("\r\r")
+        + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
 }
 
 QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds)
@@ -120,21 +125,22 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     }
     const qint64 targetNumber = leadingNumber(request.targetText);
     if (targetNumber == m_state.currentProjectNo) {
-        m_boxes.inform(QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、メニューに戻って現場を変更してください"));
+        m_boxes.inform(QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、"
+                                      "メニューに戻って現場を変更してください"));
         m_view.focusTarget();
         return outcome;
     }
 
-    const QString sourceFolder = request.drive + QStringLiteral("\\krmback\\GENBA") + QStringLiteral("%1").arg(sourceNumber, 3, 10, QLatin1Char('0')) +
-                                 QStringLiteral("\\");
+    const QString sourceFolder = request.drive + QStringLiteral("\\krmback\\GENBA")
+        + QStringLiteral("%1").arg(sourceNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("\\");
     const QString recordPath = sourceFolder + QStringLiteral("KOJFILE.DAT");
 
     SchemaInfo schema;
     QString dataPath;
     try {
         schema = probeSchema(m_state.registry());
-        const db::QueryResult rows =
-            m_state.registry().query(QStringLiteral("SELECT データパス FROM 工事テーブル WHERE 番号 = ?"), {db::Value(targetNumber)});
+        const db::QueryResult rows = m_state.registry().query(
+            QStringLiteral("SELECT データパス FROM 工事テーブル WHERE 番号 = ?"), { db::Value(targetNumber) });
         if (rows.isEmpty()) {
             outcome.end = End::NoTarget;
             return outcome;
@@ -157,7 +163,7 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     m_view.showRestMessage(true);
     const SiteNames names = SiteNames::of(dataPath);
     const bool floppy = isFloppy(request.drive);
-    SetReader reader(m_boxes, m_pump, RestoreSource{request.drive, sourceNumber}, m_archiver);
+    SetReader reader(m_boxes, m_pump, RestoreSource { request.drive, sourceNumber }, m_archiver);
 
     // The set's record must be there and be the source project's before the first kind touches anything; on
     // the floppy drive it is looked at once the medium of the first kind is in.
@@ -176,8 +182,9 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     const auto confirmed = [&](BackupKind kind, const QString& leadIn, const QString& value) {
         if (!floppy)
             return true;
-        const QString text = sourceName + leadIn + value + QStringLiteral(" ]にリストアします。\r") + QStringLiteral("バックアップしたメディアを ") +
-                             request.drive + QStringLiteral(" ドライブにセットして下さい。");
+        const QString text = sourceName + leadIn + value + QStringLiteral(" ]にリストアします。\r")
+            + QStringLiteral("バックアップしたメディアを ") + request.drive
+            + QStringLiteral(" ドライブにセットして下さい。");
         (void)kind;
         return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
     };
@@ -211,25 +218,29 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
 
     const QString heimenInf = sourceFolder + QStringLiteral("Heibackup.inf");
     if (present(heimenInf) && confirmed(BackupKind::FloorPlan, QStringLiteral("の伏図データを [ "), names.siteSuffix)) {
-        if (!runKind(BackupKind::FloorPlan, [&] { return reader.Restore_HeimenData(sourceFolder, dataPath, names.siteSuffix); }))
+        if (!runKind(BackupKind::FloorPlan,
+                [&] { return reader.Restore_HeimenData(sourceFolder, dataPath, names.siteSuffix); }))
             return stopRefused();
         refill(LongNameDefault::Empty);
     }
-    if (present(sourceFolder + QStringLiteral("Mokbackup.inf")) &&
-        confirmed(BackupKind::Wooden, QStringLiteral("の木造データを [ "), names.siteSuffix)) {
-        if (!runKind(BackupKind::Wooden, [&] { return reader.Restore_MokuzoData(sourceFolder, dataPath, names.siteSuffix); }))
+    if (present(sourceFolder + QStringLiteral("Mokbackup.inf"))
+        && confirmed(BackupKind::Wooden, QStringLiteral("の木造データを [ "), names.siteSuffix)) {
+        if (!runKind(BackupKind::Wooden,
+                [&] { return reader.Restore_MokuzoData(sourceFolder, dataPath, names.siteSuffix); }))
             return stopRefused();
         refill(LongNameDefault::Empty);
     }
     // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
-    if ((present(heimenInf) || present(sourceFolder + QStringLiteral("Hbackup.inf"))) &&
-        confirmed(BackupKind::Takeoff, QStringLiteral("のひろいデータを [ "), names.takeoffName)) {
-        if (!runKind(BackupKind::Takeoff, [&] { return reader.Restore_HiroiData(sourceFolder, dataPath, names.takeoffName); }))
+    if ((present(heimenInf) || present(sourceFolder + QStringLiteral("Hbackup.inf")))
+        && confirmed(BackupKind::Takeoff, QStringLiteral("のひろいデータを [ "), names.takeoffName)) {
+        if (!runKind(BackupKind::Takeoff,
+                [&] { return reader.Restore_HiroiData(sourceFolder, dataPath, names.takeoffName); }))
             return stopRefused();
         refill(LongNameDefault::ProjectName);
     }
 
-    const bool processingThere = request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("kbackup.inf"));
+    const bool processingThere
+        = request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("kbackup.inf"));
     if (!processingThere || !confirmed(BackupKind::Processing, QStringLiteral("加工帳データを [ "), dataPath)) {
         outcome.end = End::NoProcessingData;
         m_view.showRestMessage(false);
@@ -238,14 +249,14 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     }
     if (!runKind(BackupKind::Processing, [&] { return reader.Restore_VovizData(sourceFolder, dataPath); }))
         return stopRefused();
-    if ((request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("KBbackup.inf"))) &&
-        confirmed(BackupKind::HandDrawn, QStringLiteral("手書き加工帳形状データを [ "), dataPath))
+    if ((request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("KBbackup.inf")))
+        && confirmed(BackupKind::HandDrawn, QStringLiteral("手書き加工帳形状データを [ "), dataPath))
         runKind(BackupKind::HandDrawn, [&] { return reader.Restore_TegakiData(sourceFolder, dataPath); });
 
     refill(LongNameDefault::ProjectName);
     m_view.refreshProjects();
     if (lastRecord) {
-        const SourceProject source{lastRecord->row.number(), lastRecord->row.name()};
+        const SourceProject source { lastRecord->row.number(), lastRecord->row.name() };
         for (const auto& [kind, result] : outcome.kinds) {
             if (result.state != RestoreOutcome::State::Placed)
                 continue;
@@ -262,7 +273,8 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
 
     outcome.end = End::Completed;
     if (restoreSucceeded(outcome.kinds))
-        (void)m_boxes.ask(restoreSuccessText(sourceName, names.siteNumber), MsgButtons::OkCancel, MsgIcon::Information, QString());
+        (void)m_boxes.ask(
+            restoreSuccessText(sourceName, names.siteNumber), MsgButtons::OkCancel, MsgIcon::Information, QString());
     else
         m_boxes.inform(restoreFailureText(outcome.kinds));
     m_view.showRestMessage(false);
@@ -270,4 +282,4 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     return outcome;
 }
 
-}  // namespace krm
+} // namespace krm

@@ -40,29 +40,33 @@ public:
 };
 
 struct RestoreRequest {
-    QString sourceText;  // txtKojNof
-    QString targetText;  // txtKojNot
-    QString drive;       // SourceDrive: the first two characters of the drive list's drive
+    QString sourceText; // txtKojNof
+    QString targetText; // txtKojNot
+    QString drive; // SourceDrive: the first two characters of the drive list's drive
 };
 
 class RestoreRun {
 public:
     enum class End {
-        Refused,           // a box, the target or the set was refused with a message
-        NoTarget,          // no row for the target number, or one without a data path: silent
-        NoProcessingData,  // the processing step did not run: no stamp, no final message
+        Refused, // a box, the target or the set was refused with a message
+        NoTarget, // no row for the target number, or one without a data path: silent
+        NoProcessingData, // the processing step did not run: no stamp, no final message
         Completed,
     };
     struct Outcome {
         End end = End::Refused;
-        std::vector<std::pair<BackupKind, RestoreOutcome>> kinds;  // the kinds that ran, in their order
+        std::vector<std::pair<BackupKind, RestoreOutcome>> kinds; // the kinds that ran, in their order
         int refills = 0;
         bool processingStamped = false;
         bool registrationsStamped = false;
     };
 
     RestoreRun(FamilyState& state, MessageBoxes& boxes, EventPump& pump, ArchiverCall archiver, RestoreRunView& view)
-        : m_state(state), m_boxes(boxes), m_pump(pump), m_archiver(std::move(archiver)), m_view(view)
+        : m_state(state)
+        , m_boxes(boxes)
+        , m_pump(pump)
+        , m_archiver(std::move(archiver))
+        , m_view(view)
     {
     }
 
@@ -88,4 +92,4 @@ QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
 // when it was not placed).
 QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds);
 
-}  // namespace krm
+} // namespace krm

@@ -53,9 +53,9 @@ QPixmap rightArrow(QSize size)
 } // namespace
 
 RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
-    : FamilyWindow({QStringLiteral("RESTORE2"), QStringLiteral("データバックアップ"), QStringLiteral("工事別・データリストア"), DesignWidth,
-                    DesignHeight},
-                   boxes, launcher, parent)
+    : FamilyWindow({ QStringLiteral("RESTORE2"), QStringLiteral("データバックアップ"),
+                       QStringLiteral("工事別・データリストア"), DesignWidth, DesignHeight },
+        boxes, launcher, parent)
 {
 
     m_sourceGrid = new QTableView(this);
@@ -79,8 +79,7 @@ RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWi
     m_drives = new DriveList(panel);
     m_drives->setObjectName(QStringLiteral("Drive1"));
     m_drives->setFont(familyControlFont());
-    m_label5
-        = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
+    m_label5 = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
     m_label5->setObjectName(QStringLiteral("Label5"));
     m_label4 = makeLabel(panel, QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), 12, DarkBlue);
     m_label4->setObjectName(QStringLiteral("Label4"));
@@ -286,7 +285,7 @@ void RestoreWindow::runRestore()
         // The set reader takes the drive list's drive as the medium's drive.
         m_sourceDrive = listedDrive();
         RestoreRun run(m_state, m_boxes, pump, archiver, *this);
-        m_lastRun = run.run(RestoreRequest{m_sourceBox->text(), m_targetBox->text(), m_sourceDrive}, m_sourceList);
+        m_lastRun = run.run(RestoreRequest { m_sourceBox->text(), m_targetBox->text(), m_sourceDrive }, m_sourceList);
     });
 }
 

@@ -51,7 +51,8 @@ fixtures::RegistrySpec registry()
         wanted.projects.push_back(fixtures::project(number));
     wanted.customers = customers();
     wanted.partNames = partNames({ "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" });
-    wanted.partNames2 = partNames({ "独立基礎", "地中梁", "柱", "大梁", "小梁", "耐震壁", "床版", "階段", "パラペット" });
+    wanted.partNames2
+        = partNames({ "独立基礎", "地中梁", "柱", "大梁", "小梁", "耐震壁", "床版", "階段", "パラペット" });
     return wanted;
 }
 

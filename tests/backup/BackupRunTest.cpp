@@ -42,7 +42,7 @@ public:
 QStringList membersOf(const QString& hostPath)
 {
     QProcess lhasa;
-    lhasa.start(QStringLiteral("lhasa"), {QStringLiteral("l"), hostPath});
+    lhasa.start(QStringLiteral("lhasa"), { QStringLiteral("l"), hostPath });
     lhasa.waitForFinished(30000);
     QStringList names;
     const QStringList lines = QString::fromUtf8(lhasa.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -75,7 +75,7 @@ protected:
     {
         BackupRun backup(state, boxes, launcher, pump, std::move(archiver), view);
         BackupRun::Outcome outcome = backup.run(number, drive);
-        EXPECT_FALSE(view.waitShown);  // never left on screen
+        EXPECT_FALSE(view.waitShown); // never left on screen
         return outcome;
     }
 
@@ -105,18 +105,21 @@ TEST_F(BackupRunTest, WritesTheWholeSetOfAProjectToD)
     EXPECT_FALSE(boxes.shown().front().title.has_value());
 
     const QString set = QStringLiteral("d:\\krmback\\GENBA001");
-    EXPECT_EQ((QStringList{"Hbackup.001", "Hbackup.inf", "Heibackup.001", "Heibackup.inf", "kbackup.001", "kbackup.inf",
-                           "KBbackup.001", "KBbackup.inf", "kojfile.dat", "Mokbackup.001", "Mokbackup.inf"}),
-              *winfs::list(set + QStringLiteral("\\*.*")));
-    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")), tree.readFile(set + QStringLiteral("\\kojfile.dat")));
+    EXPECT_EQ((QStringList { "Hbackup.001", "Hbackup.inf", "Heibackup.001", "Heibackup.inf", "kbackup.001",
+                  "kbackup.inf", "KBbackup.001", "KBbackup.inf", "kojfile.dat", "Mokbackup.001", "Mokbackup.inf" }),
+        *winfs::list(set + QStringLiteral("\\*.*")));
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")),
+        tree.readFile(set + QStringLiteral("\\kojfile.dat")));
     EXPECT_TRUE(tree.readFile(set + QStringLiteral("\\kojfile.dat")).startsWith("1,\""));
     EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")), joined(set, QStringLiteral("kbackup")));
     EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb")), joined(set, QStringLiteral("Hbackup")));
-    EXPECT_EQ((QStringList{"HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile01", "HEIMEN2DataFile01.dat",
-                           "HEIMEN2DataFile02", "HEIMEN3D"}),
-              membersOf(tree.host(set + QStringLiteral("\\Heibackup.001"))));
-    EXPECT_EQ((QStringList{"MokuzoData", "MokuzoKoji"}), membersOf(tree.host(set + QStringLiteral("\\Mokbackup.001"))));
-    EXPECT_EQ((QStringList{"0001.bmp", "0002.bmp", "0003.bmp"}), membersOf(tree.host(set + QStringLiteral("\\KBbackup.001"))));
+    EXPECT_EQ((QStringList { "HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile01", "HEIMEN2DataFile01.dat",
+                  "HEIMEN2DataFile02", "HEIMEN3D" }),
+        membersOf(tree.host(set + QStringLiteral("\\Heibackup.001"))));
+    EXPECT_EQ(
+        (QStringList { "MokuzoData", "MokuzoKoji" }), membersOf(tree.host(set + QStringLiteral("\\Mokbackup.001"))));
+    EXPECT_EQ((QStringList { "0001.bmp", "0002.bmp", "0003.bmp" }),
+        membersOf(tree.host(set + QStringLiteral("\\KBbackup.001"))));
     // Nothing of project 2 went into the set.
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA002")));
 }
@@ -125,15 +128,19 @@ TEST_F(BackupRunTest, HandsTheProjectToTheTransmissionProgramAndWaitsForIt)
 {
     const QString marker = tree.root() + QStringLiteral("/sent.ini");
     tree.writeFile(QStringLiteral("\\krm\\QVSENDBF.exe"),
-                   "#!/bin/sh\nsleep 0.2\ncat \"$(find '" + tree.driveRoot('c').toUtf8() + "' -iname nextprg.ini)\" > '" + marker.toUtf8() + "'\n");
-    QFile::setPermissions(tree.host(QStringLiteral("\\krm\\QVSENDBF.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        "#!/bin/sh\nsleep 0.2\ncat \"$(find '" + tree.driveRoot('c').toUtf8() + "' -iname nextprg.ini)\" > '"
+            + marker.toUtf8() + "'\n");
+    QFile::setPermissions(
+        tree.host(QStringLiteral("\\krm\\QVSENDBF.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     HostProcessLauncher realLauncher;
     boxes.expect(QStringLiteral("バックアップ完了"));
     BackupRun backup(state, boxes, realLauncher, pump, lha::Run_Unlha, view);
     EXPECT_EQ(BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("d:")).end);
     QFile sent(marker);
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QByteArray("[\x83\x66\x81\x5b\x83\x5e\x91\x97\x90\x4d]\r\nPathNa=GENBA002.MDB\r\nHPathNa=Hiroi002.MDB\r\n"), sent.readAll());
+    EXPECT_EQ(
+        QByteArray("[\x83\x66\x81\x5b\x83\x5e\x91\x97\x90\x4d]\r\nPathNa=GENBA002.MDB\r\nHPathNa=Hiroi002.MDB\r\n"),
+        sent.readAll());
 }
 
 TEST_F(BackupRunTest, MissingTransmissionProgramLetsTheRunGoOn)
@@ -185,16 +192,17 @@ TEST_F(BackupRunTest, ProjectWithoutRowOrDataPathWritesNothingFurther)
 
     state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = '' WHERE 番号 = 3"));
     EXPECT_EQ(BackupRun::End::NoDataPath, run(QStringLiteral("3"), QStringLiteral("d:")).end);
-    EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));  // written before the data path is looked at
+    EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"))); // written before the data path is looked at
     EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\NEXTPRG.INI")));
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
 }
 
 TEST_F(BackupRunTest, RefusesADataPathThatIsNoPlainSiteFileName)
 {
-    for (const char* path : {"..\\BEXLIN.MDB", "GENBA*.MDB", "BEXLIN.MDB", "c:GENBA001.MDB"}) {
+    for (const char* path : { "..\\BEXLIN.MDB", "GENBA*.MDB", "BEXLIN.MDB", "c:GENBA001.MDB" }) {
         SCOPED_TRACE(path);
-        state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 1"), {db::Value(QString::fromLatin1(path))});
+        state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 1"),
+            { db::Value(QString::fromLatin1(path)) });
         boxes.expect(QStringLiteral("データパスが正しくありません。\r") + QString::fromLatin1(path));
         EXPECT_EQ(BackupRun::End::RefusedDataPath, run(QStringLiteral("1"), QStringLiteral("d:")).end);
         EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
@@ -205,7 +213,8 @@ TEST_F(BackupRunTest, RefusesADataPathThatIsNoPlainSiteFileName)
 TEST_F(BackupRunTest, RecordThatCannotBeWrittenStopsTheRun)
 {
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), "project 2's record\r\n");
-    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET 工事名 = ? WHERE 番号 = 1"), {db::Value(QStringLiteral("ビル🏢"))});
+    state.registry().execute(
+        QStringLiteral("UPDATE 工事テーブル SET 工事名 = ? WHERE 番号 = 1"), { db::Value(QStringLiteral("ビル🏢")) });
     boxes.expectContaining(QStringLiteral("KOJFILE.DAT を書き込めません"));
     EXPECT_EQ(BackupRun::End::RecordNotWritten, run(QStringLiteral("1"), QStringLiteral("d:")).end);
     EXPECT_EQ(QByteArray("project 2's record\r\n"), tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
@@ -219,7 +228,8 @@ TEST_F(BackupRunTest, FailedKindsAreListedInsteadOfCompletion)
     const ArchiverCall archiver = [](const QString& command) {
         return command.contains(QLatin1String("genbabmp")) ? false : lha::Run_Unlha(command);
     };
-    boxes.expect(QStringLiteral("LHA 圧縮エラー")).expect(QStringLiteral("バックアップできなかったデータがあります。\r手書き加工帳データ"));
+    boxes.expect(QStringLiteral("LHA 圧縮エラー"))
+        .expect(QStringLiteral("バックアップできなかったデータがあります。\r手書き加工帳データ"));
     const BackupRun::Outcome outcome = run(QStringLiteral("1"), QStringLiteral("d:"), archiver);
     ASSERT_EQ(5u, outcome.kinds.size());
     EXPECT_EQ(BackupKind::HandDrawn, outcome.kinds.back().first);
@@ -229,5 +239,5 @@ TEST_F(BackupRunTest, FailedKindsAreListedInsteadOfCompletion)
     EXPECT_TRUE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

@@ -43,10 +43,14 @@ protected:
     void SetUp() override { tree.makeFolder(QStringLiteral("\\KRM\\DATA")); }
 
     // A registry with the numbered projects and a site database file for the start-up check.
-    void office(std::vector<fixtures::ProjectSpec> projects, std::vector<int> sdCodes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+    void office(
+        std::vector<fixtures::ProjectSpec> projects, std::vector<int> sdCodes = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
     {
         fixtures::buildRegistry(tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")),
-                                {.schemaLevel = 2, .nameSplitColumn = true, .projects = std::move(projects), .sdCodes = std::move(sdCodes)});
+            { .schemaLevel = 2,
+                .nameSplitColumn = true,
+                .projects = std::move(projects),
+                .sdCodes = std::move(sdCodes) });
         tree.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"), "site");
     }
 
@@ -79,14 +83,15 @@ TEST_F(BackupWindowTest, WithoutSiteDatabaseStartsTheDatabaseToolAndShowsNoWindo
     // The real launcher starts a program placed at \KRM\DBTOOL\DB.exe; it leaves a mark when it runs.
     const QString marker = tree.root() + QStringLiteral("/db-tool-ran");
     tree.writeFile(QStringLiteral("\\KRM\\DBTOOL\\DB.exe"), "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
-    QFile::setPermissions(tree.host(QStringLiteral("\\KRM\\DBTOOL\\DB.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        tree.host(QStringLiteral("\\KRM\\DBTOOL\\DB.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb"), "not a site database");
     boxes.expect(noSiteDatabase);
     HostProcessLauncher realLauncher;
     BackupWindow window(boxes, realLauncher);
     EXPECT_FALSE(window.startUp());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(boxes.shown().front().title.has_value());  // the program's own title
+    EXPECT_FALSE(boxes.shown().front().title.has_value()); // the program's own title
     QElapsedTimer timer;
     timer.start();
     while (!QFile::exists(marker) && timer.elapsed() < 10000)
@@ -96,9 +101,10 @@ TEST_F(BackupWindowTest, WithoutSiteDatabaseStartsTheDatabaseToolAndShowsNoWindo
 
 TEST_F(BackupWindowTest, MissingSteelIniIsCreatedAndItsProjectPreselected)
 {
-    office({fixtures::project(1, QStringLiteral("本町ビル")), fixtures::project(2, QStringLiteral("東町ビル"))});
+    office({ fixtures::project(1, QStringLiteral("本町ビル")), fixtures::project(2, QStringLiteral("東町ビル")) });
     auto window = started();
-    EXPECT_EQ(*cp932::encode(QStringLiteral("[データ]\r\n選択ＤＢ名=GENBA001.MDB\r\n")), tree.readFile(QStringLiteral("\\KRM\\DATA\\STEEL.INI")));
+    EXPECT_EQ(*cp932::encode(QStringLiteral("[データ]\r\n選択ＤＢ名=GENBA001.MDB\r\n")),
+        tree.readFile(QStringLiteral("\\KRM\\DATA\\STEEL.INI")));
     EXPECT_EQ(1, window->state().currentProjectNo);
     EXPECT_EQ(QStringLiteral("1"), boxText(*window));
     EXPECT_EQ(0, window->picker().currentRow());
@@ -113,10 +119,11 @@ TEST_F(BackupWindowTest, SelectedSiteDatabaseChoosesTheProject)
         const char* setting;
         int number;
     };
-    for (const Case& c : {Case{"genba003.mdb", 3}, Case{"GENBA777.MDB", 0}}) {
+    for (const Case& c : { Case { "genba003.mdb", 3 }, Case { "GENBA777.MDB", 0 } }) {
         SCOPED_TRACE(c.setting);
-        ASSERT_TRUE(profile::writeString(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), QString::fromLatin1(c.setting),
-                                         QStringLiteral("\\KRM\\DATA\\STEEL.INI")).ok());
+        ASSERT_TRUE(profile::writeString(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"),
+            QString::fromLatin1(c.setting), QStringLiteral("\\KRM\\DATA\\STEEL.INI"))
+                        .ok());
         auto window = started();
         EXPECT_EQ(c.number, window->state().currentProjectNo);
         EXPECT_EQ(QString::number(c.number), boxText(*window));
@@ -128,7 +135,7 @@ TEST_F(BackupWindowTest, SelectedSiteDatabaseChoosesTheProject)
 
 TEST_F(BackupWindowTest, EachMissingSteelGradeIsReportedInOrder)
 {
-    office(projects(1), {1, 3});
+    office(projects(1), { 1, 3 });
     boxes.expect(QStringLiteral("ＳＤ名が登録されていません。")).expect(QStringLiteral("ＳＤ名が登録されていません。"));
     auto window = started();
     EXPECT_EQ(2u, boxes.shown().size());
@@ -141,12 +148,13 @@ TEST_F(BackupWindowTest, RegistryThatCannotBeOpenedEndsTheProgram)
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"not a database", [&] { tree.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), QByteArray(4096, 'x')); }},
-        {"no T_SD", [&] {
-             fixtures::buildRegistry(tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")),
-                                     {.projects = projects(2), .omitTables = {QStringLiteral("T_SD")}});
-         }},
-        {"no registry", [] {}},
+        { "not a database", [&] { tree.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), QByteArray(4096, 'x')); } },
+        { "no T_SD",
+            [&] {
+                fixtures::buildRegistry(tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")),
+                    { .projects = projects(2), .omitTables = { QStringLiteral("T_SD") } });
+            } },
+        { "no registry", [] {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,14 +185,14 @@ TEST_F(BackupWindowTest, ArrowAndPageKeysMoveByOneAndFifteenAndStopAtTheEnds)
         Qt::Key key;
         int row;
     };
-    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_PageDown, 16}, {Qt::Key_PageDown, 19}, {Qt::Key_Down, 19},
-                          {Qt::Key_Up, 18}, {Qt::Key_PageUp, 3}, {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0}};
+    const Step steps[] = { { Qt::Key_Down, 1 }, { Qt::Key_PageDown, 16 }, { Qt::Key_PageDown, 19 },
+        { Qt::Key_Down, 19 }, { Qt::Key_Up, 18 }, { Qt::Key_PageUp, 3 }, { Qt::Key_PageUp, 0 }, { Qt::Key_Up, 0 } };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.row);
         pressKey(step.key);
         EXPECT_EQ(step.row, window->picker().currentRow());
         EXPECT_EQ(QString::number(step.row + 1), boxText(*window));
-        EXPECT_EQ(QList<int>{step.row}, window->picker().highlightedRows());
+        EXPECT_EQ(QList<int> { step.row }, window->picker().highlightedRows());
         auto* box = child<NumberBox>(window.get(), QStringLiteral("txtKojNo"));
         EXPECT_EQ(box->text(), box->selectedText());
     }
@@ -234,7 +242,7 @@ TEST_F(BackupWindowTest, LettersAndPastingNeverReachTheNumberBox)
     EXPECT_EQ(Qt::NoContextMenu, box->contextMenuPolicy());
     EXPECT_FALSE(box->acceptDrops());
     testing::typeText(QStringLiteral("34"));
-    EXPECT_EQ(QStringLiteral("123"), box->text());  // three characters at most
+    EXPECT_EQ(QStringLiteral("123"), box->text()); // three characters at most
 }
 
 TEST_F(BackupWindowTest, KeysInTheGridShowTheRowTheGridWasOn)
@@ -245,7 +253,7 @@ TEST_F(BackupWindowTest, KeysInTheGridShowTheRowTheGridWasOn)
     grid->setFocus();
     pressKey(Qt::Key_Down);
     EXPECT_EQ(1, window->picker().currentRow());
-    EXPECT_EQ(QStringLiteral("1"), boxText(*window));  // the row before the key
+    EXPECT_EQ(QStringLiteral("1"), boxText(*window)); // the row before the key
     const int column = grid->currentIndex().column();
     pressKey(Qt::Key_Right);
     EXPECT_EQ(column, grid->currentIndex().column());
@@ -285,5 +293,5 @@ TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

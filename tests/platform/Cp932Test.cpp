@@ -43,5 +43,5 @@ TEST(Cp932, FittingPrefixNeverSplitsADoubleByteCharacter)
     EXPECT_EQ(8, cp932::fittingPrefix(bytes, 100));
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

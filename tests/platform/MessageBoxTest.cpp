@@ -40,7 +40,7 @@ TEST(QtMessageBoxes, YesAndNoKeysPressTheJapaneseButtons)
         Qt::Key key;
         MsgAnswer answer;
     };
-    for (const Case& c : {Case{Qt::Key_Y, MsgAnswer::Yes}, Case{Qt::Key_N, MsgAnswer::No}}) {
+    for (const Case& c : { Case { Qt::Key_Y, MsgAnswer::Yes }, Case { Qt::Key_N, MsgAnswer::No } }) {
         QStringList buttonTexts;
         QString text;
         QString title;
@@ -51,11 +51,12 @@ TEST(QtMessageBoxes, YesAndNoKeysPressTheJapaneseButtons)
             title = box->windowTitle();
             QTest::keyClick(box, c.key);
         });
-        EXPECT_EQ(c.answer, boxes.ask(QStringLiteral("一行目\r二行目"), MsgButtons::YesNo, MsgIcon::Information, QString()));
+        EXPECT_EQ(
+            c.answer, boxes.ask(QStringLiteral("一行目\r二行目"), MsgButtons::YesNo, MsgIcon::Information, QString()));
         EXPECT_TRUE(buttonTexts.contains(QStringLiteral("はい(&Y)")));
         EXPECT_TRUE(buttonTexts.contains(QStringLiteral("いいえ(&N)")));
         EXPECT_EQ(QStringLiteral("一行目\n二行目"), text);
-        EXPECT_EQ(QString(), title);  // an empty title stays empty
+        EXPECT_EQ(QString(), title); // an empty title stays empty
     }
 }
 
@@ -83,7 +84,8 @@ TEST(QtMessageBoxes, DefaultAndEscapeButtons)
     whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(MsgAnswer::Cancel, boxes.ask(QStringLiteral("q"), MsgButtons::OkCancel));
     whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
-    EXPECT_EQ(MsgAnswer::Cancel, boxes.ask(QStringLiteral("q"), MsgButtons::CancelTryContinue, MsgIcon::Information, QString()));
+    EXPECT_EQ(MsgAnswer::Cancel,
+        boxes.ask(QStringLiteral("q"), MsgButtons::CancelTryContinue, MsgIcon::Information, QString()));
 }
 
 TEST(EventPump, KeepsUserInputOutWhileAStepRuns)
@@ -113,5 +115,5 @@ TEST(UiMetrics, FifteenTwipsArePixelAndFontsAreSubstituted)
     EXPECT_EQ(QStringLiteral("IPAPGothic"), info.family());
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

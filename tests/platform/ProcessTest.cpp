@@ -49,10 +49,11 @@ TEST(ProcessLauncher, WaitsForTheTransmissionProgramToEnd)
     TempDriveTree tree;
     const QString marker = tree.root() + "/sent";
     // The program sees the drive map of its caller; it is found without the ".exe" too.
-    writeScript(tree, QStringLiteral("\\krm\\QVSENDBF"), "sleep 0.3\necho \"$KRM_DRIVES\" > '" + marker.toUtf8() + "'\n");
+    writeScript(
+        tree, QStringLiteral("\\krm\\QVSENDBF"), "sleep 0.3\necho \"$KRM_DRIVES\" > '" + marker.toUtf8() + "'\n");
     HostProcessLauncher launcher;
     ASSERT_TRUE(launcher.runAndWait(QStringLiteral("\\krm\\QVSENDBF.exe")).ok());
-    ASSERT_TRUE(QFile::exists(marker));  // written before the wait returned
+    ASSERT_TRUE(QFile::exists(marker)); // written before the wait returned
     QFile file(marker);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(tree.driveRoot('c').toUtf8()));
@@ -101,5 +102,5 @@ TEST(SingleInstance, RefusesASecondCopyAndForgetsACrashedOne)
     close(ready[1]);
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

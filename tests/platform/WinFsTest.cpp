@@ -1,5 +1,5 @@
-#include "platform/Drives.h"
 #include "platform/WinFs.h"
+#include "platform/Drives.h"
 #include "platform/Wildcard.h"
 #include "tests/support/TempDriveTree.h"
 
@@ -21,21 +21,21 @@ TEST(Wildcard, FollowsWindowsRules)
         bool matches;
     };
     const Case cases[] = {
-        {"HEIMEN3D", "*.*", true},            // no point, still matched by *.*
-        {"kbackup.001", "*.0??", true},
-        {"kbackup.012", "*.0??", true},
-        {"kbackup.inf", "*.0??", false},
-        {"kbackup.0", "*.0??", true},        // '?' may stand for nothing at the end
-        {"kbackup.1001", "*.0??", false},
-        {"GENBA001.MDB", "genba*", true},
-        {"genbaORG.mdb", "GENBA*", true},
-        {"Hiroi001.mdb", "genba*", false},
-        {"picture.BMP", "*.bmp", true},
-        {"picture.bmpx", "*.bmp", false},
-        {"MokuzoData", "MokuzoData.*", true},
-        {"a.b.c", "*.c", true},
-        {"abc", "a?c", true},
-        {"ac", "a?c", false},
+        { "HEIMEN3D", "*.*", true }, // no point, still matched by *.*
+        { "kbackup.001", "*.0??", true },
+        { "kbackup.012", "*.0??", true },
+        { "kbackup.inf", "*.0??", false },
+        { "kbackup.0", "*.0??", true }, // '?' may stand for nothing at the end
+        { "kbackup.1001", "*.0??", false },
+        { "GENBA001.MDB", "genba*", true },
+        { "genbaORG.mdb", "GENBA*", true },
+        { "Hiroi001.mdb", "genba*", false },
+        { "picture.BMP", "*.bmp", true },
+        { "picture.bmpx", "*.bmp", false },
+        { "MokuzoData", "MokuzoData.*", true },
+        { "a.b.c", "*.c", true },
+        { "abc", "a?c", true },
+        { "ac", "a?c", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
@@ -47,7 +47,7 @@ TEST(Drives, MapsLettersAndCompletesPaths)
 {
     TempDriveTree tree;
     Drives& drives = Drives::instance();
-    EXPECT_EQ(QStringList({"a:", "c:", "d:"}), drives.driveList());
+    EXPECT_EQ(QStringList({ "a:", "c:", "d:" }), drives.driveList());
     EXPECT_EQ(QChar('c'), drives.currentDrive());
     EXPECT_EQ(QStringLiteral("c:\\KRM"), drives.appPath());
     EXPECT_EQ(QStringLiteral("c:\\KRM\\DATA\\x.mdb"), drives.absolute(QStringLiteral("\\KRM\\DATA\\x.mdb")));
@@ -82,9 +82,9 @@ TEST(WinFs, MatchesNamesWithoutRegardToCase)
     ASSERT_TRUE(read.ok()) << read.message().toStdString();
     EXPECT_EQ(QByteArray("record"), *read);
     // One file, in its first spelling.
-    EXPECT_EQ(QStringList({"KOJFILE.DAT"}), *winfs::list(QStringLiteral("c:\\krm\\data\\*.*")));
+    EXPECT_EQ(QStringList({ "KOJFILE.DAT" }), *winfs::list(QStringLiteral("c:\\krm\\data\\*.*")));
     ASSERT_TRUE(winfs::writeFileAtomically(QStringLiteral("\\krm\\data\\kojfile.dat"), "second").ok());
-    EXPECT_EQ(QStringList({"KOJFILE.DAT"}), *winfs::list(QStringLiteral("c:\\krm\\data\\*.*")));
+    EXPECT_EQ(QStringList({ "KOJFILE.DAT" }), *winfs::list(QStringLiteral("c:\\krm\\data\\*.*")));
     EXPECT_EQ(QByteArray("second"), tree.readFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
     EXPECT_TRUE(QFile::exists(tree.driveRoot('c') + "/KRM/DATA/KOJFILE.DAT"));
 }
@@ -94,15 +94,15 @@ TEST(WinFs, EmptiesAFolderMadeInAnotherSpelling)
     TempDriveTree tree;
     ASSERT_TRUE(winfs::makeFolder(QStringLiteral("c:\\KrmLha")).ok());
     ASSERT_TRUE(winfs::makeFolder(QStringLiteral("c:\\KrmLha\\Heimen")).ok());
-    EXPECT_FALSE(winfs::makeFolder(QStringLiteral("c:\\krmlha")).ok());  // MkDir of an existing folder fails
-    for (const char* name : {"HEIMEN2DataFile00", "HEIMEN2DataFile12.dat", "HEIMEN3D"})
+    EXPECT_FALSE(winfs::makeFolder(QStringLiteral("c:\\krmlha")).ok()); // MkDir of an existing folder fails
+    for (const char* name : { "HEIMEN2DataFile00", "HEIMEN2DataFile12.dat", "HEIMEN3D" })
         tree.writeFile(QStringLiteral("c:\\KrmLha\\Heimen\\") + name, "x");
     const auto removed = winfs::removeMatching(QStringLiteral("c:\\krmlha\\heimen\\*.*"));
     ASSERT_TRUE(removed.ok()) << removed.message().toStdString();
     EXPECT_EQ(3, *removed);
     EXPECT_TRUE(winfs::list(QStringLiteral("c:\\krmlha\\heimen\\*.*"))->isEmpty());
     EXPECT_TRUE(winfs::folderExists(QStringLiteral("c:\\KRMLHA\\HEIMEN")));
-    EXPECT_EQ(QStringList({"KrmLha"}), *winfs::list(QStringLiteral("c:\\*"), winfs::Entries::Folders));
+    EXPECT_EQ(QStringList({ "KrmLha" }), *winfs::list(QStringLiteral("c:\\*"), winfs::Entries::Folders));
 }
 
 TEST(WinFs, ListsRegularFilesUnlessFoldersAreAsked)
@@ -111,12 +111,13 @@ TEST(WinFs, ListsRegularFilesUnlessFoldersAreAsked)
     tree.makeFolder(QStringLiteral("\\KRM\\DATA\\GENBA001"));
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb"), "x");
     EXPECT_TRUE(winfs::list(QStringLiteral("\\KRM\\DATA\\genba*"))->isEmpty());
-    EXPECT_EQ(QStringList({"GENBA001"}), *winfs::list(QStringLiteral("\\KRM\\DATA\\genba*"), winfs::Entries::Folders));
+    EXPECT_EQ(
+        QStringList({ "GENBA001" }), *winfs::list(QStringLiteral("\\KRM\\DATA\\genba*"), winfs::Entries::Folders));
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\genba002.mdb"), "x");
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\.hidden"), "x");
-    EXPECT_EQ(QStringList({"genba002.mdb"}), *winfs::list(QStringLiteral("\\KRM\\DATA\\genba*")));
-    EXPECT_EQ(QStringList({"GENBA001", "genba002.mdb", "Hiroi001.mdb"}),
-              *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*"), winfs::Entries::FilesAndFolders));
+    EXPECT_EQ(QStringList({ "genba002.mdb" }), *winfs::list(QStringLiteral("\\KRM\\DATA\\genba*")));
+    EXPECT_EQ(QStringList({ "GENBA001", "genba002.mdb", "Hiroi001.mdb" }),
+        *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*"), winfs::Entries::FilesAndFolders));
     // A folder that does not exist lists nothing; it is no error.
     EXPECT_TRUE(winfs::list(QStringLiteral("\\nowhere\\*.*"))->isEmpty());
 }
@@ -137,11 +138,13 @@ TEST(WinFs, CopyReplacesTheTargetWhole)
     TempDriveTree tree;
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\kbackup.mdb"), "new");
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"), "an older, longer file");
-    ASSERT_TRUE(winfs::copyFile(QStringLiteral("\\krm\\data\\kbackup.mdb"), QStringLiteral("\\KRM\\DATA\\genba001.mdb")).ok());
+    ASSERT_TRUE(
+        winfs::copyFile(QStringLiteral("\\krm\\data\\kbackup.mdb"), QStringLiteral("\\KRM\\DATA\\genba001.mdb")).ok());
     EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
-    EXPECT_EQ(QStringList({"GENBA001.MDB", "kbackup.mdb"}), *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*")));
+    EXPECT_EQ(QStringList({ "GENBA001.MDB", "kbackup.mdb" }), *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*")));
     // A failed copy leaves the target as it was.
-    EXPECT_FALSE(winfs::copyFile(QStringLiteral("\\KRM\\DATA\\missing"), QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")).ok());
+    EXPECT_FALSE(
+        winfs::copyFile(QStringLiteral("\\KRM\\DATA\\missing"), QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")).ok());
     EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
 }
 
@@ -154,12 +157,13 @@ TEST(WinFs, BadPathsFailWithAMessage)
         Status status;
     };
     const Case cases[] = {
-        {"unmapped drive", winfs::writeFileAtomically(QStringLiteral("e:\\x.txt"), "x")},
-        {"component that is a file", winfs::writeFileAtomically(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\x.txt"), "x")},
-        {"folder under a file", winfs::ensureFolder(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\sub"))},
-        {"refused character", winfs::writeFileAtomically(QStringLiteral("\\KRM\\DATA\\a|b"), "x")},
-        {"missing parent", winfs::makeFolder(QStringLiteral("\\no\\such\\folder"))},
-        {"missing file", winfs::removeFile(QStringLiteral("\\KRM\\DATA\\none"))},
+        { "unmapped drive", winfs::writeFileAtomically(QStringLiteral("e:\\x.txt"), "x") },
+        { "component that is a file",
+            winfs::writeFileAtomically(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\x.txt"), "x") },
+        { "folder under a file", winfs::ensureFolder(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\sub")) },
+        { "refused character", winfs::writeFileAtomically(QStringLiteral("\\KRM\\DATA\\a|b"), "x") },
+        { "missing parent", winfs::makeFolder(QStringLiteral("\\no\\such\\folder")) },
+        { "missing file", winfs::removeFile(QStringLiteral("\\KRM\\DATA\\none")) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,5 +187,5 @@ TEST(WinFs, DriveThatIsNotReady)
     EXPECT_TRUE(winfs::list(QStringLiteral("a:\\krmback\\*.*")).ok());
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

@@ -1,20 +1,20 @@
+#include "restore/RestoreRun.h"
 #include "backup/BackupRun.h"
+#include "common/DriveList.h"
 #include "common/FamilyStartUp.h"
+#include "common/NumberBox.h"
 #include "common/ProjectRecordFile.h"
 #include "lha/Unlha.h"
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
 #include "restore/MediaScan.h"
-#include "restore/RestoreRun.h"
 #include "restore/RestoreWindow.h"
-#include "common/DriveList.h"
-#include "common/NumberBox.h"
-#include "tests/support/WindowTestSupport.h"
 #include "restore/SourceList.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/WindowTestSupport.h"
 #include "tools/SampleOffice.h"
 
 #include <QFile>
@@ -32,9 +32,9 @@ using testing::TempDriveTree;
 
 class SilentBackupView final : public BackupRunView {
 public:
-    void showWait(const QString&) override {}
-    void closeWait() override {}
-    void focusExit() override {}
+    void showWait(const QString&) override { }
+    void closeWait() override { }
+    void focusExit() override { }
 };
 
 class RecordingRestoreView final : public RestoreRunView {
@@ -58,7 +58,7 @@ public:
 // The whole registry row of a project, by column.
 db::QueryResult projectRow(db::Database& registry, int number)
 {
-    return registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ?"), {db::Value(number)});
+    return registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) });
 }
 
 class RestoreRunTest : public ::testing::Test {
@@ -89,7 +89,7 @@ protected:
         SourceList list;
         (void)scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
         RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
-        RestoreRun::Outcome outcome = run.run(RestoreRequest{source, target, QStringLiteral("d:")}, list);
+        RestoreRun::Outcome outcome = run.run(RestoreRequest { source, target, QStringLiteral("d:") }, list);
         EXPECT_FALSE(view.restMessage);
         return outcome;
     }
@@ -119,7 +119,8 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     ASSERT_EQ(RestoreRun::End::Completed, outcome.end);
     ASSERT_EQ(5u, outcome.kinds.size());
     for (const auto& [kind, result] : outcome.kinds)
-        EXPECT_EQ(RestoreOutcome::State::Placed, result.state) << toString(result.state) << " " << result.reason.toStdString();
+        EXPECT_EQ(RestoreOutcome::State::Placed, result.state)
+            << toString(result.state) << " " << result.reason.toStdString();
     EXPECT_TRUE(view.restMessageShown);
     EXPECT_EQ(QStringLiteral("cmdExit"), view.focus);
     EXPECT_EQ(1, view.refreshes);
@@ -127,29 +128,32 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     EXPECT_TRUE(outcome.registrationsStamped);
 
     // Plain files come back byte for byte under the target's number.
-    for (const char* floor : {"-1", "00", "01", "01.dat", "02"}) {
+    for (const char* floor : { "-1", "00", "01", "01.dat", "02" }) {
         SCOPED_TRACE(floor);
         EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile002") + QString::fromLatin1(floor)),
-                  file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile004") + QString::fromLatin1(floor)));
+            file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile004") + QString::fromLatin1(floor)));
     }
-    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")), file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
-    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData002.mdb")), file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData004.MDB")));
+    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")),
+        file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
+    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData002.mdb")),
+        file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData004.MDB")));
     const QStringList drawings = *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA002\\*.*"));
     EXPECT_EQ(drawings, *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA004\\*.*")));
     for (const QString& drawing : drawings)
-        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA002\\") + drawing), file(QStringLiteral("\\KRM\\DATA\\GENBA004\\") + drawing));
+        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA002\\") + drawing),
+            file(QStringLiteral("\\KRM\\DATA\\GENBA004\\") + drawing));
 
     // The wooden project is renumbered, nothing else of it changes.
     const auto woodenAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji004.MDB")));
-    expectSameApartFrom(woodenBefore, woodenAfter, {{QStringLiteral("木造基本"), {QStringLiteral("工事番号")}}});
+    expectSameApartFrom(woodenBefore, woodenAfter, { { QStringLiteral("木造基本"), { QStringLiteral("工事番号") } } });
     EXPECT_EQ(4, woodenAfter.at(QStringLiteral("木造基本")).at(0, QStringLiteral("工事番号")).integer());
 
     // The stamped databases: every table and row as backed up, apart from the receiving columns.
     const auto siteAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
     expectSameApartFrom(siteBefore, siteAfter,
-                        {{QStringLiteral("加工テーブル"),
-                          {QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"),
-                           QStringLiteral("送信時行No")}}});
+        { { QStringLiteral("加工テーブル"),
+            { QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"),
+                QStringLiteral("受信工事名"), QStringLiteral("送信時行No") } } });
     const db::QueryResult& processing = siteAfter.at(QStringLiteral("加工テーブル"));
     ASSERT_GT(processing.rowCount(), 0);
     for (int row = 0; row < processing.rowCount(); ++row) {
@@ -160,9 +164,9 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     }
     const auto takeoffAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
     expectSameApartFrom(takeoffBefore, takeoffAfter,
-                        {{QStringLiteral("登録名"),
-                          {QStringLiteral("送信No"), QStringLiteral("送信日"), QStringLiteral("受信No"), QStringLiteral("受信日"),
-                           QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"), QStringLiteral("送信AN")}}});
+        { { QStringLiteral("登録名"),
+            { QStringLiteral("送信No"), QStringLiteral("送信日"), QStringLiteral("受信No"), QStringLiteral("受信日"),
+                QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"), QStringLiteral("送信AN") } } });
     const db::QueryResult& registrations = takeoffAfter.at(QStringLiteral("登録名"));
     ASSERT_GT(registrations.rowCount(), 0);
     for (int row = 0; row < registrations.rowCount(); ++row) {
@@ -174,7 +178,8 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     const db::QueryResult targetAfter = projectRow(state.registry(), 4);
     for (const QString& column : sourceRow.columnNames()) {
         SCOPED_TRACE(column.toStdString());
-        const QStringList ownColumns = {"番号", "データパス", "Efu色右", "Efu色左", "職長番号", "現場番号", "転送先工事No", "予備"};
+        const QStringList ownColumns
+            = { "番号", "データパス", "Efu色右", "Efu色左", "職長番号", "現場番号", "転送先工事No", "予備" };
         if (ownColumns.contains(column)) {
             EXPECT_EQ(debugText(targetBefore.at(0, column)), debugText(targetAfter.at(0, column)));
             continue;
@@ -189,8 +194,9 @@ TEST_F(RestoreRunTest, DamagedProcessingVolumeLeavesTheTargetAsItWas)
 {
     backUp(1);
     // Only the processing data stays in the set, and its volume is no database any more.
-    for (const char* stem : {"Heibackup", "Mokbackup", "Hbackup", "KBbackup"})
-        ASSERT_TRUE(winfs::removeMatching(QStringLiteral("d:\\krmback\\GENBA001\\%1.*").arg(QString::fromLatin1(stem))).ok());
+    for (const char* stem : { "Heibackup", "Mokbackup", "Hbackup", "KBbackup" })
+        ASSERT_TRUE(
+            winfs::removeMatching(QStringLiteral("d:\\krmback\\GENBA001\\%1.*").arg(QString::fromLatin1(stem))).ok());
     QByteArray volume = file(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"));
     volume.replace(0, 16, QByteArray(16, 'X'));
     tree.writeFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"), volume);
@@ -207,7 +213,8 @@ TEST_F(RestoreRunTest, DamagedProcessingVolumeLeavesTheTargetAsItWas)
     EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
     const db::QueryResult rowAfter = projectRow(state.registry(), 2);
     for (int column = 0; column < rowBefore.columnCount(); ++column)
-        EXPECT_EQ(debugText(rowBefore.at(0, column)), debugText(rowAfter.at(0, column))) << rowBefore.columnNames().at(column).toStdString();
+        EXPECT_EQ(debugText(rowBefore.at(0, column)), debugText(rowAfter.at(0, column)))
+            << rowBefore.columnNames().at(column).toStdString();
     EXPECT_FALSE(boxes.shown().back().title.has_value());
 }
 
@@ -223,17 +230,18 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
         QString focus;
     };
     const Case cases[] = {
-        {"letters in the source box", QStringLiteral("a2"), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"),
-         QStringLiteral("cmdExit")},
-        {"empty source box", QString(), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"),
-         QStringLiteral("cmdExit")},
-        {"source not listed", QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("リストア元工事ＮＯ 5 はリストにありません。"),
-         QStringLiteral("cmdExit")},
-        {"empty target box", QStringLiteral("2"), QString(), QStringLiteral("リストア先工事ＮＯを１～３桁の数字で入力して下さい。"),
-         QStringLiteral("txtKojNot")},
-        {"the selected project", QStringLiteral("2"), QStringLiteral("001"),
-         QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、メニューに戻って現場を変更してください"),
-         QStringLiteral("txtKojNot")},
+        { "letters in the source box", QStringLiteral("a2"), QStringLiteral("3"),
+            QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"), QStringLiteral("cmdExit") },
+        { "empty source box", QString(), QStringLiteral("3"),
+            QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"), QStringLiteral("cmdExit") },
+        { "source not listed", QStringLiteral("5"), QStringLiteral("3"),
+            QStringLiteral("リストア元工事ＮＯ 5 はリストにありません。"), QStringLiteral("cmdExit") },
+        { "empty target box", QStringLiteral("2"), QString(),
+            QStringLiteral("リストア先工事ＮＯを１～３桁の数字で入力して下さい。"), QStringLiteral("txtKojNot") },
+        { "the selected project", QStringLiteral("2"), QStringLiteral("001"),
+            QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、メニューに"
+                           "戻って現場を変更してください"),
+            QStringLiteral("txtKojNot") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,7 +254,8 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     }
 
     // A target data path that is no plain site file name.
-    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 3"), {db::Value(QStringLiteral("..\\BEXLIN.MDB"))});
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 3"),
+        { db::Value(QStringLiteral("..\\BEXLIN.MDB")) });
     boxes.expect(QStringLiteral("データパスが正しくありません。\r..\\BEXLIN.MDB"));
     EXPECT_EQ(RestoreRun::End::Refused, restore(QStringLiteral("2"), QStringLiteral("3")).end);
 
@@ -258,13 +267,15 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     SourceList listed;
     ASSERT_TRUE(listed.append(2, QStringLiteral("東町")));
     RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
-    const RestoreRun::Outcome wrongRecord = run.run(RestoreRequest{QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("d:")}, listed);
+    const RestoreRun::Outcome wrongRecord
+        = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("d:") }, listed);
     EXPECT_EQ(RestoreRun::End::Refused, wrongRecord.end);
     EXPECT_TRUE(wrongRecord.kinds.empty());
     EXPECT_FALSE(tree.exists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D005.MDB")));
 
     // A target number without a row ends silently.
-    EXPECT_EQ(RestoreRun::End::NoTarget, run.run(RestoreRequest{QStringLiteral("2"), QStringLiteral("999"), QStringLiteral("d:")}, listed).end);
+    EXPECT_EQ(RestoreRun::End::NoTarget,
+        run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("999"), QStringLiteral("d:") }, listed).end);
     EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
 }
 
@@ -274,7 +285,7 @@ TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
     ASSERT_TRUE(winfs::removeMatching(QStringLiteral("d:\\krmback\\GENBA002\\kbackup.*")).ok());
     const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
     EXPECT_EQ(RestoreRun::End::NoProcessingData, outcome.end);
-    EXPECT_EQ(3u, outcome.kinds.size());  // floor plan, wooden, takeoff
+    EXPECT_EQ(3u, outcome.kinds.size()); // floor plan, wooden, takeoff
     EXPECT_EQ(3, outcome.refills);
     EXPECT_FALSE(outcome.processingStamped);
     EXPECT_FALSE(outcome.registrationsStamped);
@@ -290,13 +301,15 @@ TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
     window.makeEventPump = [] { return std::make_unique<NullEventPump>(); };
     ASSERT_TRUE(window.startUp());
     testing::showAndActivate(&window);
-    boxes.expect(QStringLiteral("[ d: ]からリストアします。\rデータが入っているメディアを d: ドライブにセットして下さい。"), MsgAnswer::Yes);
+    boxes.expect(
+        QStringLiteral("[ d: ]からリストアします。\rデータが入っているメディアを d: ドライブにセットして下さい。"),
+        MsgAnswer::Yes);
     window.driveList()->setDrive(QStringLiteral("d:"));
     window.driveList()->setFocus();
-    testing::pressKey(Qt::Key_Return);  // to the source box: the medium question and the scan
-    QApplication::processEvents();      // the window takes the activation back from the wait window
+    testing::pressKey(Qt::Key_Return); // to the source box: the medium question and the scan
+    QApplication::processEvents(); // the window takes the activation back from the wait window
     testing::typeText(QStringLiteral("2"));
-    testing::pressKey(Qt::Key_Return);  // to the target box
+    testing::pressKey(Qt::Key_Return); // to the target box
     ASSERT_EQ(window.targetBox(), QApplication::focusWidget());
     testing::typeText(QStringLiteral("4"));
     boxes.expectContaining(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"), MsgAnswer::Ok);
@@ -304,8 +317,9 @@ TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
     EXPECT_EQ(RestoreRun::End::Completed, window.lastRun().end);
     EXPECT_FALSE(window.isRestMessageVisible());
     EXPECT_FALSE(window.isRunning());
-    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")), file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
+    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")),
+        file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
 }
 
-}  // namespace
-}  // namespace krm
+} // namespace
+} // namespace krm

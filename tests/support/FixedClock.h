@@ -7,7 +7,10 @@ namespace krm::testing {
 
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(QDateTime moment = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0))) : m_moment(moment) {}
+    explicit FixedClock(QDateTime moment = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)))
+        : m_moment(moment)
+    {
+    }
     QDateTime now() const override { return m_moment; }
     void set(QDateTime moment) { m_moment = moment; }
 
@@ -15,4 +18,4 @@ private:
     QDateTime m_moment;
 };
 
-}  // namespace krm::testing
+} // namespace krm::testing

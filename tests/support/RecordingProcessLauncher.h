@@ -32,4 +32,4 @@ public:
     std::function<void()> whileRunning;
 };
 
-}  // namespace krm::testing
+} // namespace krm::testing

@@ -21,4 +21,4 @@ QString saveScreenshot(QWidget* widget, const QString& name)
     return path;
 }
 
-}  // namespace krm::testing
+} // namespace krm::testing

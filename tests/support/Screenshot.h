@@ -10,4 +10,4 @@ namespace krm::testing {
 
 QString saveScreenshot(QWidget* widget, const QString& name);
 
-}  // namespace krm::testing
+} // namespace krm::testing

@@ -10,9 +10,12 @@ namespace {
 bool offers(MsgButtons buttons, MsgAnswer answer)
 {
     switch (buttons) {
-    case MsgButtons::Ok: return answer == MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return answer == MsgAnswer::Ok || answer == MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+    case MsgButtons::Ok:
+        return answer == MsgAnswer::Ok;
+    case MsgButtons::OkCancel:
+        return answer == MsgAnswer::Ok || answer == MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+        return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
     case MsgButtons::CancelTryContinue:
         return answer == MsgAnswer::Cancel || answer == MsgAnswer::TryAgain || answer == MsgAnswer::Continue;
     }
@@ -23,14 +26,17 @@ MsgAnswer firstAnswer(MsgButtons buttons)
 {
     switch (buttons) {
     case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::CancelTryContinue: return MsgAnswer::Cancel;
+    case MsgButtons::OkCancel:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::CancelTryContinue:
+        return MsgAnswer::Cancel;
     }
     return MsgAnswer::Ok;
 }
 
-}  // namespace
+} // namespace
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {
@@ -40,13 +46,13 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
 
 ScriptedMessageBoxes& ScriptedMessageBoxes::expect(const QString& text, MsgAnswer answer)
 {
-    m_queue.push_back(Expected{text, false, answer});
+    m_queue.push_back(Expected { text, false, answer });
     return *this;
 }
 
 ScriptedMessageBoxes& ScriptedMessageBoxes::expectContaining(const QString& fragment, MsgAnswer answer)
 {
-    m_queue.push_back(Expected{fragment, true, answer});
+    m_queue.push_back(Expected { fragment, true, answer });
     return *this;
 }
 
@@ -80,4 +86,4 @@ QStringList ScriptedMessageBoxes::shownTexts() const
     return texts;
 }
 
-}  // namespace krm::testing
+} // namespace krm::testing

@@ -38,4 +38,4 @@ private:
     std::vector<MessageBox> m_shown;
 };
 
-}  // namespace krm::testing
+} // namespace krm::testing

@@ -15,9 +15,10 @@ TempDriveTree::TempDriveTree()
 {
     if (!m_dir.isValid())
         ADD_FAILURE() << "cannot create a temporary folder";
-    for (const char* folder : {"c", "d", "a", "config", "data", "run"})
+    for (const char* folder : { "c", "d", "a", "config", "data", "run" })
         QDir().mkpath(m_dir.filePath(QString::fromLatin1(folder)));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("KRM_DRIVES", QStringLiteral("c=%1;d=%2;a=%3").arg(driveRoot('c'), driveRoot('d'), driveRoot('a')));
     setEnv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
     setEnv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
@@ -38,11 +39,12 @@ TempDriveTree::~TempDriveTree()
     // Folders a test made read-only must not stop the clean-up.
     const QString top = m_dir.path();
     QFile::setPermissions(top, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QString& drive : {QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a")}) {
-        if (!QFileInfo::exists(m_dir.filePath(drive)) && QFileInfo::exists(m_dir.filePath(drive + QLatin1String(".away"))))
+    for (const QString& drive : { QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a") }) {
+        if (!QFileInfo::exists(m_dir.filePath(drive))
+            && QFileInfo::exists(m_dir.filePath(drive + QLatin1String(".away"))))
             QDir().rename(m_dir.filePath(drive + QLatin1String(".away")), m_dir.filePath(drive));
     }
-    QStringList pending{top};
+    QStringList pending { top };
     while (!pending.isEmpty()) {
         const QString folder = pending.takeLast();
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -121,4 +123,4 @@ void TempDriveTree::setDriveReady(QChar drive, bool ready) const
         QDir().rename(here, away);
 }
 
-}  // namespace krm::testing
+} // namespace krm::testing

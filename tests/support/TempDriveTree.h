@@ -42,4 +42,4 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> m_savedEnv;
 };
 
-}  // namespace krm::testing
+} // namespace krm::testing

@@ -19,8 +19,7 @@ inline void showAndActivate(QWidget* window)
     (void)QTest::qWaitForWindowActive(window, 2000);
 }
 
-template <typename T>
-T* child(QWidget* window, const QString& name)
+template <typename T> T* child(QWidget* window, const QString& name)
 {
     T* widget = window->findChild<T*>(name);
     if (!widget)
@@ -60,4 +59,4 @@ inline void typeText(const QString& text)
     }
 }
 
-}  // namespace krm::testing
+} // namespace krm::testing
