@@ -179,13 +179,12 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
         recordChecked = true;
         return true;
     };
-    const auto confirmed = [&](BackupKind kind, const QString& leadIn, const QString& value) {
+    const auto confirmed = [&](const QString& leadIn, const QString& value) {
         if (!floppy)
             return true;
         const QString text = sourceName + leadIn + value + QStringLiteral(" ]にリストアします。\r")
             + QStringLiteral("バックアップしたメディアを ") + request.drive
             + QStringLiteral(" ドライブにセットして下さい。");
-        (void)kind;
         return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
     };
 
@@ -217,14 +216,14 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     };
 
     const QString heimenInf = sourceFolder + QStringLiteral("Heibackup.inf");
-    if (present(heimenInf) && confirmed(BackupKind::FloorPlan, QStringLiteral("の伏図データを [ "), names.siteSuffix)) {
+    if (present(heimenInf) && confirmed(QStringLiteral("の伏図データを [ "), names.siteSuffix)) {
         if (!runKind(BackupKind::FloorPlan,
                 [&] { return reader.Restore_HeimenData(sourceFolder, dataPath, names.siteSuffix); }))
             return stopRefused();
         refill(LongNameDefault::Empty);
     }
     if (present(sourceFolder + QStringLiteral("Mokbackup.inf"))
-        && confirmed(BackupKind::Wooden, QStringLiteral("の木造データを [ "), names.siteSuffix)) {
+        && confirmed(QStringLiteral("の木造データを [ "), names.siteSuffix)) {
         if (!runKind(BackupKind::Wooden,
                 [&] { return reader.Restore_MokuzoData(sourceFolder, dataPath, names.siteSuffix); }))
             return stopRefused();
@@ -232,7 +231,7 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     }
     // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
     if ((present(heimenInf) || present(sourceFolder + QStringLiteral("Hbackup.inf")))
-        && confirmed(BackupKind::Takeoff, QStringLiteral("のひろいデータを [ "), names.takeoffName)) {
+        && confirmed(QStringLiteral("のひろいデータを [ "), names.takeoffName)) {
         if (!runKind(BackupKind::Takeoff,
                 [&] { return reader.Restore_HiroiData(sourceFolder, dataPath, names.takeoffName); }))
             return stopRefused();
@@ -241,7 +240,7 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
 
     const bool processingThere
         = request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("kbackup.inf"));
-    if (!processingThere || !confirmed(BackupKind::Processing, QStringLiteral("加工帳データを [ "), dataPath)) {
+    if (!processingThere || !confirmed(QStringLiteral("加工帳データを [ "), dataPath)) {
         outcome.end = End::NoProcessingData;
         m_view.showRestMessage(false);
         m_view.focusExit();
@@ -250,7 +249,7 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     if (!runKind(BackupKind::Processing, [&] { return reader.Restore_VovizData(sourceFolder, dataPath); }))
         return stopRefused();
     if ((request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("KBbackup.inf")))
-        && confirmed(BackupKind::HandDrawn, QStringLiteral("手書き加工帳形状データを [ "), dataPath))
+        && confirmed(QStringLiteral("手書き加工帳形状データを [ "), dataPath))
         runKind(BackupKind::HandDrawn, [&] { return reader.Restore_TegakiData(sourceFolder, dataPath); });
 
     refill(LongNameDefault::ProjectName);
@@ -261,12 +260,10 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
             if (result.state != RestoreOutcome::State::Placed)
                 continue;
             if (kind == BackupKind::Processing) {
-                (void)stampProcessingRowsReceived(dataPath, source);
-                outcome.processingStamped = true;
+                outcome.processingStamped = stampProcessingRowsReceived(dataPath, source).transferColumnsFound;
             }
             if (kind == BackupKind::Takeoff) {
-                (void)stampRegistrationsReceived(dataPath, source);
-                outcome.registrationsStamped = true;
+                outcome.registrationsStamped = stampRegistrationsReceived(dataPath, source).transferColumnsFound;
             }
         }
     }

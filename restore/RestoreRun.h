@@ -57,6 +57,7 @@ public:
         End end = End::Refused;
         std::vector<std::pair<BackupKind, RestoreOutcome>> kinds; // the kinds that ran, in their order
         int refills = 0;
+        // The stamp found the transfer columns and stamped the rows.
         bool processingStamped = false;
         bool registrationsStamped = false;
     };
