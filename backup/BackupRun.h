@@ -8,9 +8,9 @@
 // must never carry another project's record). Each kind then ends as written, no data, cancelled or failed;
 // "バックアップ完了" is shown only when no kind failed, otherwise the failed kinds are listed.
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
-#include "common/KindOutcome.h"
+#include "platform/ArchiverCall.h"
+#include "backupset/BackupKinds.h"
+#include "backupset/KindOutcome.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "backup/BackupWindow.h"
 
-#include "common/DriveList.h"
-#include "common/FamilyStartUp.h"
-#include "common/GridView.h"
-#include "common/NumberBox.h"
-#include "common/Panel3D.h"
-#include "common/ProjectPicker.h"
-#include "common/WindowParts.h"
+#include "family/DriveList.h"
+#include "office/FamilyStartUp.h"
+#include "forms/GridView.h"
+#include "family/NumberBox.h"
+#include "forms/Panel3D.h"
+#include "family/ProjectPicker.h"
+#include "forms/WindowParts.h"
 #include "platform/MessageBoxes.h"
-#include "platform/UiMetrics.h"
+#include "forms/UiMetrics.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // startUp() is the window's load handler: when it gives false the program ends without showing the window.
 
 #include "backup/BackupRun.h"
-#include "common/FamilyWindow.h"
+#include "family/FamilyWindow.h"
 
 class QLabel;
 class QPushButton;

@@ -2,8 +2,8 @@
 
 #include "backup/BackupWindow.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProgramSetup.h"
-#include "platform/QtMessageBoxes.h"
+#include "forms/ProgramSetup.h"
+#include "forms/QtMessageBoxes.h"
 
 #include <QApplication>
 

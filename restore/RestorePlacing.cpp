@@ -1,7 +1,7 @@
 #include "restore/RestorePlacing.h"
 
-#include "common/SiteNames.h"
-#include "common/TextNumbers.h"
+#include "backupset/SiteNames.h"
+#include "office/TextNumbers.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
@@ -10,7 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "restore/DatabaseHandOver.h"
+#include "backupset/DatabaseHandOver.h"
 
 namespace krm {
 namespace {

@@ -12,8 +12,8 @@
 // failed; the row is refilled only once some kind was placed, the processing rows are stamped only when the
 // processing data was placed and the registrations only when the takeoff data was.
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
+#include "platform/ArchiverCall.h"
+#include "backupset/BackupKinds.h"
 #include "restore/RestoreOutcome.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // QVRESTOR: puts a project's backup set from a chosen drive back into a project of this computer.
 
 #include "platform/ProcessLauncher.h"
-#include "platform/ProgramSetup.h"
-#include "platform/QtMessageBoxes.h"
+#include "forms/ProgramSetup.h"
+#include "forms/QtMessageBoxes.h"
 #include "restore/RestoreWindow.h"
 
 #include <QApplication>

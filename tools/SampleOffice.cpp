@@ -9,7 +9,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "backup/BackupRun.h"
-#include "common/FamilyStartUp.h"
+#include "office/FamilyStartUp.h"
 #include "lha/Unlha.h"
 #include "platform/EventPump.h"
 #include "platform/ProcessLauncher.h"
@@ -8,7 +8,7 @@
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
+#include "fixtures/RegistryBuilder.h"
 #include "tools/SampleOffice.h"
 
 #include <QFile>

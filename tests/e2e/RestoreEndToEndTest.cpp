@@ -1,9 +1,9 @@
 // QVRESTOR as a user runs it: a set of the sample office's project 2 on d:, restored by keys in an X server.
 
 #include "backup/BackupRun.h"
-#include "common/FamilyStartUp.h"
-#include "common/FamilyState.h"
 #include "lha/Unlha.h"
+#include "office/FamilyStartUp.h"
+#include "office/FamilyState.h"
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"

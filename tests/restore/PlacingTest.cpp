@@ -6,7 +6,7 @@
 #include "platform/Drives.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
-#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 
 #include <gtest/gtest.h>
 

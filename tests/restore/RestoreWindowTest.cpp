@@ -1,19 +1,19 @@
 #include "restore/RestoreWindow.h"
 
-#include "common/DriveList.h"
-#include "common/NumberBox.h"
-#include "common/ProjectPicker.h"
-#include "common/ProjectRecordFile.h"
-#include "common/WaitDialog.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "backupset/ProjectRecordFile.h"
+#include "forms/WaitDialog.h"
 #include "db/Database.h"
 #include "platform/PrivateProfile.h"
-#include "platform/UiMetrics.h"
+#include "forms/UiMetrics.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
+#include "fixtures/RegistryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
