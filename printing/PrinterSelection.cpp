@@ -1,8 +1,16 @@
 #include "printing/PrinterSelection.h"
 
+#include "platform/SettingsStore.h"
+
 #include <utility>
 
 namespace krm {
+
+QString readTallyPrinterName(const SettingsStore& settings)
+{
+    return settings.get(QStringLiteral("Voviz"), QStringLiteral("プリンタ"), QStringLiteral("集計用ドライバ名"),
+        QStringLiteral("EPSON VP-4200"));
+}
 
 PrinterSelection::PrinterSelection(Printers& printers, QString tallyPrinterName)
     : m_printers(printers)

@@ -16,6 +16,12 @@
 
 namespace krm {
 
+class SettingsStore;
+
+// TallyPrinterName: the per-user setting of application "Voviz", section "プリンタ", key "集計用ドライバ名";
+// "EPSON VP-4200" when it is not set.
+QString readTallyPrinterName(const SettingsStore& settings);
+
 // The current printer's settings when a report began.
 struct SavedPrinterSettings {
     QString deviceName;

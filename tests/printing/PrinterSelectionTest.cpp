@@ -2,8 +2,10 @@
 // the printer and page that were in force.
 
 #include "printing/PrinterSelection.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDriveTree.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,15 @@ TEST_F(PrinterSelectionTest, EachReportPutsBackWhatItsOwnSelectionSaved)
     selection.Reset_Printer();
     EXPECT_EQ(current(), "EPSON VP-4200");
     EXPECT_EQ(page("EPSON VP-4200"), "A4 landscape");
+}
+
+TEST(PrinterSelection, TheTallyPrinterIsNamedInTheUsersSettings)
+{
+    testing::TempDriveTree tree; // its own settings folder
+    IniSettingsStore settings;
+    EXPECT_EQ(readTallyPrinterName(settings), "EPSON VP-4200");
+    ASSERT_TRUE(settings.save("Voviz", "プリンタ", "集計用ドライバ名", "LP-S180").ok());
+    EXPECT_EQ(readTallyPrinterName(settings), "LP-S180");
 }
 
 TEST(PrinterSelection, WithoutAnyPrinterBothOperationsReturn)
