@@ -26,7 +26,7 @@ Status CustomerPicker::load()
     }
     try {
         db::Database database = db::Database::open(*host);
-        setRows(allCustomers(database));
+        setRows(allCustomerRows(database));
     } catch (const db::DbError& error) {
         setRows({});
         return failed(error.description());
@@ -34,9 +34,10 @@ Status CustomerPicker::load()
     return Status::success();
 }
 
-void CustomerPicker::setRows(std::vector<Customer> rows)
+void CustomerPicker::setRows(db::QueryResult rows)
 {
-    m_rows = std::move(rows);
+    m_gridRows = std::move(rows);
+    m_rows = customersOf(m_gridRows);
     m_current = m_rows.empty() ? -1 : 0;
     m_selected.clear();
 }

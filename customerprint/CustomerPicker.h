@@ -26,8 +26,10 @@ class CustomerPicker {
 public:
     // Reads the customer database whole; on failure the grid stays empty and the failure names the file.
     Status load();
-    void setRows(std::vector<Customer> rows);
+    void setRows(db::QueryResult rows);
 
+    // The rows as read, for the grid, and as customers.
+    const db::QueryResult& gridRows() const { return m_gridRows; }
     const std::vector<Customer>& rows() const { return m_rows; }
     // -1 when there is no row.
     int currentRow() const { return m_current; }
@@ -51,6 +53,7 @@ public:
 private:
     bool find(qint64 number);
 
+    db::QueryResult m_gridRows;
     std::vector<Customer> m_rows;
     int m_current = -1;
     std::vector<int> m_selected;

@@ -11,6 +11,8 @@ std::optional<QString> textField(const db::QueryResult& rows, int row, int colum
     return rows.at(row, column).toText();
 }
 
+} // namespace
+
 std::vector<Customer> customersOf(const db::QueryResult& rows)
 {
     const int code = rows.columnIndex(QStringLiteral("会社コード"));
@@ -36,8 +38,6 @@ std::vector<Customer> customersOf(const db::QueryResult& rows)
     return customers;
 }
 
-} // namespace
-
 std::vector<Customer> customersInRange(db::Database& database, qint32 first, qint32 last)
 {
     return customersOf(database.query(
@@ -54,9 +54,9 @@ std::optional<Customer> customerNumbered(db::Database& database, qint32 code)
     return std::move(found.front());
 }
 
-std::vector<Customer> allCustomers(db::Database& database)
+db::QueryResult allCustomerRows(db::Database& database)
 {
-    return customersOf(database.query(QStringLiteral("SELECT * FROM T_取引先 ORDER BY rowid")));
+    return database.query(QStringLiteral("SELECT * FROM T_取引先 ORDER BY rowid"));
 }
 
 } // namespace krm

@@ -28,7 +28,10 @@ struct Customer {
 std::vector<Customer> customersInRange(db::Database& database, qint32 first, qint32 last);
 // The first customer with that 会社コード, or none.
 std::optional<Customer> customerNumbered(db::Database& database, qint32 code);
-// Every customer in the table's stored order.
-std::vector<Customer> allCustomers(db::Database& database);
+// Every row of T_取引先 in the table's stored order.
+db::QueryResult allCustomerRows(db::Database& database);
+
+// The customers of rows read from T_取引先.
+std::vector<Customer> customersOf(const db::QueryResult& rows);
 
 } // namespace krm

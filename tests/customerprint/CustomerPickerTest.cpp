@@ -1,7 +1,6 @@
 // The selection window's grid rows and the number boxes' keys, without the window.
 
 #include "customerprint/CustomerPicker.h"
-#include "tests/customerprint/CustomerPrintTestSupport.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/fixtures/FixtureTables.h"
 #include "tests/support/fixtures/RegistryBuilder.h"
@@ -17,11 +16,11 @@ using Move = CustomerPicker::Move;
 // Customers with these codes, in this stored order.
 CustomerPicker pickerOf(const std::vector<qint64>& codes)
 {
-    std::vector<Customer> rows;
+    std::vector<db::QueryResult::Row> rows;
     for (qint64 code : codes)
-        rows.push_back(testing::namedCustomer(code));
+        rows.push_back({ code, QStringLiteral("取引先%1").arg(code) });
     CustomerPicker picker;
-    picker.setRows(std::move(rows));
+    picker.setRows(db::QueryResult({ "会社コード", "会社名" }, std::move(rows)));
     return picker;
 }
 
