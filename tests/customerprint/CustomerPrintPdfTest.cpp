@@ -13,16 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace krm {
 namespace {
 
 using namespace krm::testing;
-
-// The PDF printers' printable area starts 240 twips in from the paper's edges.
-constexpr double Margin = 240;
 
 class CustomerPrintPdfTest : public ::testing::Test {
 protected:
@@ -44,20 +38,6 @@ protected:
         const QStringList files = pdfFilesIn(pdf.folder());
         EXPECT_EQ(files.size(), 1);
         return files.value(0);
-    }
-
-    // The word of that text nearest to the place lies on it.
-    void expectWordAt(const std::vector<PdfWord>& words, int page, const QString& text, double left, double top)
-    {
-        const std::vector<PdfWord> found = pdfWordsNamed(words, page, text);
-        ASSERT_FALSE(found.empty()) << "word " << text.toStdString() << " on page " << page;
-        auto distance = [&](const PdfWord& word) {
-            return std::abs(word.xMin - left - Margin) + std::abs(word.yMin - top - Margin);
-        };
-        const PdfWord& nearest = *std::min_element(
-            found.begin(), found.end(), [&](const PdfWord& a, const PdfWord& b) { return distance(a) < distance(b); });
-        EXPECT_NEAR(nearest.xMin, left + Margin, 2) << text.toStdString();
-        EXPECT_NEAR(nearest.yMin, top + Margin, 2) << text.toStdString();
     }
 
     void expectA4(const QString& file, int pages, bool landscape)

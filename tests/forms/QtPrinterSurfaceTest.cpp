@@ -12,23 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace krm {
 namespace {
 
 using namespace krm::testing;
-
-// The PDF printers' printable area starts 240 twips in from the paper's edges.
-constexpr double Margin = 240;
-
-void expectWordAt(const std::vector<PdfWord>& words, int page, const QString& text, double left, double top)
-{
-    const std::vector<PdfWord> found = pdfWordsNamed(words, page, text);
-    ASSERT_EQ(found.size(), 1u) << "word " << text.toStdString() << " on page " << page;
-    EXPECT_NEAR(found[0].xMin, left + Margin, 2) << text.toStdString();
-    EXPECT_NEAR(found[0].yMin, top + Margin, 2) << text.toStdString();
-}
 
 TEST(QtPrinterSurface, AnA4LandscapeReportLandsWhereItWasDrawn)
 {
@@ -83,7 +70,7 @@ TEST(QtPrinterSurface, AnA4LandscapeReportLandsWhereItWasDrawn)
     // A number right-aligned by its printed width ends on its right edge.
     const std::vector<PdfWord> number = pdfWordsNamed(words, 1, total);
     ASSERT_EQ(number.size(), 1u);
-    EXPECT_NEAR(number[0].xMax, 15900 + Margin, 2);
+    EXPECT_NEAR(number[0].xMax, 15900 + PdfPrinterMargin, 2);
 
     // The programs' font name is printed in the font that stands in for it.
     EXPECT_TRUE(pdfFontNames(files[0]).filter(QStringLiteral("IPAGothic")).size() > 0)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace krm::testing {
@@ -73,6 +75,22 @@ std::vector<PdfWord> pdfWordsNamed(const std::vector<PdfWord>& words, int page, 
             named.push_back(word);
     }
     return named;
+}
+
+void expectWordAt(const std::vector<PdfWord>& words, int page, const QString& text, double left, double top)
+{
+    const std::vector<PdfWord> found = pdfWordsNamed(words, page, text);
+    if (found.empty()) {
+        ADD_FAILURE() << "no word " << text.toStdString() << " on page " << page;
+        return;
+    }
+    const double x = left + PdfPrinterMargin;
+    const double y = top + PdfPrinterMargin;
+    auto distance = [&](const PdfWord& word) { return std::abs(word.xMin - x) + std::abs(word.yMin - y); };
+    const PdfWord& nearest = *std::min_element(
+        found.begin(), found.end(), [&](const PdfWord& a, const PdfWord& b) { return distance(a) < distance(b); });
+    EXPECT_NEAR(nearest.xMin, x, 2) << text.toStdString() << " on page " << page;
+    EXPECT_NEAR(nearest.yMin, y, 2) << text.toStdString() << " on page " << page;
 }
 
 QStringList pdfFontNames(const QString& path)

@@ -27,6 +27,13 @@ std::vector<PdfPageSize> pdfPageSizes(const QString& path);
 std::vector<PdfWord> pdfWords(const QString& path);
 // The words of one page whose text is exactly this.
 std::vector<PdfWord> pdfWordsNamed(const std::vector<PdfWord>& words, int page, const QString& text);
+
+// Where the PDF printers' printable area starts: 240 twips in from the paper's edges.
+inline constexpr double PdfPrinterMargin = 240;
+
+// A word of that text on the page has its top-left corner within 2 twips of (left, top), a place on the
+// printable area of a PDF printer (the nearest such word counts); a test failure otherwise.
+void expectWordAt(const std::vector<PdfWord>& words, int page, const QString& text, double left, double top);
 QStringList pdfFontNames(const QString& path);
 
 // The PDF files of a folder, sorted by name.
