@@ -1,5 +1,7 @@
 #include "customerprint/CustomerSelectionWindow.h"
 
+#include "common/CommandButton.h"
+#include "common/GridView.h"
 #include "common/NumberBox.h"
 #include "common/Panel3D.h"
 #include "common/ProjectGridModel.h"
@@ -113,17 +115,15 @@ NumberBox* CustomerSelectionWindow::makeNumberBox(bool digitsOnly, const QString
 
 QPushButton* CustomerSelectionWindow::makeButton(const QString& text, const QString& objectName)
 {
-    auto* button = new QPushButton(text, this);
+    auto* button = new CommandButton(text, this);
     button->setObjectName(objectName);
     button->setFont(windowsFont(ControlFont, ControlPoints, true));
-    // A focused button takes Enter, as the programs' buttons do.
-    button->setAutoDefault(true);
     return button;
 }
 
 void CustomerSelectionWindow::buildControls()
 {
-    m_grid = new QTableView(this);
+    m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKyk"));
     m_model = new ProjectGridModel(this);
     m_grid->setModel(m_model);
