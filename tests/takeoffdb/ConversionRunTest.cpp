@@ -10,12 +10,11 @@
 #include "db/TableRows.h"
 #include "platform/WinFs.h"
 #include "tests/support/DatabaseContents.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/fixtures/RegistryBuilder.h"
 #include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+#include "tests/takeoffdb/TakeoffTestSupport.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -26,99 +25,17 @@ namespace krm {
 namespace {
 
 using fixtures::SettingsLayout;
-using testing::ScriptedMessageBoxes;
+using testing::BackupPath;
+using testing::DataFolder;
+using testing::filesUnder;
+using testing::firstRow;
+using testing::NewTemplatePath;
+using testing::Office;
 using testing::TempDriveTree;
+using testing::TemplatePath;
 using End = ConversionRun::End;
 
-const QString DataFolder = QStringLiteral("c:\\KRM\\Data\\");
-const QString TemplatePath = DataFolder + QStringLiteral("Hiroikhn.mdb");
-const QString NewTemplatePath = DataFolder + QStringLiteral("Compact.mdb");
-const QString BackupPath = DataFolder + QStringLiteral("Bak\\Hiroikhn.mdb");
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
-
-struct RecordingView final : ConversionView {
-    void showPhase(const QString& text) override { phases << text; }
-    void showDetail(const QString& text) override
-    {
-        details << text;
-        if (onDetail)
-            onDetail(text);
-    }
-    void setBusy(bool on) override { busy = on; }
-
-    QStringList phases;
-    QStringList details;
-    bool busy = false;
-    std::function<void(const QString&)> onDetail;
-};
-
-// Every file below a host folder, hidden ones included, by relative path.
-std::map<QString, QByteArray> filesUnder(const QString& hostFolder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(hostFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        files[path.mid(hostFolder.size())] = file.readAll();
-    }
-    return files;
-}
-
-std::vector<db::Value> firstRow(const QString& hostPath, const QString& table)
-{
-    db::Database database = db::Database::open(hostPath);
-    const db::TableRows rows = db::TableRows::read(database, table);
-    std::vector<db::Value> row;
-    for (int k = 0; k < rows.fieldCount(); ++k)
-        row.push_back(rows.value(0, k));
-    return row;
-}
-
-// One office for one run: the data folder with its registry, the boxes the run may show, the window's lines.
-struct Office {
-    // longNamesToFill: a registry row that the run fills; without it the registry file stays as it is.
-    explicit Office(bool longNamesToFill = true)
-    {
-        tree.makeFolder(DataFolder);
-        fixtures::buildRegistry(tree.host(DataFolder + "Bexlin.mdb"),
-            { .projects = { fixtures::project(1, QStringLiteral("本町ビル"),
-                                { { "長い工事名", longNamesToFill ? db::Value() : db::Value("本町ビル新築工事") } }),
-                  fixtures::project(
-                      2, QStringLiteral("東町ビル"), { { "長い工事名", QStringLiteral("東町ビル新築工事") } }) } });
-    }
-
-    void oldTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(SettingsLayout::Old, "6.4"))
-    {
-        fixtures::buildTakeoffDatabase(tree.host(TemplatePath), spec);
-    }
-    void newTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(SettingsLayout::New, "6.6"))
-    {
-        fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), spec);
-    }
-
-    End run()
-    {
-        ConversionRun conversion(DataFolder, boxes, view);
-        if (failingReplace)
-            conversion.replaceFile = [](const QString&, const QString&) {
-                return Status::failure(QStringLiteral("置き換えられません。"));
-            };
-        const End end = conversion.run();
-        versions = { conversion.oldVersion(), conversion.newVersion() };
-        EXPECT_FALSE(view.busy);
-        return end;
-    }
-
-    std::map<QString, QByteArray> dataFiles() const { return filesUnder(tree.host(DataFolder)); }
-
-    TempDriveTree tree;
-    ScriptedMessageBoxes boxes;
-    RecordingView view;
-    bool failingReplace = false;
-    std::pair<double, double> versions;
-};
 
 // Overwrites the pages of one table, so the file opens and lists it but the table cannot be read.
 void damageTable(const QString& hostPath, const QString& table)
