@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/TableRows.h"
 #include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+#include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@ namespace {
 
 using fixtures::SettingsLayout;
 using fixtures::SettingsTable;
+using testing::firstRow;
 
 // New field targetFirst..targetLast receives old field sourceFirst onwards.
 struct Placed {
@@ -114,15 +116,6 @@ std::vector<db::Value> expectedRow(const RuleCase& c)
     }
     for (const Fixed& f : c.fixed)
         row[static_cast<size_t>(f.target)] = f.value;
-    return row;
-}
-
-std::vector<db::Value> firstRow(db::Database& database, const QString& table)
-{
-    const db::TableRows rows = db::TableRows::read(database, table);
-    std::vector<db::Value> row;
-    for (int k = 0; k < rows.fieldCount(); ++k)
-        row.push_back(rows.value(0, k));
     return row;
 }
 
@@ -298,9 +291,50 @@ TEST_F(CarryOverRulesTest, EachTableCarriesEachKnownLayout)
         db::Database oldTemplate = db::Database::open(oldPath());
         db::Database newTemplate = db::Database::open(newPath());
         SettingsCarryOver(oldTemplate, newTemplate, [](const QString&) {}).run(c.oldVersion, c.newVersion);
-        const std::vector<db::Value> carried = firstRow(newTemplate, commonSpecificationTables()[c.table]);
+        const std::vector<db::Value> carried = firstRow(newPath(), commonSpecificationTables()[c.table]);
         EXPECT_EQ(printed(expectedRow(c)), printed(carried));
     }
+}
+
+TEST_F(CarryOverRulesTest, OnlyFirstRowsAreCarriedAndWhatAFieldRefusesIsSkipped)
+{
+    std::vector<db::Value> slab = fixtures::numberedRow(26, 1);
+    slab[3] = "標準"; // a text the new number field refuses
+    fixtures::TakeoffSpec oldSpec, newSpec;
+    oldSpec.settingsTables = {
+        { "基礎共通仕様", 20, { fixtures::numberedRow(20, 1), fixtures::numberedRow(20, 100) } },
+        { "壁共通仕様", 20, {} },
+        { "スラブ共通仕様", 26, { slab }, { 3 } }, // two fields more than the new layout
+        { "手摺共通仕様", 12, { fixtures::numberedRow(10, 1) } },
+    };
+    newSpec.settingsTables = {
+        { "基礎共通仕様", 20, { fixtures::numberedRow(20, 900), fixtures::numberedRow(20, 800) } },
+        { "壁共通仕様", 20, { fixtures::numberedRow(20, 900) } },
+        { "スラブ共通仕様", 24, { fixtures::numberedRow(24, 900) } },
+        { "手摺共通仕様", 12, {} },
+        { "鉄筋基本値", 30, { fixtures::numberedRow(30, 900) } },
+    };
+    fixtures::buildTakeoffDatabase(oldPath(), oldSpec);
+    fixtures::buildTakeoffDatabase(newPath(), newSpec);
+    db::Database oldTemplate = db::Database::open(oldPath());
+    db::Database newTemplate = db::Database::open(newPath());
+    QStringList details;
+    SettingsCarryOver(oldTemplate, newTemplate, [&](const QString& text) { details << text; }).run(6.4, 6.6);
+
+    EXPECT_EQ(
+        QStringList({ "テーブルの有無", "基礎共通仕様", "壁共通仕様", "スラブ共通仕様", "手摺共通仕様" }), details);
+    const db::TableRows footing = db::TableRows::read(newTemplate, "基礎共通仕様");
+    EXPECT_EQ(db::Value(1.0), footing.value(0, 0));
+    EXPECT_EQ(db::Value(800.0), footing.value(1, 0)); // the second row is never touched
+    EXPECT_EQ(fixtures::numberedRow(20, 900), firstRow(newPath(), "壁共通仕様")); // no old row: nothing written
+    std::vector<db::Value> carriedSlab = fixtures::numberedRow(24, 1);
+    carriedSlab[3] = 903.0;
+    EXPECT_EQ(carriedSlab, firstRow(newPath(), "スラブ共通仕様"));
+    // A new table without a row gets one; fields beyond the old row's last filled one keep the table's defaults.
+    std::vector<db::Value> railing = fixtures::numberedRow(10, 1);
+    railing.resize(12);
+    EXPECT_EQ(railing, firstRow(newPath(), "手摺共通仕様"));
+    EXPECT_EQ(fixtures::numberedRow(30, 900), firstRow(newPath(), "鉄筋基本値")); // missing in the old template
 }
 
 TEST(CarryOverRules, LastFilledFieldCountsNumbersAndBlanksButNotNullOrEmpty)
