@@ -1,7 +1,6 @@
 #pragma once
 // Small pieces both takeoff-database programs use: the existence test of a file, opening a database by its
-// Windows path, the editor of a
-// settings row, and the lines a message box shows for a database error.
+// Windows path, the editor of a settings row, and the lines a message box shows for a database error.
 
 #include "db/RowEditor.h"
 
