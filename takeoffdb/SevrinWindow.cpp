@@ -1,11 +1,11 @@
 #include "takeoffdb/SevrinWindow.h"
 
+#include "common/CommandButton.h"
 #include "common/WindowParts.h"
 #include "platform/UiMetrics.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace krm {
@@ -32,11 +32,9 @@ SevrinWindow::SevrinWindow(MessageBoxes& boxes, QWidget* parent)
         m_options[static_cast<size_t>(n)] = option;
     }
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton = new CommandButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("OKButton"));
     m_okButton->setGeometry(twipsRect(3690, 240, 1215, 375));
-    // Enter presses the button that has the focus, as on Windows.
-    m_okButton->setAutoDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &SevrinWindow::confirm);
 
     for (int n = 0; n < 5; ++n)

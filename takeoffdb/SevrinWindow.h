@@ -10,11 +10,11 @@
 #include <array>
 
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 namespace krm {
 
+class CommandButton;
 class MessageBoxes;
 
 class SevrinWindow : public QWidget {
@@ -43,7 +43,7 @@ private:
     SpecificationSelector m_selector;
     QGroupBox* m_frame;
     std::array<QRadioButton*, 6> m_options {};
-    QPushButton* m_okButton;
+    CommandButton* m_okButton;
     bool m_ended = false;
 };
 

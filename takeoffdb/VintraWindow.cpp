@@ -69,13 +69,13 @@ void VintraWindow::place()
     move(area.x() + twipsToPixels(static_cast<double>(left)), area.y() + twipsToPixels(static_cast<double>(top)));
 }
 
-void VintraWindow::showEvent(QShowEvent* event)
+void VintraWindow::paintEvent(QPaintEvent* event)
 {
-    QWidget::showEvent(event);
+    QWidget::paintEvent(event);
     if (m_started)
         return;
     m_started = true;
-    // After the window has been painted once, as the activate handler runs.
+    // Once the window stands on the screen: the run blocks its event loop until it is done.
     QTimer::singleShot(0, this, &VintraWindow::runConversion);
 }
 

@@ -35,7 +35,7 @@ signals:
     void ended();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showPhase(const QString& text) override;
