@@ -27,8 +27,6 @@ public:
     // The click handler of OKButton.
     void confirm();
 
-    SpecificationSelector& selector() { return m_selector; }
-
 signals:
     void ended();
 
