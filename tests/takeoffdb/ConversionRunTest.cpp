@@ -232,7 +232,8 @@ TEST(ConversionRunTest, ARegistryThatCannotBeUsedIsWarnedAboutAndTheConversionGo
         QString reason;
     };
     const Case cases[] = {
-        { "a registry that cannot be opened", [](Office& office) { office.tree.writeFile(DataFolder + "Bexlin.mdb", QByteArray()); },
+        { "a registry that cannot be opened",
+            [](Office& office) { office.tree.writeFile(DataFolder + "Bexlin.mdb", QByteArray()); },
             "エラー番号＝3343\r" + db::DbError::standardText(3343) },
         { "a registry without 長い工事名",
             [](Office& office) {
