@@ -1,7 +1,8 @@
 #pragma once
 // Window layouts of the programs are given in twips (1/1440 inch); at 96 dpi 15 twips are one pixel. The
 // programs' Windows font names stay in the code and are substituted once at start-up by installed fonts of the
-// same metrics (ＭＳ Ｐゴシック → IPAPGothic, ＭＳ ゴシック and MS ゴシック → IPAGothic, ＭＳ 明朝 → IPAMincho).
+// same metrics (ＭＳ Ｐゴシック → IPAPGothic, ＭＳ ゴシック and MS ゴシック → IPAGothic, ＭＳ 明朝 → IPAMincho, ＭＳ
+// Ｐ明朝 → IPAPMincho).
 
 #include <QFont>
 #include <QRect>

@@ -108,9 +108,20 @@ fixtures::SiteSpec site(int project)
     return wanted;
 }
 
+fixtures::TakeoffSpec takeoffTemplate()
+{
+    return fixtures::templateSpec(fixtures::SettingsLayout::Old, QStringLiteral("6.4"));
+}
+
+fixtures::TakeoffSpec newTakeoffTemplate()
+{
+    return fixtures::templateSpec(fixtures::SettingsLayout::New, QStringLiteral("6.6"));
+}
+
 fixtures::TakeoffSpec takeoff(int project)
 {
-    fixtures::TakeoffSpec wanted;
+    // A copy of the newer template with the project's own rows.
+    fixtures::TakeoffSpec wanted = newTakeoffTemplate();
     const int base = project * 100;
     wanted.registrations = { { .part = 1, .shape = 1, .an = base + 1 }, { .part = 2, .shape = 0, .an = base + 2 },
         { .part = 3, .shape = 0, .an = base + 3 }, { .part = 4, .shape = 0, .an = base + 4 },

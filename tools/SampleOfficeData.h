@@ -21,6 +21,9 @@ fixtures::RegistrySpec registry();
 std::vector<fixtures::Customer> customers();
 fixtures::SiteSpec site(int project);
 fixtures::TakeoffSpec takeoff(int project);
+// The takeoff template in use (the layout of version 6.4) and the newer template (6.6) that replaces it.
+fixtures::TakeoffSpec takeoffTemplate();
+fixtures::TakeoffSpec newTakeoffTemplate();
 fixtures::FloorPlanSpec floorPlan(int project);
 
 // The own company name of STEEL.INI [自社名] 会社名.
