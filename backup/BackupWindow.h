@@ -19,7 +19,7 @@ class ProjectPicker;
 class BackupWindow : public FamilyWindow, private BackupRunView {
     Q_OBJECT
 public:
-    BackupWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    explicit BackupWindow(Services services, QWidget* parent = nullptr);
     ~BackupWindow() override;
 
     bool startUp();

@@ -1,17 +1,15 @@
 #include "family/FamilyWindow.h"
 
-#include "forms/CommandButton.h"
-#include "office/FamilyStartUp.h"
-#include "forms/Panel3D.h"
-#include "family/ProjectPicker.h"
-#include "forms/WaitDialog.h"
-#include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "db/DbError.h"
-#include "lha/Unlha.h"
-#include "forms/QtEventPump.h"
-#include "platform/MessageBoxes.h"
+#include "family/ProjectPicker.h"
+#include "forms/CommandButton.h"
+#include "forms/KeyPreview.h"
+#include "forms/Panel3D.h"
 #include "forms/UiMetrics.h"
+#include "forms/WaitDialog.h"
+#include "forms/WindowParts.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -30,15 +28,14 @@ QFont familyControlFont()
     return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true);
 }
 
-FamilyWindow::FamilyWindow(const Frame& frame, MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
+FamilyWindow::FamilyWindow(const Frame& frame, Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_boxes(boxes)
-    , m_launcher(launcher)
+    , m_services(std::move(services))
+    , m_boxes(m_services.boxes)
 {
     setObjectName(frame.objectName);
     setWindowTitle(frame.title);
     resize(twipsToPixels(frame.designWidth), twipsToPixels(frame.designHeight));
-    archiver = [](const QString& commandLine) { return lha::Run_Unlha(commandLine); };
 
     m_topPanel = new Panel3D(this);
     m_topPanel->setObjectName(QStringLiteral("SSPanel1"));
@@ -92,17 +89,6 @@ bool FamilyWindow::onKey(int key)
     return !m_running && onWindowKey(key);
 }
 
-bool FamilyWindow::startRegistry(FamilyStartUp& startUp)
-{
-    if (!startUp.checkSiteDatabase())
-        return false;
-    startUp.readSiteDbName();
-    if (!startUp.openRegistryDb())
-        return false;
-    startUp.findSelectedProject();
-    return true;
-}
-
 bool FamilyWindow::loadProjectGrid(ProjectPicker& picker)
 {
     try {
@@ -131,7 +117,7 @@ void FamilyWindow::runGuarded(const std::function<void(EventPump&)>& body)
     if (m_running)
         return;
     m_running = true;
-    std::unique_ptr<EventPump> pump = makeEventPump ? makeEventPump() : std::make_unique<QtEventPump>();
+    std::unique_ptr<EventPump> pump = m_services.makeEventPump();
     body(*pump);
     m_running = false;
 }

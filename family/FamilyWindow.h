@@ -5,8 +5,9 @@
 // and Esc ends the program; and the guard of a run: while a run is in progress neither key acts, and the run
 // gets an event pump that keeps user input out while it lets the window system process events.
 
-#include "platform/ArchiverCall.h"
+#include "office/FamilyStartUp.h"
 #include "office/FamilyState.h"
+#include "platform/Services.h"
 
 #include <QWidget>
 
@@ -18,15 +19,12 @@ class QPushButton;
 namespace krm {
 
 class EventPump;
-class FamilyStartUp;
 class KeyPreview;
-class MessageBoxes;
 class Panel3D;
-class ProcessLauncher;
 class ProjectPicker;
 class WaitDialog;
 
-class FamilyWindow : public QWidget {
+class FamilyWindow : public QWidget, protected StartUpView {
     Q_OBJECT
 public:
     struct Frame {
@@ -37,7 +35,7 @@ public:
         double designHeight = 0;
     };
 
-    FamilyWindow(const Frame& frame, MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    FamilyWindow(const Frame& frame, Services services, QWidget* parent = nullptr);
     ~FamilyWindow() override;
 
     // The end of the program: closes the window and emits ended().
@@ -47,13 +45,9 @@ public:
     void showAsMainWindow();
 
     FamilyState& state() { return m_state; }
-    MessageBoxes& messageBoxes() { return m_boxes; }
+    MessageBoxes& messageBoxes() { return m_services.boxes; }
+    const Services& services() const { return m_services; }
     bool isRunning() const { return m_running; }
-
-    // Tests replace the pump that keeps user input out during a run.
-    std::function<std::unique_ptr<EventPump>()> makeEventPump;
-    // The archiver the runs call (the programs' own LHA archiver unless a test sets another).
-    ArchiverCall archiver;
 
 signals:
     void ended();
@@ -64,13 +58,11 @@ protected:
     // Window-level keys besides F1 and Esc; true consumes the key.
     virtual bool onWindowKey(int key);
 
-    // The shared start-up up to the selected project: false when the program must end.
-    bool startRegistry(FamilyStartUp& startUp);
     // Reads the project grid's rows and lays it out; a registry that cannot be read is reported and gives
     // false: the program ends.
     bool loadProjectGrid(ProjectPicker& picker);
     // Centres the window and lets it see every key first.
-    void centreAndPreviewKeys();
+    void centreAndPreviewKeys() override;
     void setKeyPreview(bool enabled);
 
     // Runs body as one run: no second run starts inside it, and its pump keeps user input out.
@@ -87,8 +79,8 @@ protected:
     Panel3D* topPanel() const { return m_topPanel; }
     Panel3D* bottomPanel() const { return m_bottomPanel; }
 
+    Services m_services;
     MessageBoxes& m_boxes;
-    ProcessLauncher& m_launcher;
     FamilyState m_state;
 
 private:

@@ -1,9 +1,9 @@
 #include "family/ProjectPicker.h"
 
-#include "family/NumberBox.h"
-#include "office/TextNumbers.h"
 #include "db/Database.h"
+#include "family/NumberBox.h"
 #include "forms/UiMetrics.h"
+#include "office/TextNumbers.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -19,6 +19,17 @@ QString engineText(const db::DbError& error)
 
 } // namespace
 
+bool FamilyStartUp::findProject()
+{
+    if (!checkSiteDatabase())
+        return false;
+    readSiteDbName();
+    if (!openRegistryDb())
+        return false;
+    findSelectedProject();
+    return true;
+}
+
 bool FamilyStartUp::checkSiteDatabase()
 {
     const auto siteDatabases = winfs::list(QStringLiteral("\\KRM\\DATA\\genba*"));

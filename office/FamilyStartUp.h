@@ -1,6 +1,6 @@
 #pragma once
 // The start-up steps shared by the backup, restore and reset programs. Each program runs them in its own
-// order, with its own steps between them.
+// order, with its own steps between them (its own start-up, called by its window's load handler).
 
 #include "office/FamilyState.h"
 
@@ -8,6 +8,14 @@ namespace krm {
 
 class MessageBoxes;
 class ProcessLauncher;
+
+// What a program's start-up asks of its window between the steps.
+class StartUpView {
+public:
+    virtual ~StartUpView() = default;
+    // CenterForm and key preview on.
+    virtual void centreAndPreviewKeys() = 0;
+};
 
 class FamilyStartUp {
 public:
@@ -17,6 +25,10 @@ public:
         , m_launcher(launcher)
     {
     }
+
+    // The shared steps up to the selected project, in their order: Check_SiteDatabase, Read_SiteDbName,
+    // Open_RegistryDb, Find_SelectedProject. False when the program must end.
+    bool findProject();
 
     // Check_SiteDatabase: true when \KRM\DATA\ holds a file whose name begins with "genba". Otherwise shows
     // "データーベースファイルが存在しません。" / "作成して下さい。", starts \KRM\DBTOOL\DB.exe without waiting

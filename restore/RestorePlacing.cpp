@@ -1,16 +1,16 @@
 #include "restore/RestorePlacing.h"
 
+#include "backupset/DatabaseHandOver.h"
 #include "backupset/SiteNames.h"
-#include "office/TextNumbers.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "backupset/DatabaseHandOver.h"
 
 namespace krm {
 namespace {

@@ -30,7 +30,7 @@ class SourceListModel;
 class RestoreWindow : public FamilyWindow, private RestoreRunView {
     Q_OBJECT
 public:
-    RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    explicit RestoreWindow(Services services, QWidget* parent = nullptr);
     ~RestoreWindow() override;
 
     bool startUp();

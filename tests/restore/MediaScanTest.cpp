@@ -2,9 +2,9 @@
 
 #include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
+#include "fixtures/RegistryBuilder.h"
 #include "restore/SourceList.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <QDir>
 #include <QFile>

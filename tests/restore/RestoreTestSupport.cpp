@@ -4,15 +4,15 @@
 #include "backupset/KindCollectors.h"
 #include "backupset/VolumeWriter.h"
 #include "db/Database.h"
-#include "lha/Unlha.h"
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
-#include "platform/WinFs.h"
 #include "fixtures/DrawingBuilder.h"
 #include "fixtures/FloorPlanDatabaseBuilder.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "fixtures/WoodenDatabaseBuilder.h"
+#include "lha/Unlha.h"
+#include "platform/Drives.h"
+#include "platform/EventPump.h"
+#include "platform/WinFs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
