@@ -41,7 +41,8 @@ void fillProcessingTable(krm::db::Database& site, int rows)
             "d(i, floor, part, thick, k, joints, joined) AS (SELECT i, v % 45, (v / 45) % 30, (v / 1350) % 10 < 4, "
             "(v / 13500) % 9, 1 + (v / 121500) % 6, (v / 729000) % 10 = 0 FROM h) "
             "INSERT INTO 加工テーブル (行NO, 追加No, 階, 部位, 太さ, 圧接, 圧接太さ) "
-            "SELECT i, 0, CASE floor WHEN 41 THEN 76 WHEN 42 THEN 77 WHEN 43 THEN 78 WHEN 44 THEN 0 ELSE floor - 1 END, "
+            "SELECT i, 0, CASE floor WHEN 41 THEN 76 WHEN 42 THEN 77 WHEN 43 THEN 78 WHEN 44 THEN 0 ELSE floor - 1 "
+            "END, "
             "1 + part, "
             "CASE WHEN thick THEN CASE k WHEN 0 THEN 19 WHEN 1 THEN 22 WHEN 2 THEN 25 WHEN 3 THEN 29 WHEN 4 THEN 32 "
             "WHEN 5 THEN 35 WHEN 6 THEN 38 WHEN 7 THEN 41 ELSE 51 END "
@@ -118,7 +119,8 @@ int benchRows(const QString& folder, const krm::PartNameTable& partNames, int ro
         static_cast<long long>(grandTotal), kRounds);
     std::printf("  GROUP BY (reference)        %8.3f s\n", reference);
     std::printf("  first tally, with stamping  %8.3f s  %6.2f x reference\n", median(first), median(first) / reference);
-    std::printf("  recount, stamped table      %8.3f s  %6.2f x reference\n", median(recount), median(recount) / reference);
+    std::printf(
+        "  recount, stamped table      %8.3f s  %6.2f x reference\n", median(recount), median(recount) / reference);
     QFile::remove(base);
     QFile::remove(work);
     return 0;

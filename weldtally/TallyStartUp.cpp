@@ -66,7 +66,8 @@ StartUpEnd runTallyStartUp(
     }
     if (!welds) {
         view.closeWait();
-        boxes.ask(QStringLiteral("圧接がありません"), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("圧接がありません"));
+        boxes.ask(
+            QStringLiteral("圧接がありません"), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("圧接がありません"));
         return StartUpEnd::NoWeldData;
     }
     if (!session.partNamesRegistered)

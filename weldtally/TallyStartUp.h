@@ -27,8 +27,8 @@ public:
 
 enum class StartUpEnd { AlreadyRunning, DatabaseFailed, NoWeldData, Ready };
 
-StartUpEnd runTallyStartUp(TallySession& session, MessageBoxes& boxes, const SettingsStore& store, const Clock& clock,
-    TallyStartUpView& view);
+StartUpEnd runTallyStartUp(
+    TallySession& session, MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, TallyStartUpView& view);
 
 // The texts of the start-up's messages.
 QString noPartNameText();

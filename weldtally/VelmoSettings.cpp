@@ -40,8 +40,8 @@ VelmoSettings readVelmoSettings(const SettingsStore& store)
         QString::fromUtf16(DefaultTallyPrinter));
     settings.siteDbName = steelIniValue(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"));
     settings.ownCompanyName = ownCompanyNameOf(steelIniValue(QStringLiteral("自社名"), QStringLiteral("会社名")));
-    const qint64 mode
-        = leadingNumber(store.get(application, QStringLiteral("出荷日設定"), QStringLiteral("出荷日"), QStringLiteral("0")));
+    const qint64 mode = leadingNumber(
+        store.get(application, QStringLiteral("出荷日設定"), QStringLiteral("出荷日"), QStringLiteral("0")));
     settings.partTableMode = static_cast<qint32>(
         std::clamp<qint64>(mode, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
     return settings;
@@ -69,7 +69,8 @@ SelectedProject readSelectedProject(db::Database& registry, const QString& siteD
     project.longProjectName = rows.at(0, 3).toText();
     const db::Value& customerCode = rows.at(0, 2);
     if (customerCode.isNull()) {
-        registry.execute(QStringLiteral("UPDATE 工事テーブル SET [取引先コード] = 0 WHERE rowid = ?"), { rows.at(0, 0) });
+        registry.execute(
+            QStringLiteral("UPDATE 工事テーブル SET [取引先コード] = 0 WHERE rowid = ?"), { rows.at(0, 0) });
     } else {
         project.customerName = customerName(registry, customerCode.toInteger().value_or(0));
     }
@@ -78,8 +79,9 @@ SelectedProject readSelectedProject(db::Database& registry, const QString& siteD
 
 QString customerName(db::Database& registry, qint64 customerCode)
 {
-    const db::QueryResult rows = registry.query(
-        QStringLiteral("SELECT [会社コード], [会社名] FROM T_取引先 WHERE [会社コード] = ?"), { db::Value(customerCode) });
+    const db::QueryResult rows
+        = registry.query(QStringLiteral("SELECT [会社コード], [会社名] FROM T_取引先 WHERE [会社コード] = ?"),
+            { db::Value(customerCode) });
     return rows.isEmpty() ? QString() : rows.at(0, 1).toText();
 }
 

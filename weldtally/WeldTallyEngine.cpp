@@ -30,7 +30,8 @@ void writeStamps(db::Database& site, const std::vector<Stamp>& stamps)
     for (const Stamp& stamp : stamps)
         rowsByCode[stamp.code] << QString::number(stamp.rowId);
     for (const auto& [code, rowIds] : rowsByCode) {
-        site.execute(QStringLiteral("UPDATE 加工テーブル SET 予備5 = ? WHERE rowid IN (SELECT value FROM json_each(?))"),
+        site.execute(
+            QStringLiteral("UPDATE 加工テーブル SET 予備5 = ? WHERE rowid IN (SELECT value FROM json_each(?))"),
             { db::Value(code), db::Value(QLatin1Char('[') + rowIds.join(QLatin1Char(',')) + QLatin1Char(']')) });
     }
 }
@@ -39,8 +40,9 @@ void writeStamps(db::Database& site, const std::vector<Stamp>& stamps)
 
 int countWeldGroups(db::Database& site)
 {
-    const db::QueryResult count = site.query(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0 GROUP BY IFNULL(階,0),IFNULL(部位,0))"));
+    const db::QueryResult count
+        = site.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0 GROUP "
+                                    "BY IFNULL(階,0),IFNULL(部位,0))"));
     return static_cast<int>(count.at(0, 0).integer());
 }
 

@@ -75,8 +75,9 @@ TEST_F(TallyStartUpTest, ReadsTheSettingsAndTheProjectAndMakesTheFirstTally)
 TEST_F(TallyStartUpTest, ANullCustomerCodeBecomesZeroInTheProjectRow)
 {
     fixtures::RegistrySpec registry = testing::TallyTestOffice::standardRegistry();
-    registry.projects = { fixtures::project(1, "本町ビル", { { "取引先コード", db::Value() }, { "長い工事名", "本町ビル新築工事" } }),
-        fixtures::project(5, "別の工事", { { "取引先コード", db::Value() }, { "データパス", "GENBA005.MDB" } }) };
+    registry.projects
+        = { fixtures::project(1, "本町ビル", { { "取引先コード", db::Value() }, { "長い工事名", "本町ビル新築工事" } }),
+              fixtures::project(5, "別の工事", { { "取引先コード", db::Value() }, { "データパス", "GENBA005.MDB" } }) };
     office.writeSteelIni();
     office.buildRegistry(registry);
     office.buildSite({ weld(1, 1, 19, 1) });

@@ -49,11 +49,10 @@ TEST_F(WeldTallyEngineTest, RowOrderLabelsAndTotals)
         QStringList expected;
     };
     const Case cases[] = {
-        { "floor 0 only",
-            { weld(0, 2, 19, 3), weld(0, 1, 22, 4), weld(0, 1, 19, 2, 22) },
-            { "0/1|基礎階|基礎|D19-22:2|D22:4|=6", "0/2|   |基礎梁|D19:3|=3|階9", "99/0|合計|  |D19:3|D19-22:2|D22:4|=9|階9" } },
-        { "no floor 0: floor 1 starts at row 0",
-            { weld(2, 3, 25, 5), weld(1, 3, 25, 1) },
+        { "floor 0 only", { weld(0, 2, 19, 3), weld(0, 1, 22, 4), weld(0, 1, 19, 2, 22) },
+            { "0/1|基礎階|基礎|D19-22:2|D22:4|=6", "0/2|   |基礎梁|D19:3|=3|階9",
+                "99/0|合計|  |D19:3|D19-22:2|D22:4|=9|階9" } },
+        { "no floor 0: floor 1 starts at row 0", { weld(2, 3, 25, 5), weld(1, 3, 25, 1) },
             { "1/3|1階|柱|D25:1|=1|階1", "2/3|2階|柱|D25:5|=5|階5", "99/0|合計|  |D25:6|=6|階6" } },
         { "floor 0 first, then -9, storeys, Ｒ, PH and no floor",
             { weld(78, 1, 19, 1), weld(77, 1, 19, 1), weld(76, 1, 19, 1), weld(3, 1, 19, 1), weld(-9, 1, 19, 1),
@@ -124,7 +123,8 @@ TEST_F(WeldTallyEngineTest, NullFloorsAndPartsCountAsZeroInCountingAndFilling)
         site.execute(QStringLiteral("UPDATE 加工テーブル SET 部位 = NULL WHERE 行NO = 3"));
         EXPECT_EQ(2, countWeldGroups(site));
     }
-    EXPECT_EQ((QStringList { "0/1|基礎階|基礎|D19:3|=3|階3", "1/0|1階||D22:3|=3|階3", "99/0|合計|  |D19:3|D22:3|=6|階6" }),
+    EXPECT_EQ(
+        (QStringList { "0/1|基礎階|基礎|D19:3|=3|階3", "1/0|1階||D22:3|=3|階3", "99/0|合計|  |D19:3|D22:3|=6|階6" }),
         gridText(tally()));
 }
 
@@ -134,8 +134,9 @@ TEST_F(WeldTallyEngineTest, StampingIsAllOrNothing)
     {
         db::Database site = office.openSite();
         // The last code's update fails: the codes written before it must not stay.
-        site.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF 予備5 ON 加工テーブル WHEN NEW.予備5 = 2529 "
-                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        site.execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF 予備5 ON 加工テーブル WHEN NEW.予備5 = 2529 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     EXPECT_THROW(tally(), db::DbError);
     EXPECT_EQ((std::vector<qint64> { -1, -1, -1 }), stamps());
