@@ -27,6 +27,10 @@ std::vector<ButtonSpec> buttonsOf(MsgButtons buttons)
     case MsgButtons::YesNo:
         return { { u"はい(&Y)", MsgAnswer::Yes, QMessageBox::YesRole },
             { u"いいえ(&N)", MsgAnswer::No, QMessageBox::NoRole } };
+    case MsgButtons::YesNoCancel:
+        return { { u"はい(&Y)", MsgAnswer::Yes, QMessageBox::YesRole },
+            { u"いいえ(&N)", MsgAnswer::No, QMessageBox::NoRole },
+            { u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole } };
     case MsgButtons::CancelTryContinue:
         return { { u"キャンセル", MsgAnswer::Cancel, QMessageBox::RejectRole },
             { u"再試行(&T)", MsgAnswer::TryAgain, QMessageBox::AcceptRole },

@@ -29,6 +29,7 @@ public:
     bool valuesChanged = false; // ValuesChanged
     bool partNamesRegistered = true; // false: the window offers nothing but its exit
     int groupCount = 0; // GroupCount
+    int savedTallyCount = 0; // SavedTallyCount, of the latest list of saved tallies
     TimeStamps started; // CreateDateLabel, CreateTimeLabel
 
     db::Database& site() { return *siteDb; }
