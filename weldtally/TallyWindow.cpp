@@ -1,7 +1,10 @@
 #include "weldtally/TallyWindow.h"
 
 #include "weldtally/DatabaseErrorText.h"
+#include "weldtally/LoadTallyDialog.h"
+#include "weldtally/SaveTallyDialog.h"
 #include "weldtally/TallyGridView.h"
+#include "weldtally/TallyManagerDialog.h"
 #include "weldtally/TallyTableModel.h"
 #include "weldtally/TallyTextBox.h"
 
@@ -160,6 +163,9 @@ TallyWindow::TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const 
     connect(m_correctEnd, &QPushButton::clicked, this, &TallyWindow::leaveEditMode);
     connect(m_recalc, &QPushButton::clicked, this, &TallyWindow::recount);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    openLoad = [this] { showLoadDialog(); };
+    openSave = [this] { showSaveDialog(); };
+    openManager = [this] { showManagerDialog(); };
     const auto run = [](const std::function<void()>& action) {
         if (action)
             action();
@@ -335,7 +341,37 @@ void TallyWindow::recount()
     selectOption(option);
 }
 
-void TallyWindow::showLoadedTally()
+void TallyWindow::showLoadDialog()
+{
+    LoadTallyDialog dialog(m_session, m_boxes, this);
+    if (dialog.prepare() && dialog.exec() == QDialog::Accepted)
+        showLoadedTally(dialog.memos());
+}
+
+void TallyWindow::showSaveDialog()
+{
+    try {
+        SaveTallyDialog dialog(m_session, m_boxes, m_clock, { m_memo1->text(), m_memo2->text() }, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    } catch (const db::DbError& error) {
+        m_boxes.inform(databaseErrorText(error));
+        return;
+    }
+    // A save shows the single diameters, whichever option button is chosen.
+    applyOption(1);
+    raise();
+    activateWindow();
+}
+
+void TallyWindow::showManagerDialog()
+{
+    TallyManagerDialog dialog(m_session, m_boxes, this);
+    if (dialog.prepare())
+        dialog.exec();
+}
+
+void TallyWindow::showLoadedTally(const MemoLines& memos)
 {
     const int rows = m_session.grid.dataRowCount();
     m_model->reload();
@@ -350,6 +386,8 @@ void TallyWindow::showLoadedTally()
     m_grid->setEditing(false);
     m_gridCaption->setText(QStringLiteral("圧接"));
     fillDateBoxes();
+    m_memo1->setText(memos.memo1);
+    m_memo2->setText(memos.memo2);
     layOut();
 }
 

@@ -8,6 +8,7 @@
 // takes a typed count, and 修正終了 is the only way back. When no part name is registered only Esc works.
 // Closing the window asks about unsaved hand changes, cleans up and ends the program.
 
+#include "weldtally/SavedTallies.h"
 #include "weldtally/TallyDisplay.h"
 #include "weldtally/TallySession.h"
 #include "weldtally/TallyStartUp.h"
@@ -52,14 +53,16 @@ public:
     void recount(); // 値戻し（Ｆ２）
     bool isEditMode() const { return m_editMode; }
 
-    // The grid was replaced by a loaded tally: it is read again with its height for that many rows.
-    void showLoadedTally();
+    // The dialogs of F3, F4 and F6, F5.
+    void showLoadDialog();
+    void showSaveDialog();
+    void showManagerDialog();
 
     TallySession& session() { return m_session; }
     const TallyDisplay& display() const { return m_display; }
     TallyGridView& grid() const { return *m_grid; }
 
-    // What the command buttons F3, F4/F6, F5 and F9 open; a test may set them.
+    // What the command buttons F3, F4/F6, F5 and F9 open (the dialogs above; a test may set others).
     std::function<void()> openLoad;
     std::function<void()> openSave;
     std::function<void()> openManager;
@@ -73,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The grid was replaced by a loaded tally: it is read again with its height for that many rows.
+    void showLoadedTally(const MemoLines& memos);
     void showWait() override;
     void closeWait() override;
     void showTally();
