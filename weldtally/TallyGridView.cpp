@@ -4,6 +4,7 @@
 #include "weldtally/TallyGrid.h"
 #include "weldtally/TallyTableModel.h"
 
+#include "common/GridView.h"
 #include "platform/UiMetrics.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
     // The grid's height is set from its rows, below what the panes would ask for.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (int i = 0; i < 3; ++i) {
-        auto* pane = new QTableView(this);
+        auto* pane = new GridView(this);
         pane->setObjectName(QStringLiteral("VelmoGridPane%1").arg(i));
         pane->setModel(model);
         if (i > 0)
@@ -83,12 +84,17 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
         pane->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         pane->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab goes on to the next control, as the grid's Tab does; arrows move between cells.
+        pane->setTabKeyNavigation(false);
         m_panes[i] = pane;
         layout->addWidget(pane, i == 1 ? 1 : 0);
     }
     m_panes[1]->setItemDelegate(new CountDelegate(m_panes[1]));
-    for (QTableView* side : { m_panes[0], m_panes[2] })
+    // Only the middle pane takes the focus: the side panes hold nothing to edit.
+    for (QTableView* side : { m_panes[0], m_panes[2] }) {
         side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        side->setFocusPolicy(Qt::NoFocus);
+    }
     m_panes[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     showOnly(m_panes[0], TallyDisplay::leftColumns());
     showOnly(m_panes[2], TallyDisplay::rightColumns());

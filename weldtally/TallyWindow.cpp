@@ -8,6 +8,7 @@
 #include "weldtally/TallyTableModel.h"
 #include "weldtally/TallyTextBox.h"
 
+#include "common/CommandButton.h"
 #include "common/WaitDialog.h"
 #include "common/WindowParts.h"
 #include "db/DbError.h"
@@ -461,7 +462,7 @@ void TallyWindow::resizeEvent(QResizeEvent* event)
 
 QPushButton* TallyWindow::makeButton(const QString& objectName, const QString& caption, const QString& toolTip)
 {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new CommandButton(caption, this);
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
     button->setAutoDefault(false);

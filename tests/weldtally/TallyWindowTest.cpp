@@ -251,6 +251,11 @@ TEST_F(TallyWindowTest, AnOverrideChangesItsRowAndEveryTotal)
     EXPECT_FALSE(button(*window, "cmdCorect")->isVisible());
     EXPECT_FALSE(child<QLabel>(window.get(), "GuideLabel")->isVisible());
 
+    // The grid has the focus on its first count cell: typing overrides it.
+    typeIntoFocus(QStringLiteral("9"));
+    commitEdit();
+    EXPECT_EQ(9, window->session().grid.number(0, 3));
+
     // The D22 cell of the middle row of floor 1, typed with a thousands separator refused by the mask.
     QTableView* counts = window->grid().pane(1);
     counts->setCurrentIndex(counts->model()->index(1, 6));
@@ -260,9 +265,9 @@ TEST_F(TallyWindowTest, AnOverrideChangesItsRowAndEveryTotal)
     EXPECT_EQ(1200, grid.number(1, 6));
     EXPECT_EQ(1200, grid.number(1, 26));
     EXPECT_EQ(0, grid.number(1, 29)); // the floor total stands on the floor's last row
-    EXPECT_EQ(4 + 1200 + 3, grid.number(2, 29));
+    EXPECT_EQ(9 + 1200 + 3, grid.number(2, 29));
     EXPECT_EQ(1200 + 3 + 1, grid.number(4, 6));
-    EXPECT_EQ(4 + 1200 + 3 + 1, grid.number(4, 29));
+    EXPECT_EQ(9 + 1200 + 3 + 1, grid.number(4, 29));
     EXPECT_EQ(QStringLiteral("1,200"), cell(*window, 1, 6));
     EXPECT_TRUE(window->session().valuesChanged);
 
