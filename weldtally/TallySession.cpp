@@ -21,7 +21,7 @@ bool TallySession::commitCount(int row, int column, const QString& text)
         return false;
     QString digits = text;
     digits.remove(QLatin1Char(','));
-    grid.setNumber(row, column, leadingNumber(digits));
+    grid.setNumber(row, column, roundedLeadingNumber(digits));
     grid.recomputeTotals();
     valuesChanged = true;
     return true;

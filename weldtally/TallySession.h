@@ -39,9 +39,9 @@ public:
     // gone and ValuesChanged is cleared. Also records whether any part name is registered.
     void recount();
 
-    // A count committed in the grid: the text without its commas, read as a whole number (0 when it does not
-    // start with one), goes into that cell of that row, and every total is made again. Only count cells of
-    // data rows take a count; anything else changes nothing. Gives whether the cell took the count.
+    // A count committed in the grid: the text without its commas, read as a number and rounded to a whole one
+    // (0 when it does not start with one), goes into that cell of that row, and every total is made again. Only count
+    // cells of data rows take a count; anything else changes nothing. Gives whether the cell took the count.
     bool commitCount(int row, int column, const QString& text);
 
     // The clean-up at exit: totals rows (floor 99) are taken out of 圧接, then both databases are closed.

@@ -2,6 +2,7 @@
 
 #include "weldtally/DatabaseErrorText.h"
 #include "weldtally/LoadTallyDialog.h"
+#include "weldtally/PrintSelectDialog.h"
 #include "weldtally/SaveTallyDialog.h"
 #include "weldtally/TallyGridView.h"
 #include "weldtally/TallyManagerDialog.h"
@@ -59,11 +60,13 @@ TallyTextBox* makeBox(QWidget* parent, const QString& name, int maxLength, bool 
 
 } // namespace
 
-TallyWindow::TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, QWidget* parent)
+TallyWindow::TallyWindow(
+    MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, Printers& printers, QWidget* parent)
     : QWidget(parent)
     , m_boxes(boxes)
     , m_store(store)
     , m_clock(clock)
+    , m_printers(printers)
 {
     setObjectName(QStringLiteral("VELMO"));
     setWindowTitle(QStringLiteral("階・部位別圧接集計"));
@@ -167,6 +170,7 @@ TallyWindow::TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const 
     openLoad = [this] { showLoadDialog(); };
     openSave = [this] { showSaveDialog(); };
     openManager = [this] { showManagerDialog(); };
+    openPrint = [this] { showPrintDialog(); };
     const auto run = [](const std::function<void()>& action) {
         if (action)
             action();
@@ -193,6 +197,7 @@ bool TallyWindow::startUp()
     centerForm(this);
     if (runTallyStartUp(m_session, m_boxes, m_store, m_clock, *this) != StartUpEnd::Ready)
         return false;
+    m_printing.emplace(m_printers, m_session.settings.tallyPrinterName, m_boxes);
     showTally();
     if (!m_session.partNamesRegistered)
         offerOnlyExit();
@@ -370,6 +375,33 @@ void TallyWindow::showManagerDialog()
     TallyManagerDialog dialog(m_session, m_boxes, this);
     if (dialog.prepare())
         dialog.exec();
+}
+
+void TallyWindow::showPrintDialog()
+{
+    // The dialog has no owner: it is modal for the whole program.
+    PrintSelectDialog dialog([this](const PrintChoices& choices) { m_printing->print(reportSource(), choices); });
+    dialog.exec();
+}
+
+WeldReportSource TallyWindow::reportSource() const
+{
+    WeldReportSource source;
+    source.grid = &m_session.grid;
+    source.displayOption = selectedOption();
+    for (int column : m_display.middleColumns()) {
+        if (column >= tallycol::FirstCount && column <= tallycol::LastCount)
+            source.visibleCountColumns.push_back(column);
+    }
+    source.year = m_year->text();
+    source.month = m_month->text();
+    source.day = m_day->text();
+    source.memo1 = m_memo1->text();
+    source.memo2 = m_memo2->text();
+    source.projectName = m_session.project.projectName;
+    source.longProjectName = m_session.project.longProjectName;
+    source.ownCompanyName = m_session.settings.ownCompanyName;
+    return source;
 }
 
 void TallyWindow::showLoadedTally(const MemoLines& memos)

@@ -12,10 +12,12 @@
 #include "weldtally/TallyDisplay.h"
 #include "weldtally/TallySession.h"
 #include "weldtally/TallyStartUp.h"
+#include "weldtally/WeldListPrinting.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QFrame;
@@ -28,6 +30,7 @@ namespace krm {
 class Clock;
 class KeyPreview;
 class MessageBoxes;
+class Printers;
 class SettingsStore;
 class TallyGridView;
 class TallyTableModel;
@@ -37,7 +40,8 @@ class WaitDialog;
 class TallyWindow : public QWidget, private TallyStartUpView {
     Q_OBJECT
 public:
-    TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, QWidget* parent = nullptr);
+    TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, Printers& printers,
+        QWidget* parent = nullptr);
     ~TallyWindow() override;
 
     bool startUp();
@@ -53,10 +57,14 @@ public:
     void recount(); // 値戻し（Ｆ２）
     bool isEditMode() const { return m_editMode; }
 
-    // The dialogs of F3, F4 and F6, F5.
+    // The dialogs of F3, F4 and F6, F5, F9.
     void showLoadDialog();
     void showSaveDialog();
     void showManagerDialog();
+    void showPrintDialog();
+
+    // What the weld lists read of the window.
+    WeldReportSource reportSource() const;
 
     TallySession& session() { return m_session; }
     const TallyDisplay& display() const { return m_display; }
@@ -94,6 +102,8 @@ private:
     MessageBoxes& m_boxes;
     const SettingsStore& m_store;
     const Clock& m_clock;
+    Printers& m_printers;
+    std::optional<WeldListPrinting> m_printing; // once start-up has read the tally printer's name
     TallyDisplay m_display;
     TallyTableModel* m_model;
     TallyGridView* m_grid;

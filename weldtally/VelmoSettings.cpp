@@ -6,9 +6,7 @@
 #include "platform/Drives.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsStore.h"
-
-#include <algorithm>
-#include <limits>
+#include "printing/PrinterSelection.h"
 
 namespace krm {
 namespace {
@@ -33,17 +31,13 @@ QString VelmoSettings::siteDbPath() const
 
 VelmoSettings readVelmoSettings(const SettingsStore& store)
 {
-    const QString application = QString::fromUtf16(SettingsApplication);
     VelmoSettings settings;
     settings.dataDrive = Drives::instance().appPath().left(2);
-    settings.tallyPrinterName = store.get(application, QStringLiteral("プリンタ"), QStringLiteral("集計用ドライバ名"),
-        QString::fromUtf16(DefaultTallyPrinter));
+    settings.tallyPrinterName = readTallyPrinterName(store);
     settings.siteDbName = steelIniValue(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"));
     settings.ownCompanyName = ownCompanyNameOf(steelIniValue(QStringLiteral("自社名"), QStringLiteral("会社名")));
-    const qint64 mode = leadingNumber(
-        store.get(application, QStringLiteral("出荷日設定"), QStringLiteral("出荷日"), QStringLiteral("0")));
-    settings.partTableMode = static_cast<qint32>(
-        std::clamp<qint64>(mode, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    settings.partTableMode = roundedLeadingNumber(store.get(
+        QStringLiteral("Voviz"), QStringLiteral("出荷日設定"), QStringLiteral("出荷日"), QStringLiteral("0")));
     return settings;
 }
 

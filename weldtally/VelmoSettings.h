@@ -13,9 +13,6 @@ namespace krm {
 
 class SettingsStore;
 
-inline constexpr char16_t SettingsApplication[] = u"Voviz";
-inline constexpr char16_t DefaultTallyPrinter[] = u"EPSON VP-4200";
-
 struct VelmoSettings {
     QString dataDrive; // DataDrive: "c:", the drive of the program's own folder
     QString tallyPrinterName; // TallyPrinterName

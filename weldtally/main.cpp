@@ -2,10 +2,12 @@
 
 #include "weldtally/TallyWindow.h"
 
+#include "forms/QtPrinterDevices.h"
 #include "platform/Clock.h"
 #include "platform/ProgramSetup.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/SettingsStore.h"
+#include "printing/Printers.h"
 
 #include <QApplication>
 
@@ -16,7 +18,9 @@ int main(int argc, char** argv)
     krm::QtMessageBoxes boxes;
     krm::IniSettingsStore store;
     krm::SystemClock clock;
-    krm::TallyWindow window(boxes, store, clock);
+    krm::QtPrinterDevices devices;
+    krm::Printers printers(devices);
+    krm::TallyWindow window(boxes, store, clock, printers);
     boxes.setParent(&window);
     if (!window.startUp())
         return 0;

@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/PdfPrinterEnvironment.h"
 
 namespace krm::e2e {
 namespace {
@@ -67,6 +69,39 @@ TEST_F(VelmoEndToEndTest, F2CountsAgainSoEscEndsWithoutAQuestion)
     x.screenshot(window, QStringLiteral("e2e-Velmo-recounted"));
     endWithEsc(*program, window);
     EXPECT_EQ(0, site().query(QStringLiteral("SELECT * FROM 圧接名称")).rowCount());
+}
+
+TEST_F(VelmoEndToEndTest, F9AndEnterPrintTheListOnThePdfPrinter)
+{
+    // Set before the program starts: it inherits the test's environment.
+    testing::PdfPrinterEnvironment pdf;
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "F9" });
+    const QString dialog = x.waitForWindow(program->pid(), QStringLiteral("^印刷形式の選択$"));
+    ASSERT_FALSE(dialog.isEmpty());
+    x.screenshot(dialog, QStringLiteral("e2e-Velmo-print"));
+    // The print button has the focus: Enter prints the per-floor-and-part list and closes the dialog.
+    x.keys(dialog, { "Return" });
+    ASSERT_TRUE(x.waitUntilGone(dialog));
+    endWithEsc(*program, window);
+
+    const QStringList files = testing::pdfFilesIn(pdf.folder());
+    ASSERT_EQ(1, files.size());
+    const QString file = testing::keepPdf(files.first(), QStringLiteral("e2e-velmo-floor-part-list"));
+    const std::vector<testing::PdfPageSize> sizes = testing::pdfPageSizes(file);
+    ASSERT_EQ(2u, sizes.size()); // the sample's 28 rows: 18 on the first page
+    for (const testing::PdfPageSize& size : sizes) {
+        EXPECT_EQ(QStringLiteral("A4"), size.name);
+        EXPECT_GT(size.width, size.height);
+    }
+    const std::vector<testing::PdfWord> words = testing::pdfWords(file);
+    testing::expectWordAt(words, 1, QStringLiteral("工事名"), 960, 1380);
+    testing::expectWordAt(words, 1, QStringLiteral("見本鉄筋工業株式会社"), 13000, 11000);
+    testing::expectWordAt(words, 1, QStringLiteral("基礎階"), 1350 - 600, 2544);
+    testing::expectWordAt(words, 1, QStringLiteral("1"), 8300, 11000);
+    testing::expectWordAt(words, 2, QStringLiteral("2"), 8300, 11000);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The save, load and manager dialogs over the tally window, offscreen: what they list, their keys, and what the
 // window shows after them.
 
+#include "tests/weldtally/ModalDialogs.h"
 #include "tests/weldtally/TallyTestOffice.h"
 
 #include "weldtally/SavedTallies.h"
@@ -9,7 +10,9 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/UiMetrics.h"
+#include "printing/Printers.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowTestSupport.h"
@@ -28,30 +31,16 @@ namespace krm {
 namespace {
 
 using testing::child;
+using testing::onDialog;
 using testing::pressKey;
 using testing::weld;
-
-// Runs act on the modal dialog as soon as it is open; fails when none opens.
-void onDialog(std::function<void(QDialog&)> act, bool* ran)
-{
-    QTimer::singleShot(0, [act = std::move(act), ran] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog is open";
-            return;
-        }
-        QApplication::setActiveWindow(dialog);
-        *ran = true;
-        act(*dialog);
-    });
-}
 
 class SavedTallyDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         office.build({ weld(0, 1, 19, 3), weld(1, 3, 22, 4), weld(1, 4, 25, 5, 29), weld(2, 3, 19, 1) });
-        window = std::make_unique<TallyWindow>(boxes, store, clock);
+        window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
         ASSERT_TRUE(window->startUp());
         testing::showAndActivate(window.get());
     }
@@ -85,6 +74,8 @@ protected:
     testing::ScriptedMessageBoxes boxes;
     testing::FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
     IniSettingsStore store;
+    testing::RecordingPrinterDevices devices;
+    Printers printers { devices };
     std::unique_ptr<TallyWindow> window;
 };
 

@@ -5,6 +5,8 @@
 
 #include "weldtally/TallyGrid.h"
 
+#include "tests/support/TextPrinting.h"
+
 #include <QStringList>
 
 namespace krm::testing {

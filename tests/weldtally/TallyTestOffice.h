@@ -4,6 +4,7 @@
 // test gives.
 
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TextPrinting.h"
 #include "tests/support/fixtures/RegistryBuilder.h"
 #include "tests/support/fixtures/SiteDatabaseBuilder.h"
 

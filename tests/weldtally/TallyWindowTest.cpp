@@ -10,7 +10,9 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/UiMetrics.h"
+#include "printing/Printers.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowTestSupport.h"
@@ -80,7 +82,7 @@ protected:
 
     std::unique_ptr<TallyWindow> startWindow(bool show = true)
     {
-        auto window = std::make_unique<TallyWindow>(boxes, store, clock);
+        auto window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
         EXPECT_TRUE(window->startUp());
         if (show)
             testing::showAndActivate(window.get());
@@ -114,6 +116,8 @@ protected:
     testing::ScriptedMessageBoxes boxes;
     testing::FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
     IniSettingsStore store;
+    testing::RecordingPrinterDevices devices;
+    Printers printers { devices };
 };
 
 TEST_F(TallyWindowTest, StartUpShowsTheTallyOfTheSelectedProject)
@@ -162,7 +166,7 @@ TEST_F(TallyWindowTest, ScrollButtonsFrom18DataRowsAndRowPaging)
         SCOPED_TRACE(count);
         testing::TallyTestOffice fresh;
         fresh.build(floors(count));
-        TallyWindow window(boxes, store, clock);
+        TallyWindow window(boxes, store, clock, printers);
         ASSERT_TRUE(window.startUp());
         EXPECT_EQ(count == 18, !button(window, "ScrollUp")->isHidden());
         EXPECT_EQ(count == 18, !button(window, "ScrollDown")->isHidden());
