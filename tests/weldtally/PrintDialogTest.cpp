@@ -1,17 +1,11 @@
 // The print dialog over the tally window, offscreen: its choices, Enter, Esc, and the list each choice prints.
 
 #include "tests/weldtally/ModalDialogs.h"
-#include "tests/weldtally/TallyTestOffice.h"
+#include "tests/weldtally/TallyWindowFixture.h"
 
 #include "weldtally/TallyWindow.h"
 
-#include "platform/SettingsStore.h"
-#include "printing/Printers.h"
-#include "tests/support/FixedClock.h"
-#include "tests/support/RecordingPrinterDevices.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -29,16 +23,12 @@ using testing::onDialog;
 using testing::pressKey;
 using testing::weld;
 
-class PrintDialogTest : public ::testing::Test {
+class PrintDialogTest : public testing::TallyWindowFixture {
 protected:
     void SetUp() override
     {
-        env.unset("KRM_PDF_PRINTERS");
-        env.unset("KRM_SYSTEM_PRINTERS");
         office.build({ weld(0, 1, 19, 3), weld(1, 3, 22, 4) });
-        window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
-        ASSERT_TRUE(window->startUp());
-        testing::showAndActivate(window.get());
+        window = startWindow();
         child<QLineEdit>(window.get(), "txtMemo1")->setText(QStringLiteral("第一工区"));
     }
 
@@ -49,13 +39,6 @@ protected:
         return surface ? surface->log() : QStringList();
     }
 
-    testing::ScopedEnvironment env;
-    testing::TallyTestOffice office;
-    testing::ScriptedMessageBoxes boxes;
-    testing::FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
-    IniSettingsStore store;
-    testing::RecordingPrinterDevices devices;
-    Printers printers { devices };
     std::unique_ptr<TallyWindow> window;
 };
 

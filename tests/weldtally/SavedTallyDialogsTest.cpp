@@ -2,19 +2,14 @@
 // window shows after them.
 
 #include "tests/weldtally/ModalDialogs.h"
-#include "tests/weldtally/TallyTestOffice.h"
+#include "tests/weldtally/TallyWindowFixture.h"
 
 #include "weldtally/SavedTallies.h"
 #include "weldtally/TallyGridView.h"
 #include "weldtally/TallyWindow.h"
 
-#include "platform/SettingsStore.h"
 #include "platform/UiMetrics.h"
-#include "printing/Printers.h"
-#include "tests/support/FixedClock.h"
-#include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -35,14 +30,12 @@ using testing::onDialog;
 using testing::pressKey;
 using testing::weld;
 
-class SavedTallyDialogsTest : public ::testing::Test {
+class SavedTallyDialogsTest : public testing::TallyWindowFixture {
 protected:
     void SetUp() override
     {
         office.build({ weld(0, 1, 19, 3), weld(1, 3, 22, 4), weld(1, 4, 25, 5, 29), weld(2, 3, 19, 1) });
-        window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
-        ASSERT_TRUE(window->startUp());
-        testing::showAndActivate(window.get());
+        window = startWindow();
     }
 
     void saved(const QString& name, const QString& time, const QString& memo1 = {})
@@ -70,12 +63,6 @@ protected:
         return names;
     }
 
-    testing::TallyTestOffice office;
-    testing::ScriptedMessageBoxes boxes;
-    testing::FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
-    IniSettingsStore store;
-    testing::RecordingPrinterDevices devices;
-    Printers printers { devices };
     std::unique_ptr<TallyWindow> window;
 };
 

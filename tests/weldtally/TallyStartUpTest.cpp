@@ -146,11 +146,8 @@ TEST_F(TallyStartUpTest, ASecondCopyIsRefused)
 
 TEST_F(TallyStartUpTest, WithoutPartNamesTheWarningIsShownAndTheTallyMade)
 {
-    fixtures::RegistrySpec registry = testing::TallyTestOffice::standardRegistry();
-    for (fixtures::PartName& part : registry.partNames)
-        part.name = QStringLiteral("　　　　　");
     office.writeSteelIni();
-    office.buildRegistry(registry);
+    office.buildRegistry(testing::TallyTestOffice::registryWithoutPartNames());
     office.buildSite({ weld(1, 1, 19, 1) });
     boxes.expect(noPartNameText());
     ASSERT_EQ(StartUpEnd::Ready, start());

@@ -32,6 +32,14 @@ fixtures::RegistrySpec TallyTestOffice::standardRegistry()
     return spec;
 }
 
+fixtures::RegistrySpec TallyTestOffice::registryWithoutPartNames()
+{
+    fixtures::RegistrySpec spec = standardRegistry();
+    for (fixtures::PartName& part : spec.partNames)
+        part.name = QStringLiteral("　　　　　");
+    return spec;
+}
+
 void TallyTestOffice::writeSteelIni(const QString& siteDbName, const QString& companyName)
 {
     const QString ini = QStringLiteral("\\KRM\\DATA\\STEEL.INI");

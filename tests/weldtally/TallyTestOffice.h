@@ -24,6 +24,8 @@ public:
     // Project 1 "本町ビル" on GENBA001.MDB with customer 3 "架空組"; part names 1..9 ("基礎" .. "雑") in
     // 部位名テーブル and ("独立基礎" ..) in 部位名２テーブル, 10..20 five full-width blanks.
     static fixtures::RegistrySpec standardRegistry();
+    // The same with five full-width blanks for every name of 部位名テーブル: no part name is registered.
+    static fixtures::RegistrySpec registryWithoutPartNames();
 
     void writeSteelIni(const QString& siteDbName = QStringLiteral("GENBA001.MDB"),
         const QString& companyName = QStringLiteral("見本鉄筋工業"));

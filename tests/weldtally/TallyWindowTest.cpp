@@ -1,20 +1,15 @@
 // The tally window offscreen: its start, the display options and paging, the hand override, the recount, the
 // date boxes, the keys and the exit.
 
-#include "tests/weldtally/TallyTestOffice.h"
+#include "tests/weldtally/TallyWindowFixture.h"
 
 #include "weldtally/TallyGridView.h"
 #include "weldtally/TallyTableModel.h"
 #include "weldtally/TallyWindow.h"
 #include "weldtally/WeldKinds.h"
 
-#include "platform/SettingsStore.h"
 #include "platform/UiMetrics.h"
-#include "printing/Printers.h"
-#include "tests/support/FixedClock.h"
-#include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tools/SampleOffice.h"
 
@@ -72,21 +67,12 @@ Rows floors(int count)
     return rows;
 }
 
-class TallyWindowTest : public ::testing::Test {
+class TallyWindowTest : public testing::TallyWindowFixture {
 protected:
     std::unique_ptr<TallyWindow> started(const Rows& rows, bool show = true)
     {
         office.build(rows);
         return startWindow(show);
-    }
-
-    std::unique_ptr<TallyWindow> startWindow(bool show = true)
-    {
-        auto window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
-        EXPECT_TRUE(window->startUp());
-        if (show)
-            testing::showAndActivate(window.get());
-        return window;
     }
 
     // The columns a pane shows, by caption.
@@ -111,13 +97,6 @@ protected:
     {
         return child<QPushButton>(&window, QString::fromLatin1(name));
     }
-
-    testing::TallyTestOffice office;
-    testing::ScriptedMessageBoxes boxes;
-    testing::FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
-    IniSettingsStore store;
-    testing::RecordingPrinterDevices devices;
-    Printers printers { devices };
 };
 
 TEST_F(TallyWindowTest, StartUpShowsTheTallyOfTheSelectedProject)
@@ -352,11 +331,8 @@ TEST_F(TallyWindowTest, DateAndMemoBoxes)
 
 TEST_F(TallyWindowTest, WithoutPartNamesOnlyEscWorks)
 {
-    fixtures::RegistrySpec registry = testing::TallyTestOffice::standardRegistry();
-    for (fixtures::PartName& part : registry.partNames)
-        part.name = QStringLiteral("　　　　　");
     office.writeSteelIni();
-    office.buildRegistry(registry);
+    office.buildRegistry(testing::TallyTestOffice::registryWithoutPartNames());
     office.buildSite({ weld(1, 1, 19, 1) });
     boxes.expect(noPartNameText());
     auto window = startWindow();

@@ -16,26 +16,26 @@ using testing::ReportFixture;
 using testing::ReportRow;
 using testing::rowWithKinds;
 
-// The part names "部位<n>" of the rows printed on a page, in order.
-QStringList partsOn(const ReportFixture& report, int page)
+// The texts printed at x on a page, in order.
+QStringList textsAt(const ReportFixture& report, int page, double x)
 {
-    QStringList parts;
+    QStringList texts;
     for (const auto& text : report.printer.page(1, page).texts) {
-        if (text.x == 1600)
-            parts << text.text;
+        if (text.x == x)
+            texts << text.text;
     }
-    return parts;
+    return texts;
 }
 
-// The floor labels printed at x 1250 on a page (the per-floor list), in order.
+// The part names "部位<n>" of the rows of a page, and the floor labels of the per-floor list.
+QStringList partsOn(const ReportFixture& report, int page)
+{
+    return textsAt(report, page, 1600);
+}
+
 QStringList floorsOn(const ReportFixture& report, int page)
 {
-    QStringList floors;
-    for (const auto& text : report.printer.page(1, page).texts) {
-        if (text.x == 1250)
-            floors << text.text;
-    }
-    return floors;
+    return textsAt(report, page, 1250);
 }
 
 // Floors 1 .. count of one part each; part n on floor n.

@@ -5,6 +5,7 @@
 #include "tests/weldtally/TallyTestOffice.h"
 
 #include "weldtally/PartNameTable.h"
+#include "weldtally/TallySession.h"
 #include "weldtally/WeldTallyEngine.h"
 
 #include "db/DbError.h"
@@ -149,6 +150,23 @@ TEST_F(WeldTallyEngineTest, PartNamesComeFromTheChosenTable)
     EXPECT_EQ(QStringLiteral("基礎梁"), tally(-1).partName(0));
     EXPECT_EQ(QStringLiteral("地中梁"), tally(2).partName(0));
     EXPECT_EQ(QStringLiteral("　　　　　"), tally(0).partName(1));
+}
+
+TEST_F(WeldTallyEngineTest, ACommittedCountGoesIntoTheRowItWasTypedIn)
+{
+    // Part 12 has no registered name: its row takes the count all the same, and no other row does.
+    office.build({ weld(1, 12, 19, 4), weld(1, 2, 19, 1), weld(2, 2, 22, 3) });
+    TallySession session;
+    session.grid = tally();
+    ASSERT_TRUE(session.commitCount(1, 3, QStringLiteral("1,234")));
+    EXPECT_TRUE(session.valuesChanged);
+    EXPECT_EQ((QStringList { "1/2|1階|基礎梁|D19:1|=1", "1/12|   |　　　　　|D19:1234|=1234|階1235",
+                  "2/2|2階|基礎梁|D22:3|=3|階3", "99/0|合計|  |D19:1235|D22:3|=1238|階1238" }),
+        gridText(session.grid));
+    for (const auto& [row, column] : { std::pair(3, 3), std::pair(0, 26), std::pair(0, 29), std::pair(0, 2) })
+        EXPECT_FALSE(session.commitCount(row, column, QStringLiteral("5"))) << row << "/" << column;
+    EXPECT_TRUE(session.commitCount(0, 3, QStringLiteral("2.5x")));
+    EXPECT_EQ(2, session.grid.number(0, 3)); // read as a number and rounded, halves to the even one
 }
 
 TEST(PartNameTableTest, ANameIsRegisteredWhenItIsNotBlank)
