@@ -20,24 +20,24 @@ fixtures::RegistrySpec TallyTestOffice::standardRegistry()
 {
     const QStringList names = { "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" };
     const QStringList names2 = { "独立基礎", "地中梁", "柱２", "大梁２", "小梁２", "耐震壁", "床版", "階段２", "笠木" };
-    fixtures::RegistrySpec spec;
-    spec.projects = { fixtures::project(1, QStringLiteral("本町ビル"), { { "取引先コード", 3 } }),
+    fixtures::RegistrySpec registry;
+    registry.projects = { fixtures::project(1, QStringLiteral("本町ビル"), { { "取引先コード", 3 } }),
         fixtures::project(2, QStringLiteral("東町ビル")) };
-    spec.customers = { { 3, QStringLiteral("架空組") } };
+    registry.customers = { { 3, QStringLiteral("架空組") } };
     for (int number = 1; number <= 20; ++number) {
         const QString blank = QStringLiteral("　　　　　");
-        spec.partNames.push_back({ number, number <= names.size() ? names[number - 1] : blank });
-        spec.partNames2.push_back({ number, number <= names2.size() ? names2[number - 1] : blank });
+        registry.partNames.push_back({ number, number <= names.size() ? names[number - 1] : blank });
+        registry.partNames2.push_back({ number, number <= names2.size() ? names2[number - 1] : blank });
     }
-    return spec;
+    return registry;
 }
 
 fixtures::RegistrySpec TallyTestOffice::registryWithoutPartNames()
 {
-    fixtures::RegistrySpec spec = standardRegistry();
-    for (fixtures::PartName& part : spec.partNames)
+    fixtures::RegistrySpec registry = standardRegistry();
+    for (fixtures::PartName& part : registry.partNames)
         part.name = QStringLiteral("　　　　　");
-    return spec;
+    return registry;
 }
 
 void TallyTestOffice::writeSteelIni(const QString& siteDbName, const QString& companyName)
@@ -47,9 +47,9 @@ void TallyTestOffice::writeSteelIni(const QString& siteDbName, const QString& co
     ASSERT_TRUE(profile::writeString(QStringLiteral("自社名"), QStringLiteral("会社名"), companyName, ini).ok());
 }
 
-void TallyTestOffice::buildRegistry(const fixtures::RegistrySpec& spec)
+void TallyTestOffice::buildRegistry(const fixtures::RegistrySpec& registry)
 {
-    fixtures::buildRegistry(tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")), spec);
+    fixtures::buildRegistry(tree.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")), registry);
 }
 
 void TallyTestOffice::buildSite(const std::vector<fixtures::ProcessingRow>& rows)

@@ -29,7 +29,7 @@ public:
 
     void writeSteelIni(const QString& siteDbName = QStringLiteral("GENBA001.MDB"),
         const QString& companyName = QStringLiteral("見本鉄筋工業"));
-    void buildRegistry(const fixtures::RegistrySpec& spec = standardRegistry());
+    void buildRegistry(const fixtures::RegistrySpec& registry = standardRegistry());
     void buildSite(const std::vector<fixtures::ProcessingRow>& rows);
     // STEEL.INI, the standard registry and a site database with these rows.
     void build(const std::vector<fixtures::ProcessingRow>& rows);
