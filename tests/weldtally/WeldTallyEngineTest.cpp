@@ -186,9 +186,9 @@ TEST(PartNameTableTest, ANameIsRegisteredWhenItIsNotBlank)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TallyTestOffice office;
-        fixtures::RegistrySpec registry = testing::TallyTestOffice::standardRegistry();
-        registry.partNames = c.names;
-        office.buildRegistry(registry);
+        fixtures::RegistrySpec wanted = testing::TallyTestOffice::standardRegistry();
+        wanted.partNames = c.names;
+        office.buildRegistry(wanted);
         db::Database registry = office.openRegistry();
         EXPECT_EQ(c.registered, PartNameTable::read(registry, 0).hasRegisteredName());
         EXPECT_TRUE(PartNameTable::read(registry, 2).hasRegisteredName());
