@@ -56,6 +56,8 @@ StartUpEnd runTallyStartUp(
 
     view.showWait();
     session.settings = readVelmoSettings(store);
+    if (!session.settings.steelIniFailure.isEmpty())
+        boxes.inform(QStringLiteral("設定ファイルを読めません。\r") + session.settings.steelIniFailure);
     bool welds = false;
     try {
         welds = openAndCount(session);

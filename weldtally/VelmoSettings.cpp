@@ -11,10 +11,13 @@
 namespace krm {
 namespace {
 
-QString steelIniValue(const QString& section, const QString& key)
+QString steelIniValue(const QString& section, const QString& key, QString& failure)
 {
     // A value of at most 79 bytes, as the buffer of 80 the settings file is read with.
-    return profile::readString(section, key, QString(), 80, QString::fromUtf16(SteelIniPath)).valueOr(QString());
+    const Result<QString> value = profile::readString(section, key, QString(), 80, QString::fromUtf16(SteelIniPath));
+    if (!value)
+        failure = value.message();
+    return value.valueOr(QString());
 }
 
 } // namespace
@@ -34,8 +37,10 @@ VelmoSettings readVelmoSettings(const SettingsStore& store)
     VelmoSettings settings;
     settings.dataDrive = Drives::instance().appPath().left(2);
     settings.tallyPrinterName = readTallyPrinterName(store);
-    settings.siteDbName = steelIniValue(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"));
-    settings.ownCompanyName = ownCompanyNameOf(steelIniValue(QStringLiteral("自社名"), QStringLiteral("会社名")));
+    settings.siteDbName
+        = steelIniValue(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), settings.steelIniFailure);
+    settings.ownCompanyName
+        = ownCompanyNameOf(steelIniValue(QStringLiteral("自社名"), QStringLiteral("会社名"), settings.steelIniFailure));
     settings.partTableMode = roundedLeadingNumber(store.get(
         QStringLiteral("Voviz"), QStringLiteral("出荷日設定"), QStringLiteral("出荷日"), QStringLiteral("0")));
     return settings;

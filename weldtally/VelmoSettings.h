@@ -19,14 +19,15 @@ struct VelmoSettings {
     QString siteDbName; // SiteDbName: STEEL.INI [データ] 選択ＤＢ名, empty when missing
     QString ownCompanyName; // OwnCompanyName: [自社名] 会社名 without half-width blanks, padded to 80
     qint32 partTableMode = 0; // PartTableMode: 出荷日設定 / 出荷日
+    QString steelIniFailure; // why STEEL.INI could not be read; empty when it could (or is missing)
 
     // Windows paths of the two databases on the data drive.
     QString registryDbPath() const;
     QString siteDbPath() const;
 };
 
-// Reads the settings store and \KRM\DATA\STEEL.INI of the current drive. A missing or unreadable file or key
-// gives the default.
+// Reads the settings store and \KRM\DATA\STEEL.INI of the current drive. A missing file or key gives the
+// default; so does a file that cannot be read, whose failure is kept in steelIniFailure.
 VelmoSettings readVelmoSettings(const SettingsStore& store);
 
 // The company name as the reports print it: NUL characters become blanks, every half-width blank is removed

@@ -163,6 +163,7 @@ TEST_F(TallyStartUpTest, AMissingDatabaseIsReportedAndEndsTheProgram)
         bool registry;
     };
     const Case cases[] = {
+        { "a settings file that is no CP932 text", nullptr, true },
         { "no site database of that name", "GENBA009.MDB", true },
         { "no site database named at all", "", true },
         { "no registry database", "GENBA001.MDB", false },
@@ -170,11 +171,16 @@ TEST_F(TallyStartUpTest, AMissingDatabaseIsReportedAndEndsTheProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TallyTestOffice fresh;
-        fresh.writeSteelIni(c.siteDbName);
+        testing::ScriptedMessageBoxes failed;
+        if (c.siteDbName) {
+            fresh.writeSteelIni(c.siteDbName);
+        } else {
+            fresh.tree.writeFile(QStringLiteral("\\KRM\\DATA\\STEEL.INI"), "[\xFF\xFF]\r\n");
+            failed.expectContaining(QStringLiteral("設定ファイルを読めません。"));
+        }
         if (c.registry)
             fresh.buildRegistry();
         fresh.buildSite({ weld(1, 1, 19, 1) });
-        testing::ScriptedMessageBoxes failed;
         failed.expectContaining(QStringLiteral("エラー番号＝"));
         TallySession fresher;
         RecordingStartUpView view;
