@@ -5,6 +5,7 @@
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XServer.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TextPrinting.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,12 +16,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-
-// Test failures show texts as text.
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '"' << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
-}
 
 namespace krm::e2e {
 
