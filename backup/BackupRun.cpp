@@ -2,8 +2,11 @@
 
 #include "backupset/BackupProfile.h"
 #include "backupset/KindCollectors.h"
+#include "backupset/KindFiles.h"
+#include "backupset/LeftOverWork.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
+#include "backupset/StagedSet.h"
 #include "backupset/VolumeWriter.h"
 #include "db/DbError.h"
 #include "office/FamilyState.h"
@@ -14,6 +17,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WinFs.h"
+#include "platform/WinPath.h"
 
 #include <QStringList>
 
@@ -31,21 +35,51 @@ QString cDriveWarningText()
         + QStringLiteral("\r\r") + QStringLiteral("一時的なご利用の場合には　Ｙ　を押して先にお進み下さい。");
 }
 
-QString backupResultText(const std::vector<std::pair<BackupKind, KindOutcome>>& kinds)
+bool isBackedUp(const KindOutcome& outcome)
 {
-    QStringList failed;
-    for (const auto& [kind, outcome] : kinds) {
-        if (outcome.state == KindOutcome::State::Failed)
-            failed << backupKindInfo(kind).promptWord.trimmed();
+    return outcome.state == KindOutcome::State::Written || outcome.state == KindOutcome::State::NoData;
+}
+
+QString backupResultText(const BackupRun::Outcome& outcome)
+{
+    using SetEnd = BackupRun::SetEnd;
+    // On the floppy drive a kind cancelled at a medium prompt is not listed: the user chose to end it there.
+    const bool floppy = outcome.set == SetEnd::EarlierGone;
+    QStringList missing;
+    for (const auto& [kind, result] : outcome.kinds) {
+        if (!isBackedUp(result) && !(floppy && result.state == KindOutcome::State::Cancelled))
+            missing << backupKindInfo(kind).promptWord.trimmed();
     }
-    if (failed.isEmpty())
-        return QStringLiteral("バックアップ完了");
-    return QStringLiteral("バックアップできなかったデータがあります。\r") + failed.join(QLatin1Char('\r'));
+    switch (outcome.set) {
+    case SetEnd::NotReplaced:
+        return QStringLiteral("バックアップできませんでした。前回のバックアップはそのまま残っています。\r")
+            + outcome.setFailure;
+    case SetEnd::EarlierKept:
+        return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
+            + QStringLiteral("\r\r新しいバックアップは作らず、前回のバックアップをそのまま残しました。");
+    case SetEnd::WrittenWithout:
+        return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'));
+    case SetEnd::EarlierGone:
+        return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
+            + QStringLiteral("\r\r前回のバックアップは消去されています。");
+    case SetEnd::NotWritten:
+    case SetEnd::Replaced:
+        break;
+    }
+    return QStringLiteral("バックアップ完了");
 }
 
 BackupRun::Outcome BackupRun::stop(End end)
 {
     m_view.closeWait();
+    m_view.focusExit();
+    return Outcome { end, {} };
+}
+
+BackupRun::Outcome BackupRun::refuse(End end, const QString& message)
+{
+    m_view.closeWait();
+    m_boxes.inform(message);
     m_view.focusExit();
     return Outcome { end, {} };
 }
@@ -58,6 +92,38 @@ bool BackupRun::kindConfirmed(BackupKind kind, const QString& name, const QStrin
         + QStringLiteral(" ]をバックアップします。\r") + QStringLiteral("保存するメディアを ") + targetDrive
         + QStringLiteral(" ドライブにセットして下さい。");
     return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
+}
+
+void BackupRun::backUpKinds(
+    const SiteNames& names, const QString& targetDrive, bool floppy, VolumeWriter& writer, Outcome& outcome)
+{
+    KindCollectors collectors(writer, m_archiver, m_boxes);
+    const auto confirmed
+        = [&](BackupKind kind) { return kindConfirmed(kind, kindArgument(kind, names), targetDrive, floppy); };
+
+    if (winfs::fileExists(presenceMark(BackupKind::FloorPlan, names)) && confirmed(BackupKind::FloorPlan))
+        outcome.kinds.emplace_back(
+            BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
+
+    if (winfs::fileExists(presenceMark(BackupKind::Wooden, names)) && confirmed(BackupKind::Wooden))
+        outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
+
+    if (confirmed(BackupKind::Takeoff))
+        outcome.kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names.dataPath, names.takeoffName));
+
+    if (confirmed(BackupKind::Processing))
+        outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
+
+    const QString handDrawnFolder = projectFolder(BackupKind::HandDrawn, names);
+    const auto drawings = winfs::list(winpath::append(handDrawnFolder, QStringLiteral("*.bmp")));
+    if (drawings && !drawings->isEmpty() && confirmed(BackupKind::HandDrawn)) {
+        const auto files = winfs::list(winpath::append(handDrawnFolder, QStringLiteral("*.*")));
+        if (files && !files->isEmpty()) {
+            const Status packed = collectors.Pack_TegakiData(names.dataPath);
+            outcome.kinds.emplace_back(BackupKind::HandDrawn,
+                packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
+        }
+    }
 }
 
 BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driveEntry)
@@ -83,26 +149,24 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
         return Outcome { End::NotConfirmed, {} };
     }
 
-    const SiteNames names = SiteNames::of(row->dataPath());
-    // A data path comes from the registry: one that is no plain GENBA file name would steer the set to
-    // other files.
-    if (!names.dataPath.isEmpty() && !isAcceptableDataPath(names.dataPath)) {
-        m_view.closeWait();
-        m_boxes.inform(refusedDataPathMessage(names.dataPath));
-        m_view.focusExit();
-        return Outcome { End::RefusedDataPath, {} };
+    // A data path comes from the registry: one that is no plain GENBA file name, or names another project's
+    // files, would steer the set to other files.
+    std::optional<ProjectDataPath> dataPath;
+    if (!row->dataPath().isEmpty()) {
+        auto checked = ProjectDataPath::check(row->number(), row->dataPath());
+        if (!checked)
+            return refuse(End::RefusedDataPath, checked.message());
+        dataPath = *checked;
     }
 
     const Status recorded = writeProjectRecord(*row);
-    if (!recorded) {
-        m_view.closeWait();
-        m_boxes.inform(QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r")
-            + recorded.message());
-        m_view.focusExit();
-        return Outcome { End::RecordNotWritten, {} };
-    }
-    if (names.dataPath.isEmpty())
+    if (!recorded)
+        return refuse(End::RecordNotWritten,
+            QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r")
+                + recorded.message());
+    if (!dataPath)
         return stop(End::NoDataPath);
+    const SiteNames& names = dataPath->names();
 
     // The transmission program reads the project from these two keys; a failure leaves it without them.
     const QString nextProgram = QString::fromUtf16(NextProgramIniPath);
@@ -112,43 +176,44 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     (void)m_launcher.runAndWait(QString::fromUtf16(TransmissionProgramPath));
     m_pump.pump();
 
+    removeLeftOverWork(names);
     const BackupProfile profile = BackupProfile::backupProgram(targetDrive);
     VolumeWriter writer(profile, m_boxes, m_pump);
-    KindCollectors collectors(writer, m_archiver, m_boxes);
-    (void)writer.Make_BackupFolder(names.dataPath);
+    StagedSet staged(targetDrive, names.siteFolderName);
+    if (profile.floppy) {
+        // Both sets cannot fit on a floppy: the earlier one's files go first, as they always did.
+        if (Status links = winfs::refuseLinks(writer.backupFolder(names.dataPath)); !links)
+            return refuse(End::SetRefused, QStringLiteral("バックアップを中止します。\r") + links.message());
+        (void)writer.Make_BackupFolder(names.dataPath);
+    } else {
+        if (Status begun = staged.begin(); !begun)
+            return refuse(End::SetRefused, QStringLiteral("バックアップを中止します。\r") + begun.message());
+        writer.writeInto(staged.folder());
+    }
 
     Outcome outcome;
     outcome.end = End::Completed;
-    const bool floppy = profile.floppy;
+    backUpKinds(names, targetDrive, profile.floppy, writer, outcome);
 
-    if (winfs::fileExists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D") + names.siteSuffix)
-        && kindConfirmed(BackupKind::FloorPlan, names.siteSuffix, targetDrive, floppy))
-        outcome.kinds.emplace_back(
-            BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
-
-    if (winfs::fileExists(QStringLiteral("\\Krm\\MOKUZO\\MokuzoKoji") + names.siteSuffix)
-        && kindConfirmed(BackupKind::Wooden, names.siteSuffix, targetDrive, floppy))
-        outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
-
-    if (kindConfirmed(BackupKind::Takeoff, names.takeoffName, targetDrive, floppy))
-        outcome.kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names.dataPath, names.takeoffName));
-
-    if (kindConfirmed(BackupKind::Processing, names.dataPath, targetDrive, floppy))
-        outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
-
-    const QString handDrawnFolder = QStringLiteral("\\KRM\\DATA\\") + names.siteFolderName;
-    const auto drawings = winfs::list(handDrawnFolder + QStringLiteral("\\*.bmp"));
-    if (drawings && !drawings->isEmpty() && kindConfirmed(BackupKind::HandDrawn, names.dataPath, targetDrive, floppy)) {
-        const auto files = winfs::list(handDrawnFolder + QStringLiteral("\\*.*"));
-        if (files && !files->isEmpty()) {
-            const Status packed = collectors.Pack_TegakiData(names.dataPath);
-            outcome.kinds.emplace_back(BackupKind::HandDrawn,
-                packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
-        }
+    const bool complete = std::all_of(
+        outcome.kinds.begin(), outcome.kinds.end(), [](const auto& kind) { return isBackedUp(kind.second); });
+    if (profile.floppy) {
+        // A kind the user cancelled at a medium prompt is the user's choice; one that failed is reported.
+        const bool failed = std::any_of(outcome.kinds.begin(), outcome.kinds.end(),
+            [](const auto& kind) { return kind.second.state == KindOutcome::State::Failed; });
+        outcome.set = failed ? SetEnd::EarlierGone : SetEnd::Replaced;
+    } else if (!complete && staged.hasEarlierSet()) {
+        staged.abandon();
+        outcome.set = SetEnd::EarlierKept;
+    } else if (Status committed = staged.commit(); !committed) {
+        outcome.set = SetEnd::NotReplaced;
+        outcome.setFailure = committed.message();
+    } else {
+        outcome.set = complete ? SetEnd::Replaced : SetEnd::WrittenWithout;
     }
 
     m_view.closeWait();
-    m_boxes.inform(backupResultText(outcome.kinds));
+    m_boxes.inform(backupResultText(outcome));
     m_view.focusExit();
     return outcome;
 }

@@ -1,15 +1,14 @@
 #include "backupset/FileVolumeSink.h"
 
+#include "platform/ReplacingFile.h"
 #include "platform/WinFs.h"
+#include "platform/WriteFailure.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace krm {
@@ -18,33 +17,18 @@ namespace {
 // Large enough that a copy across file systems is not held up by system calls; bounded, and allocated once.
 constexpr qsizetype kBufferSize = 256 * 1024;
 
-QString systemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-Status syncFolder(const QString& hostFolder)
-{
-    const int fd = ::open(QFile::encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Status::success(); // nothing to sync through; the rename itself has happened
-    const int result = ::fsync(fd);
-    ::close(fd);
-    return result == 0 || errno == EINVAL ? Status::success() : Status::failure(systemMessage(errno));
-}
-
 } // namespace
+
+FileVolumeSink::FileVolumeSink() = default;
 
 FileVolumeSink::~FileVolumeSink()
 {
     abandon();
 }
 
-Status FileVolumeSink::writeFailure(int error) const
+Status FileVolumeSink::notBegun() const
 {
-    if (error == ENOSPC || error == EDQUOT)
-        return Status::failure(QStringLiteral("%1: ディスクの空き容量が足りません。").arg(m_winPath));
-    return Status::failure(QStringLiteral("%1: 書き込めません（%2）。").arg(m_winPath, systemMessage(error)));
+    return Status::failure(QStringLiteral("%1: 書き込みが始まっていません。").arg(m_winPath));
 }
 
 Status FileVolumeSink::begin(const QString& winPath)
@@ -54,22 +38,18 @@ Status FileVolumeSink::begin(const QString& winPath)
     if (!host)
         return host.status();
     m_winPath = winPath;
-    m_targetHost = *host;
-    const QFileInfo target(m_targetHost);
-    m_partHost = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    m_fd = ::open(QFile::encodeName(m_partHost).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0) {
-        const int error = errno;
-        m_partHost.clear();
-        return writeFailure(error);
-    }
+    auto file = std::make_unique<ReplacingFile>(*host, winPath);
+    if (Status opened = file->open(); !opened)
+        return opened;
+    m_fd = file->file().handle();
+    m_file = std::move(file);
     return Status::success();
 }
 
 Status FileVolumeSink::append(QFile& source, qint64 length)
 {
-    if (m_fd < 0)
-        return Status::failure(QStringLiteral("%1: 書き込みが始まっていません。").arg(m_winPath));
+    if (!m_file)
+        return notBegun();
     const int sourceFd = source.handle();
     while (length > 0 && m_kernelCopy) {
         const ssize_t copied = ::copy_file_range(sourceFd, nullptr, m_fd, nullptr, static_cast<size_t>(length), 0);
@@ -87,7 +67,7 @@ Status FileVolumeSink::append(QFile& source, qint64 length)
             m_kernelCopy = false;
             break;
         }
-        return writeFailure(error);
+        return Status::failure(writeFailureText(m_winPath, error));
     }
     return length > 0 ? appendThroughBuffer(sourceFd, length) : Status::success();
 }
@@ -102,11 +82,11 @@ Status FileVolumeSink::appendThroughBuffer(int sourceFd, qint64 length)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return Status::failure(QStringLiteral("読み込めません（%1）。").arg(systemMessage(errno)));
+            return Status::failure(
+                QStringLiteral("読み込めません（%1）。").arg(QString::fromLocal8Bit(std::strerror(errno))));
         if (got == 0)
             return Status::failure(QStringLiteral("元のファイルが途中で終わっています。"));
-        const Status written = writeAll(m_buffer.constData(), got);
-        if (!written)
+        if (Status written = writeAll(m_buffer.constData(), got); !written)
             return written;
         length -= got;
     }
@@ -115,8 +95,8 @@ Status FileVolumeSink::appendThroughBuffer(int sourceFd, qint64 length)
 
 Status FileVolumeSink::appendBytes(const QByteArray& bytes)
 {
-    if (m_fd < 0)
-        return Status::failure(QStringLiteral("%1: 書き込みが始まっていません。").arg(m_winPath));
+    if (!m_file)
+        return notBegun();
     return writeAll(bytes.constData(), bytes.size());
 }
 
@@ -127,7 +107,7 @@ Status FileVolumeSink::writeAll(const char* data, qint64 size)
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            return writeFailure(errno);
+            return Status::failure(writeFailureText(m_winPath, errno));
         done += put;
     }
     return Status::success();
@@ -135,40 +115,20 @@ Status FileVolumeSink::writeAll(const char* data, qint64 size)
 
 Status FileVolumeSink::commit(bool durable)
 {
-    if (m_fd < 0)
-        return Status::failure(QStringLiteral("%1: 書き込みが始まっていません。").arg(m_winPath));
-    if (durable && ::fsync(m_fd) != 0) {
-        const Status failure = writeFailure(errno);
-        abandon();
-        return failure;
-    }
-    // close reports a write the medium could not take after all.
-    const int closed = ::close(m_fd);
+    if (!m_file)
+        return notBegun();
+    const Status committed
+        = m_file->commit(durable ? ReplacingFile::Durability::Synced : ReplacingFile::Durability::Normal);
+    m_file.reset();
     m_fd = -1;
-    if (closed != 0) {
-        const Status failure = writeFailure(errno);
-        abandon();
-        return failure;
-    }
-    if (std::rename(QFile::encodeName(m_partHost).constData(), QFile::encodeName(m_targetHost).constData()) != 0) {
-        const Status failure = writeFailure(errno);
-        abandon();
-        return failure;
-    }
-    m_partHost.clear();
-    return durable ? syncFolder(QFileInfo(m_targetHost).absolutePath()) : Status::success();
+    return committed;
 }
 
 void FileVolumeSink::abandon()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_partHost.isEmpty()) {
-        ::unlink(QFile::encodeName(m_partHost).constData());
-        m_partHost.clear();
-    }
+    // The work file goes with it.
+    m_file.reset();
+    m_fd = -1;
 }
 
 } // namespace krm

@@ -1,6 +1,7 @@
 #include "backupset/KindCollectors.h"
 
 #include "backupset/KindFiles.h"
+#include "backupset/LiveDatabaseCopy.h"
 #include "backupset/SiteNames.h"
 #include "backupset/VolumeWriter.h"
 #include "platform/Drives.h"
@@ -101,12 +102,13 @@ Status KindCollectors::prepareStaging(const QString& root, const QString& folder
     return removed.status();
 }
 
-Status KindCollectors::gather(const QString& from, const QString& to, bool required)
+Status KindCollectors::gather(const QString& from, const QString& to, bool required, bool database)
 {
     if (!isPresent(from))
         return required ? Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(from))
                         : Status::success();
-    return winfs::copyFile(from, to);
+    // A database that another program may be writing is copied so that no commit tears it.
+    return database ? copyLiveDatabase(from, to) : winfs::copyFile(from, to);
 }
 
 Status KindCollectors::removeOldArchive(const QString& archive)
@@ -151,10 +153,10 @@ KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath
         if (!status)
             break;
         const bool required = file.member->requiredInBackup && !packing.databasesOptional;
-        status = gather(file.projectPath, winpath::append(staging, file.archivedName), required);
+        status = gather(file.projectPath, winpath::append(staging, file.archivedName), required, file.member->database);
         if (status && file.member->perFloor && packing.companions)
             status = gather(file.projectPath + kFloorCompanion,
-                winpath::append(staging, file.archivedName + kFloorCompanion), false);
+                winpath::append(staging, file.archivedName + kFloorCompanion), false, false);
     }
     if (status && packing.entersStaging)
         status = Drives::instance().setCurrentFolder(staging);

@@ -5,7 +5,8 @@
 //
 // A staging folder is emptied before it is filled; when it cannot be emptied, or a file cannot be gathered,
 // the kind fails (its failure message is shown) and nothing is packed, so that no file of an earlier run
-// reaches the new archive. The old archive is removed before packing. An archive counts only when the
+// reaches the new archive. A database is gathered as LiveDatabaseCopy.h copies it: under a read transaction,
+// and checked. The old archive is removed before packing. An archive counts only when the
 // archiver reports success: after a failure the kind's packing message is shown, an archive the archiver
 // may have left is removed, and no volume is written. A data path that isAcceptableDataPath refuses fails at
 // once, with nothing touched and nothing shown.
@@ -89,7 +90,7 @@ private:
 
     Packed pack(const QString& switches, const QString& archive, const QString& pattern, const QString& failureText);
     Status prepareStaging(const QString& root, const QString& folder);
-    Status gather(const QString& from, const QString& to, bool required);
+    Status gather(const QString& from, const QString& to, bool required, bool database);
     Status removeOldArchive(const QString& archive);
     KindOutcome gatheringFailed(BackupKind kind, const Status& status);
 

@@ -37,6 +37,15 @@ std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int low
     return files;
 }
 
+QString presenceMark(BackupKind kind, const SiteNames& names)
+{
+    for (const KindMember& member : backupKindInfo(kind).members) {
+        if (member.marksPresence)
+            return expand(member.projectPath, names, 0);
+    }
+    return QString();
+}
+
 QString kindArgument(BackupKind kind, const SiteNames& names)
 {
     switch (backupKindInfo(kind).argument) {

@@ -30,6 +30,10 @@ struct KindFile {
 // from lowestFloor to 99 for the floor files.
 std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int lowestFloor = kLowestFloor);
 
+// The file whose presence makes the backup run back an archived kind up (HEIMEN3D001.MDB, MokuzoKoji001.MDB);
+// empty for the other kinds.
+QString presenceMark(BackupKind kind, const SiteNames& names);
+
 // The value that names the kind's files in prompts and calls: the data path, the takeoff name or the suffix.
 QString kindArgument(BackupKind kind, const SiteNames& names);
 

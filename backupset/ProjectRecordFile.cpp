@@ -166,7 +166,7 @@ Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes)
 
 Result<ProjectRecord> readProjectRecord(const QString& winPath)
 {
-    const auto bytes = winfs::readFile(winPath);
+    const auto bytes = winfs::readRegularFile(winPath, kMaxRecordBytes);
     if (!bytes)
         return bytes.status();
     const auto record = parseProjectRecord(*bytes);

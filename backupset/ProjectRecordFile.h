@@ -33,8 +33,14 @@ Result<QByteArray> encodeProjectRecord(const ProjectRow& row);
 // Write_ProjectRecord: creates or replaces the file (by a temporary file renamed into place).
 Status writeProjectRecord(const ProjectRow& row, const QString& winPath = setnames::projectRecordPath());
 
+// The most a record file can hold: 44 values whose texts are Jet texts of at most 255 characters make a few
+// kilobytes; this leaves room for the blanks and line ends older programs may have written.
+inline constexpr qint64 kMaxRecordBytes = 64 * 1024;
+
 // Fails when the bytes are not CP932 text or do not hold 17 readable values.
 Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes);
+// The record files read are those of the sets on a medium: a file larger than kMaxRecordBytes, a link, a device
+// or a pipe is refused, named, without being read.
 Result<ProjectRecord> readProjectRecord(const QString& winPath);
 
 // The values of a record line as the readers split them: commas and line ends outside double quotes

@@ -30,4 +30,19 @@ QString refusedDataPathMessage(const QString& dataPath)
     return QStringLiteral("データパスが正しくありません。\r") + dataPath;
 }
 
+QString mismatchedDataPathMessage(const QString& dataPath)
+{
+    return QStringLiteral("データパスと工事番号が一致しません。\r") + dataPath;
+}
+
+Result<ProjectDataPath> ProjectDataPath::check(qint64 projectNumber, const QString& dataPath)
+{
+    if (!isAcceptableDataPath(dataPath))
+        return Status::failure(refusedDataPathMessage(dataPath));
+    SiteNames names = SiteNames::of(dataPath);
+    if (names.siteNumber != siteFolderNameOf(projectNumber).mid(5))
+        return Status::failure(mismatchedDataPathMessage(dataPath));
+    return ProjectDataPath(projectNumber, std::move(names));
+}
+
 } // namespace krm

@@ -1,8 +1,10 @@
 #include "backupset/VolumeWriter.h"
 
 #include "backupset/BackupSetFormat.h"
+#include "backupset/DatabaseHandOver.h"
 #include "backupset/FileVolumeSink.h"
 #include "backupset/KindFiles.h"
+#include "backupset/LiveDatabaseCopy.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "platform/Drives.h"
@@ -36,6 +38,8 @@ VolumeWriter::~VolumeWriter() = default;
 
 QString VolumeWriter::backupFolder(const QString& dataPath) const
 {
+    if (!m_folder.isEmpty())
+        return m_folder;
     return backupset::backupFolder(m_profile.drive, SiteNames::of(dataPath));
 }
 
@@ -56,6 +60,8 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
     if (!isAcceptableDataPath(dataPath))
         return Status::failure(refusedDataPathMessage(dataPath));
     const QString folder = backupFolder(dataPath);
+    if (Status links = winfs::refuseLinks(folder); !links)
+        return links;
     winfs::ensureFolder(folder);
     for (const QString& pattern : { QStringLiteral("*.inf"), QStringLiteral("*.0??") }) {
         const auto removed = winfs::removeMatching(winpath::append(folder, pattern));
@@ -67,6 +73,9 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
 
 void VolumeWriter::prepareFolder(const QString& folder)
 {
+    // Nothing goes through a link: the information file's writer then refuses the folder, named.
+    if (!winfs::refuseLinks(folder))
+        return;
     winfs::ensureFolder(folder);
     copyProjectRecord(folder);
 }
@@ -83,12 +92,10 @@ Status VolumeWriter::writeSetFile(const QString& winPath, const QByteArray& byte
 {
     // Rewritten before every volume: where the medium is still the same, the file is left as it is, as
     // replacing a file while a volume is written back waits for the whole volume on a journalling disk.
-    const auto present = winfs::fileLength(winPath);
-    if (present && *present == bytes.size()) {
-        const auto old = winfs::readFile(winPath);
-        if (old && *old == bytes)
-            return Status::success();
-    }
+    // A link in its place is never read: it is replaced like any other file.
+    const auto old = winfs::readRegularFile(winPath, bytes.size());
+    if (old && *old == bytes)
+        return Status::success();
     Status status = m_sink->begin(winPath);
     if (status)
         status = m_sink->appendBytes(bytes);
@@ -110,6 +117,9 @@ KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volum
     for (;;) {
         if (prompted && m_boxes.ask(prompt, MsgButtons::OkCancel) != MsgAnswer::Ok)
             return KindOutcome::cancelled(k);
+        // A medium whose set folder is a link would have the set written where the link points.
+        if (Status links = winfs::refuseLinks(folder); !links)
+            return KindOutcome::failed(links.message());
         winfs::ensureFolder(folder);
         Status status = copyProjectRecord(folder);
         if (status)
@@ -148,19 +158,36 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
         showClosingMessage(kind, false);
         return KindOutcome::noData();
     }
-    QFile source(*host);
-    if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!sourceInfo.isFile())
+        return fail(kind, folder, 0, QStringLiteral("%1: 読み込めません。").arg(sourcePath));
+    const qint64 volumeSize = m_profile.volumeSize();
+    const auto tooLarge = [&](qint64 length) {
+        const int count = backupset::volumeCount(length, volumeSize);
+        return count > backupset::kMaxVolumeCount
+            ? QStringLiteral("%1: %2個のメディアに分けるには大きすぎます。").arg(sourcePath).arg(count)
+            : QString();
+    };
+    if (const QString refused = tooLarge(sourceInfo.size()); !refused.isEmpty())
+        return fail(kind, folder, 0, refused);
+    // A database is cut from a copy that no writer could tear; a file that is no database, as it stands.
+    DatabaseSnapshot snapshot;
+    QString cutFrom = *host;
+    if (!info.archived && hasDatabaseHeader(*host)) {
+        if (Status taken = snapshot.take(sourcePath); !taken)
+            return fail(kind, folder, 0, taken.message());
+        cutFrom = snapshot.hostPath();
+    }
+    QFile source(cutFrom);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(kind, folder, 0, QStringLiteral("%1: 読み込めません。").arg(sourcePath));
     const qint64 length = source.size();
-    const qint64 volumeSize = m_profile.volumeSize();
     const int count = backupset::volumeCount(length, volumeSize);
     if (count == 0) {
         showClosingMessage(kind, false);
         return KindOutcome::noData();
     }
-    if (count > backupset::kMaxVolumeCount)
-        return fail(
-            kind, folder, 0, QStringLiteral("%1: %2個のメディアに分けるには大きすぎます。").arg(sourcePath).arg(count));
+    if (const QString refused = tooLarge(length); !refused.isEmpty())
+        return fail(kind, folder, 0, refused);
 
     for (int k = 0; k < count; ++k) {
         const KindOutcome inf = writeInformationFile(kind, k, count, dataPath);
@@ -216,10 +243,13 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
 
 KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
 {
-    // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes.
-    winfs::removeFile(backupset::informationFilePath(folder, kind));
-    for (int k = 0; k < volumesWritten; ++k)
-        winfs::removeFile(backupset::volumePath(folder, kind, k));
+    // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes (never
+    // through a link).
+    if (winfs::refuseLinks(folder)) {
+        winfs::removeFile(backupset::informationFilePath(folder, kind));
+        for (int k = 0; k < volumesWritten; ++k)
+            winfs::removeFile(backupset::volumePath(folder, kind, k));
+    }
     m_boxes.inform(kindFailureMessage(kind, reason));
     return KindOutcome::failed(reason);
 }

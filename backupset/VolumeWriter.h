@@ -3,6 +3,9 @@
 // source cut into volumes, after a copy of the project record file. One writer serves all five kinds from
 // the kind table; the named entry points the programs call are thin forms of writeKind and its helpers.
 //
+// A database kind is cut from a copy of the database taken under a read transaction and checked
+// (LiveDatabaseCopy.h), so that a program writing the database meanwhile cannot tear the set.
+//
 // Per kind: a source that does not exist or is empty is no data (nothing written); a source that exists but
 // cannot be read, a record copy or information file that cannot be written where no medium prompt applies, or
 // a volume that cannot be written fails the kind: its failure message is shown and its information file and
@@ -42,12 +45,16 @@ public:
     VolumeWriter& operator=(const VolumeWriter&) = delete;
 
     const BackupProfile& profile() const { return m_profile; }
-    // drive\krmback\<site folder name>.
+    // drive\krmback\<site folder name>, or the folder given to writeInto.
     QString backupFolder(const QString& dataPath) const;
 
+    // Writes the set into this folder (a Windows path) instead of the drive's set folder: a StagedSet's folder.
+    void writeInto(const QString& folder) { m_folder = folder; }
+
     // Make_BackupFolder: creates the backup folder (failures ignored) and removes its *.inf and *.0?? files;
-    // a failure of that cleaning ends it and is given back, not shown. Does nothing for a profile that keeps
-    // old files (the reset program).
+    // a failure of that cleaning ends it and is given back, not shown. A folder that is a link (or lies
+    // behind one) is refused before anything is removed. Does nothing for a profile that keeps old files (the
+    // reset program).
     Status Make_BackupFolder(const QString& dataPath);
 
     // One kind. sourceArgument fills the kind's source path (data path, takeoff name or archive path).
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<VolumeSink> m_ownSink;
     VolumeSink* m_sink;
     CopyPacer m_pacer;
+    QString m_folder;
 };
 
 } // namespace krm

@@ -5,6 +5,7 @@
 #include "lha/Lh5Encoder.h"
 #include "lha/MemberHeader.h"
 #include "platform/Cp932.h"
+#include "platform/WriteFailure.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString readError(const QString& path, const QFile& file)
 
 QString writeError(const QString& path, const QFile& file)
 {
-    return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
+    return writeFailureText(path, file);
 }
 
 QString tooLarge(const QString& path)

@@ -1,14 +1,35 @@
 #include "platform/ReplacingFile.h"
 
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "platform/WorkNames.h"
+#include "platform/WriteFailure.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace krm {
+namespace {
 
-ReplacingFile::ReplacingFile(QString targetPath)
+// The folder's entry of a rename reaches the medium too; a folder that cannot be opened has nothing to sync.
+Status syncFolder(const QString& hostFolder, const QString& target)
+{
+    const int fd = ::open(QFile::encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::success();
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return result == 0 || error == EINVAL ? Status::success() : Status::failure(writeFailureText(target, error));
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(QString targetPath, QString shownName)
     : m_target(std::move(targetPath))
+    , m_shown(shownName.isEmpty() ? m_target : std::move(shownName))
 {
 }
 
@@ -24,42 +45,61 @@ Status ReplacingFile::open()
 {
     const QFileInfo target(m_target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(target.fileName().left(100))
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        m_file.setFileName(target.absolutePath() + QLatin1Char('/') + name);
+        m_file.setFileName(
+            target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), QStringLiteral("tmp")));
+        // NewOnly creates the file exclusively: an entry of that name, a link included, makes it fail.
         if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
             return Status::success();
-        if (m_file.error() != QFileDevice::OpenError || !QFileInfo::exists(m_file.fileName()))
+        // Another entry under the same random name: try another name; any other failure is final.
+        const QFileInfo taken(m_file.fileName());
+        if (!taken.exists() && !taken.isSymLink())
             break;
     }
     const QString reason = m_file.errorString();
     m_file.setFileName(QString());
-    return Status::failure(QStringLiteral("%1 を作成できません: %2").arg(m_target, reason));
+    return Status::failure(QStringLiteral("%1 を作成できません: %2").arg(m_shown, reason));
+}
+
+Status ReplacingFile::write(const char* data, qint64 size)
+{
+    if (m_file.write(data, size) != size)
+        return Status::failure(writeFailureText(m_shown, m_file));
+    return Status::success();
 }
 
 Status ReplacingFile::close()
 {
     if (m_file.isOpen()) {
-        const bool flushed = m_file.flush();
-        const QString reason = m_file.errorString();
+        if (!m_file.flush()) {
+            const Status failure = Status::failure(writeFailureText(m_shown, m_file));
+            m_file.close();
+            return failure;
+        }
         m_file.close();
-        if (!flushed)
-            return Status::failure(QStringLiteral("%1 に書き込めません: %2").arg(m_target, reason));
     }
     return Status::success();
 }
 
-Status ReplacingFile::commit()
+Status ReplacingFile::commit(Durability durability)
 {
+    if (m_file.fileName().isEmpty())
+        return Status::failure(QStringLiteral("%1 は作成されていません。").arg(m_shown));
+    if (durability == Durability::Synced && m_file.isOpen()) {
+        if (!m_file.flush())
+            return Status::failure(writeFailureText(m_shown, m_file));
+        if (::fsync(m_file.handle()) != 0)
+            return Status::failure(writeFailureText(m_shown, errno));
+    }
     if (Status closed = close(); !closed)
         return closed;
     if (QFileInfo(m_target).isDir())
-        return Status::failure(QStringLiteral("%1 と同じ名前のフォルダがあります。").arg(m_target));
+        return Status::failure(QStringLiteral("%1 と同じ名前のフォルダがあります。").arg(m_shown));
     // rename(2) replaces an existing target in one step, which QFile::rename does not.
     if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Status::failure(QStringLiteral("%1 を書き込めません（名前を変えられません）。").arg(m_target));
+        return Status::failure(QStringLiteral("%1 を書き込めません（名前を変えられません）。").arg(m_shown));
     m_committed = true;
+    if (durability == Durability::Synced)
+        return syncFolder(QFileInfo(m_target).absolutePath(), m_shown);
     return Status::success();
 }
 

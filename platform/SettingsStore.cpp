@@ -42,8 +42,8 @@ Status IniSettingsStore::save(
     if (Status opened = file.open(); !opened)
         return Status::failure(QStringLiteral("設定を保存できません: %1").arg(opened.message()));
     const QByteArray bytes = document.toText(QStringLiteral("\n")).toUtf8();
-    if (file.file().write(bytes) != bytes.size())
-        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(file.file().errorString()));
+    if (Status written = file.write(bytes); !written)
+        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(written.message()));
     if (Status committed = file.commit(); !committed)
         return Status::failure(QStringLiteral("設定を保存できません: %1").arg(committed.message()));
     return Status::success();

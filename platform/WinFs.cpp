@@ -4,6 +4,7 @@
 #include "platform/ReplacingFile.h"
 #include "platform/Wildcard.h"
 #include "platform/WinPath.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace krm::winfs {
 namespace {
@@ -159,9 +164,9 @@ Status removeFile(const QString& winPath)
     return Status::success();
 }
 
-Result<int> removeMatching(const QString& winPattern)
+Result<int> removeMatching(const QString& winPattern, Hidden hidden)
 {
-    const auto names = list(winPattern, Entries::Files);
+    const auto names = list(winPattern, Entries::Files, hidden);
     if (!names)
         return names.status();
     const QString folder = winpath::parent(Drives::instance().absolute(winPattern));
@@ -188,7 +193,7 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
         return Status::failure(describe(fromWinPath, QStringLiteral("読み込めません。")));
     if (QFileInfo(*to).isDir())
         return Status::failure(describe(toWinPath, QStringLiteral("同じ名前のフォルダがあります。")));
-    ReplacingFile target(*to);
+    ReplacingFile target(*to, toWinPath);
     if (Status opened = target.open(); !opened)
         return opened;
     QByteArray block(1 << 20, Qt::Uninitialized);
@@ -198,12 +203,13 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
             return Status::failure(describe(fromWinPath, source.errorString()));
         if (got == 0)
             break;
-        if (target.file().write(block.constData(), got) != got)
-            return Status::failure(describe(toWinPath, target.file().errorString()));
+        if (Status written = target.write(block.constData(), got); !written)
+            return written;
     }
     // The copy keeps the source's modification time, as a Windows copy does.
-    if (!target.file().flush()
-        || !target.file().setFileTime(
+    if (!target.file().flush())
+        return Status::failure(writeFailureText(toWinPath, target.file()));
+    if (!target.file().setFileTime(
             source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
         return Status::failure(describe(toWinPath, target.file().errorString()));
     return target.commit();
@@ -214,11 +220,11 @@ Status writeFileAtomically(const QString& winPath, const QByteArray& bytes)
     const auto host = hostPath(winPath);
     if (!host)
         return host.status();
-    ReplacingFile file(*host);
+    ReplacingFile file(*host, winPath);
     if (Status opened = file.open(); !opened)
         return opened;
-    if (file.file().write(bytes) != bytes.size())
-        return Status::failure(describe(winPath, file.file().errorString()));
+    if (Status written = file.write(bytes); !written)
+        return written;
     return file.commit();
 }
 
@@ -265,7 +271,89 @@ Result<qint64> fileLength(const QString& winPath)
     return info.size();
 }
 
-Result<QStringList> list(const QString& winPattern, Entries entries)
+Status refuseLinks(const QString& winPath)
+{
+    const auto resolved = resolve(winPath, false);
+    if (!resolved)
+        return Status::success(); // a drive that is not there holds no link; what uses the path fails
+    const winpath::SplitPath parts = winpath::split(resolved->windows);
+    QString host = Drives::instance().hostRoot(parts.drive);
+    const QStringList hostParts = resolved->host.mid(host.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& part : hostParts) {
+        host += QLatin1Char('/') + part;
+        shown << part;
+        struct stat info { };
+        if (::lstat(QFile::encodeName(host).constData(), &info) != 0)
+            break; // what does not exist yet is no link
+        if (S_ISLNK(info.st_mode))
+            return Status::failure(QStringLiteral("%1 はリンクです。").arg(winpath::join(parts.drive, shown)));
+    }
+    return Status::success();
+}
+
+Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode mode)
+{
+    if (Status links = refuseLinks(winPath); !links)
+        return links;
+    const auto host = hostPath(winPath);
+    if (!host)
+        return host.status();
+    // Without following a link, and without waiting on a pipe or device that nobody writes to.
+    const int fd = ::open(QFile::encodeName(*host).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return Status::failure(QStringLiteral("%1 はリンクです。").arg(winPath));
+        if (error == ENOENT)
+            return Status::failure(describe(winPath, QStringLiteral("ファイルが見つかりません。")));
+        return Status::failure(describe(winPath, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Status::failure(describe(winPath, QStringLiteral("通常のファイルではありません。")));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::failure(describe(winPath, file.errorString()));
+    }
+    return Status::success();
+}
+
+Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes)
+{
+    QFile file;
+    if (Status opened = openRegularFile(winPath, file); !opened)
+        return opened;
+    if (file.size() > maxBytes)
+        return Status::failure(describe(
+            winPath, QStringLiteral("%1 バイトあり、大きすぎます（%2 バイトまで）。").arg(file.size()).arg(maxBytes)));
+    // Read no further than the limit, whatever the file grows to meanwhile.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFile::NoError)
+        return Status::failure(describe(winPath, file.errorString()));
+    if (bytes.size() > maxBytes)
+        return Status::failure(describe(winPath, QStringLiteral("大きすぎます（%1 バイトまで）。").arg(maxBytes)));
+    return bytes;
+}
+
+Result<qint64> freeSpace(const QString& winPath)
+{
+    const auto host = hostPath(winPath);
+    if (!host)
+        return host.status();
+    QString folder = *host;
+    while (!QFileInfo(folder).isDir() && folder.contains(QLatin1Char('/')))
+        folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+    struct statvfs info { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return Status::failure(describe(winPath, QString::fromLocal8Bit(std::strerror(errno))));
+    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
+}
+
+Result<QStringList> list(const QString& winPattern, Entries entries, Hidden hidden)
 {
     const auto resolved = resolve(winPattern, true);
     if (!resolved)
@@ -276,7 +364,7 @@ Result<QStringList> list(const QString& winPattern, Entries entries)
     QStringList names;
     if (!QFileInfo(folder).isDir())
         return names;
-    QDir::Filters filters = QDir::NoDotAndDotDot | QDir::System;
+    QDir::Filters filters = QDir::NoDotAndDotDot | QDir::System | QDir::Hidden;
     if (entries != Entries::Folders)
         filters |= QDir::Files;
     if (entries != Entries::Files)
@@ -284,7 +372,7 @@ Result<QStringList> list(const QString& winPattern, Entries entries)
     const QFileInfoList infos = QDir(folder).entryInfoList(filters);
     for (const QFileInfo& info : infos) {
         const QString name = info.fileName();
-        if (name.startsWith(QLatin1Char('.')))
+        if (hidden == Hidden::Left && name.startsWith(QLatin1Char('.')))
             continue;
         if (entries == Entries::Files && !info.isFile())
             continue;

@@ -5,15 +5,23 @@
 // Resolution matches each existing component without regard to case, as Windows does, and reuses its own
 // spelling; components that do not exist yet are created as spelled. A path on an unmapped drive, on a drive
 // that is not ready, or with a component Windows would refuse (control characters, * ? " < > | :) fails with a
-// message. Names starting with a point are the host's hidden files: listings leave them out.
+// message. Names starting with a point are the host's hidden files: listings leave them out unless asked.
+//
+// Links: the plain calls follow them, as the programs' own folders may be laid out with them. What comes from a
+// medium is read with the calls that refuse them (refuseLinks, openRegularFile, readRegularFile): a link
+// planted on a medium must not steer a backup or a restore to the files it points at.
 
 #include "platform/Result.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 namespace krm::winfs {
+
+// Whether listings take the hidden names (a leading point).
+enum class Hidden { Left, Listed };
 
 // The host path of a Windows path (relative paths start at the current drive's current folder).
 Result<QString> hostPath(const QString& winPath);
@@ -33,7 +41,7 @@ Status removeFolder(const QString& winPath);
 Status removeFile(const QString& winPath);
 // Kill with wildcards: removes every regular file that matches, gives how many. None matching is no error
 // here; the callers that care test the count.
-Result<int> removeMatching(const QString& winPattern);
+Result<int> removeMatching(const QString& winPattern, Hidden hidden = Hidden::Left);
 
 // FileCopy: the target is replaced whole. The copy is written beside the target under a hidden temporary
 // name and renamed over it only when complete, so a failed copy leaves the old target as it was.
@@ -50,10 +58,24 @@ Result<QByteArray> readFile(const QString& winPath);
 
 Result<qint64> fileLength(const QString& winPath);
 
+// Fails, naming it ("d:\krmback\GENBA001 はリンクです。"), when any part of the path below its drive's root that
+// exists is a symbolic link; parts that do not exist yet pass, and so does a path that does not resolve (the
+// call that then uses it fails).
+Status refuseLinks(const QString& winPath);
+// Opens a file for reading only when it is a regular file reached without a link (refuseLinks): a link, a
+// device, a pipe or a folder fails, named. mode may add flags to ReadOnly (Unbuffered).
+Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode mode = {});
+// The whole content of such a file; a file longer than maxBytes fails, named, without being read.
+Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes);
+
+// Bytes a new file may still take on the path's file system (the nearest folder of the path that exists).
+Result<qint64> freeSpace(const QString& winPath);
+
 enum class Entries { Files, Folders, FilesAndFolders };
 // Dir: the names (in their own spelling, sorted without regard to case) of the entries of the pattern's
 // folder that match its last component ("\KRM\DATA\genba*", "c:\krmlha\heimen\*.*"). A folder that does not
-// exist gives an empty list; an unmapped or not-ready drive fails.
-Result<QStringList> list(const QString& winPattern, Entries entries = Entries::Files);
+// exist gives an empty list; an unmapped or not-ready drive fails. Hidden names (a leading point) only when
+// asked for.
+Result<QStringList> list(const QString& winPattern, Entries entries = Entries::Files, Hidden hidden = Hidden::Left);
 
 } // namespace krm::winfs

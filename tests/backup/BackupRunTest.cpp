@@ -12,11 +12,13 @@
 #include "tests/support/TestServices.h"
 #include "tools/SampleOffice.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace krm {
 namespace {
@@ -64,6 +66,16 @@ protected:
         for (int k = 1; tree.exists(folder + QStringLiteral("\\%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0'))); ++k)
             bytes += tree.readFile(folder + QStringLiteral("\\%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')));
         return bytes;
+    }
+
+    // Every file of a set folder (hidden ones too) with its bytes.
+    std::map<QString, QByteArray> setFiles(const QString& folder) const
+    {
+        std::map<QString, QByteArray> files;
+        const QDir dir(tree.host(folder));
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files[name] = tree.readFile(folder + QLatin1Char('\\') + name);
+        return files;
     }
 
     TempDriveTree tree;
@@ -228,16 +240,20 @@ TEST_F(BackupRunTest, ADataPathIsTakenAsWindowsTakesItAndAMissingSiteDatabaseIsA
     EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")),
         joined(QStringLiteral("d:\\krmback\\GENBA002"), QStringLiteral("kbackup")));
 
-    // The row names a site database that is not there: that is a failure, not a project without data.
+    // The row names a site database that is not there: that is a failure, not a project without data, and the
+    // set written before stays as it was.
+    const auto before = setFiles(QStringLiteral("d:\\krmback\\GENBA002"));
     ASSERT_TRUE(QFile::remove(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))));
     boxes.expectContaining(QStringLiteral("GENBA002.MDB : ファイルが見つかりません。"))
-        .expect(QStringLiteral("バックアップできなかったデータがあります。\r加工帳データ"));
+        .expect(QStringLiteral("バックアップできなかったデータがあります。\r加工帳データ\r\r"
+                               "新しいバックアップは作らず、前回のバックアップをそのまま残しました。"));
     const BackupRun::Outcome outcome = run(QStringLiteral("2"), QStringLiteral("d:"));
     const auto processing = std::find_if(outcome.kinds.begin(), outcome.kinds.end(),
         [](const auto& kind) { return kind.first == BackupKind::Processing; });
     ASSERT_NE(outcome.kinds.end(), processing);
     EXPECT_EQ(KindOutcome::State::Failed, processing->second.state);
-    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA002\\kbackup.inf")));
+    EXPECT_EQ(BackupRun::SetEnd::EarlierKept, outcome.set);
+    EXPECT_EQ(before, setFiles(QStringLiteral("d:\\krmback\\GENBA002")));
 }
 
 } // namespace

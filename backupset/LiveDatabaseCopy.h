@@ -1,0 +1,44 @@
+#pragma once
+// Copies a database of the office while other programs may be writing it. The bytes are copied under a read
+// transaction on the database: no writer can commit while they are read, and a journal that a crashed writer
+// left beside the file is rolled back first (the engine does so when the transaction begins). The copy is
+// then checked (quick_check) before it counts. The copy holds the file's own bytes: a database at rest is
+// copied byte for byte.
+//
+// A file that does not begin as a database does is copied as it stands: the engine can neither hold nor
+// check it (the restore refuses it later).
+//
+// Failures, each naming the database: it cannot be opened or read (a journal that cannot be rolled back
+// included), another program keeps it locked beyond the wait, the copy cannot be written (a full disk is
+// named), the copy fails its check.
+
+#include "platform/ReplacingFile.h"
+#include "platform/Result.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace krm {
+
+// The copy replaces targetWinPath whole (the programs' write-then-rename).
+Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath);
+
+// A copy of a database kept under a work name beside it, for as long as the object lives; the volume writer
+// cuts its volumes from it.
+class DatabaseSnapshot {
+public:
+    DatabaseSnapshot();
+    ~DatabaseSnapshot();
+    DatabaseSnapshot(const DatabaseSnapshot&) = delete;
+    DatabaseSnapshot& operator=(const DatabaseSnapshot&) = delete;
+
+    Status take(const QString& databaseWinPath);
+    // Host path of the copy, after take() succeeded.
+    QString hostPath() const;
+
+private:
+    std::unique_ptr<ReplacingFile> m_copy;
+};
+
+} // namespace krm

@@ -1,0 +1,129 @@
+#include "platform/WorkNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krm::worknames {
+namespace {
+
+const QRegularExpression& pattern()
+{
+    static const QRegularExpression expression(QStringLiteral("^\\.(.+)~([0-9]{1,10})-[0-9a-f]{16}\\.([a-z]{3})$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return expression;
+}
+
+QString systemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+QString make(const QString& baseName, const QString& tag)
+{
+    return QStringLiteral(".%1~%2-%3.%4")
+        .arg(baseName.left(100))
+        .arg(static_cast<qint64>(::getpid()))
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+        .arg(tag);
+}
+
+bool isWorkName(const QString& name, const QString& tag)
+{
+    const QRegularExpressionMatch match = pattern().match(name);
+    return match.hasMatch() && (tag.isEmpty() || match.captured(3) == tag);
+}
+
+bool isWorkNameOf(const QString& name, const QString& baseName, const QString& tag)
+{
+    const QRegularExpressionMatch match = pattern().match(name);
+    return match.hasMatch() && match.captured(3) == tag
+        && QString::compare(match.captured(1), baseName.left(100), Qt::CaseInsensitive) == 0;
+}
+
+QString baseOf(const QString& name)
+{
+    const QRegularExpressionMatch match = pattern().match(name);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString tagOf(const QString& name)
+{
+    const QRegularExpressionMatch match = pattern().match(name);
+    return match.hasMatch() ? match.captured(3) : QString();
+}
+
+bool isLeftOver(const QString& name)
+{
+    const QRegularExpressionMatch match = pattern().match(name);
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 pid = match.captured(2).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > 0x7fffffff)
+        return true;
+    if (pid == ::getpid())
+        return false;
+    // A process that exists but belongs to someone else still counts as running.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+Status removeTree(const QString& hostFolder)
+{
+    const QByteArray path = QFile::encodeName(hostFolder);
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0)
+        return errno == ENOENT ? Status::success()
+                               : Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlink(path.constData()) != 0)
+            return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+        return Status::success();
+    }
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    ::closedir(dir);
+    for (const QString& name : names) {
+        if (Status removed = removeTree(hostFolder + QLatin1Char('/') + name); !removed)
+            return removed;
+    }
+    if (::rmdir(path.constData()) != 0)
+        return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+    return Status::success();
+}
+
+Result<int> removeLeftOvers(const QString& hostFolder)
+{
+    // A link is never a work name of ours: links are left alone.
+    const QStringList names
+        = QDir(hostFolder)
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!isLeftOver(name))
+            continue;
+        if (Status status = removeTree(hostFolder + QLatin1Char('/') + name); !status)
+            return status;
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace krm::worknames
