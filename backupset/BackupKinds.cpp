@@ -42,6 +42,7 @@ const std::array<BackupKindInfo, 5>& table()
             .restoreLeadIn = QStringLiteral("加工帳データを [ "),
             .argument = KindArgument::DataPath,
             .projectDatabase = QStringLiteral("\\krm\\data\\{dataPath}"),
+            .requiredTables = { QStringLiteral("加工テーブル") },
             .sourceRequired = true,
             .carrier = QStringLiteral("\\krm\\data\\kbackup.mdb"),
         },
@@ -58,6 +59,7 @@ const std::array<BackupKindInfo, 5>& table()
             .restoreLeadIn = QStringLiteral("のひろいデータを [ "),
             .argument = KindArgument::TakeoffName,
             .projectDatabase = QStringLiteral("\\krm\\data\\{takeoff}"),
+            .requiredTables = { QStringLiteral("登録名") },
             .carrier = QStringLiteral("\\krm\\data\\Hbackup.mdb"),
         },
         {

@@ -6,6 +6,7 @@
 // from it); the table itself and the layout of a set are written out in BackupKinds.cpp.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -47,6 +48,7 @@ struct BackupKindInfo {
     KindArgument argument = KindArgument::DataPath;
     // What the kind is in the project.
     QString projectDatabase {}; // a database kind: the database the volumes are cut from
+    QStringList requiredTables {}; // a database kind: the tables a restored database must hold (the stamp's)
     QString projectFolder {}; // the hand-drawn kind: every file of this folder, under its own name
     std::vector<KindMember> members {}; // the floor-plan and wooden kinds
     bool sourceRequired = false; // the project's row names the source: missing is a failure, not "no data"

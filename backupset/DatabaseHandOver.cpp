@@ -41,7 +41,9 @@ Status checkLength(const QString& hostPath, const QString& shownName)
         return Status::failure(QStringLiteral("%1: 読み込めません。").arg(shownName));
     const QByteArray header = file.read(kHeaderSize);
     if (header.size() < kHeaderSize || !header.startsWith(kHeaderStart))
-        return Status::failure(QStringLiteral("%1: データベースではありません。").arg(shownName));
+        return Status::failure(
+            QStringLiteral("%1: データベースとして開けません（データベースのファイルではありません）。")
+                .arg(shownName));
     const std::uint32_t sizeField = bigEndian(header, 16, 2);
     const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
     const qint64 pages = bigEndian(header, 28, 4);

@@ -16,6 +16,11 @@ std::string composeWhat(int number, const QString& detail, const QString& statem
 
 } // namespace
 
+bool DbError::isMissingName() const
+{
+    return m_number == jet::UnknownName || m_number == jet::TableNotFound || m_number == jet::ItemNotFound;
+}
+
 QString DbError::standardText(int number)
 {
     switch (number) {

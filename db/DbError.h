@@ -52,6 +52,9 @@ public:
     static QString standardText(int number);
 
     int number() const { return m_number; }
+    // The statement named a table, column or field that is not there (3061, 3078, 3265): the layout differs,
+    // no value was refused.
+    bool isMissingName() const;
     const QString& description() const { return m_description; }
     // Column, value or path concerned, or SQLite's own message.
     const QString& detail() const { return m_detail; }

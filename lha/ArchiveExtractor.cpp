@@ -3,10 +3,14 @@
 #include "lha/ArchiveReader.h"
 #include "lha/MemberName.h"
 #include "platform/ReplacingFile.h"
+#include "platform/WinFs.h"
+#include "platform/WriteFailure.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +25,10 @@ Status extractFlat(const QString& archivePath, const QString& folder, const Targ
     ArchiveReader reader;
     if (Status opened = reader.open(archivePath); !opened)
         return opened;
+    // Every member stays on the disk until all have been read: the sizes the headers declare must fit together
+    // in the room the folder's disk has now. A member's data beyond its declared size is refused by the reader.
+    const auto room = winfs::freeSpaceOfHost(folder);
+    std::uint64_t declared = 0;
     std::vector<std::unique_ptr<ReplacingFile>> extracted;
     for (;;) {
         const auto next = reader.next();
@@ -35,16 +43,17 @@ Status extractFlat(const QString& archivePath, const QString& folder, const Targ
         const auto target = resolve ? resolve(*name) : Result<QString>(folder + QLatin1Char('/') + *name);
         if (!target)
             return target.status();
+        declared += member.size;
+        if (room && declared > static_cast<std::uint64_t>(std::max<qint64>(*room, 0)))
+            return Status::failure(
+                QStringLiteral("書庫 %1 の %2 を展開できません: %3").arg(archivePath, *name, kDiskFullText));
 
         auto out = std::make_unique<ReplacingFile>(*target);
         if (Status opened = out->open(); !opened)
             return opened;
         QFile& file = out->file();
-        const Status read = reader.read([&](const char* data, std::size_t size) {
-            if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-                return Status::failure(QStringLiteral("%1 に書き込めません: %2").arg(*target, file.errorString()));
-            return Status::success();
-        });
+        const Status read = reader.read(
+            [&](const char* data, std::size_t size) { return out->write(data, static_cast<qint64>(size)); });
         if (!read)
             return read;
         if (member.modified != 0 && file.flush())

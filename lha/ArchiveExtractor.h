@@ -8,8 +8,11 @@
 // leaves the folder as it was: no partial file, older files of the members' names untouched.
 //
 // Failure modes: the archive cannot be opened or is damaged (truncated, a header that cannot be read, data
-// that fails its CRC), a member is refused, the folder cannot be written (then, rarely, while the files take
-// their names: those before stay in place). The first failure ends the extraction with a message.
+// that fails its CRC or runs beyond the size its header declares), a member is refused, the sizes the
+// headers declare do not fit together in the room the folder's disk has ("ディスクの空き容量が足りません。":
+// an archive that would fill the disk is refused before it does), the folder cannot be written (then, rarely,
+// while the files take their names: those before stay in place). The first failure ends the extraction with a
+// message.
 
 #include "platform/Result.h"
 

@@ -339,18 +339,23 @@ Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes)
     return bytes;
 }
 
+Result<qint64> freeSpaceOfHost(const QString& hostPath)
+{
+    QString folder = hostPath;
+    while (!QFileInfo(folder).isDir() && folder.contains(QLatin1Char('/')))
+        folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+    struct statvfs info { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return Status::failure(describe(hostPath, QString::fromLocal8Bit(std::strerror(errno))));
+    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
+}
+
 Result<qint64> freeSpace(const QString& winPath)
 {
     const auto host = hostPath(winPath);
     if (!host)
         return host.status();
-    QString folder = *host;
-    while (!QFileInfo(folder).isDir() && folder.contains(QLatin1Char('/')))
-        folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
-    struct statvfs info { };
-    if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return Status::failure(describe(winPath, QString::fromLocal8Bit(std::strerror(errno))));
-    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
+    return freeSpaceOfHost(*host);
 }
 
 Result<QStringList> list(const QString& winPattern, Entries entries, Hidden hidden)

@@ -70,6 +70,7 @@ Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes);
 
 // Bytes a new file may still take on the path's file system (the nearest folder of the path that exists).
 Result<qint64> freeSpace(const QString& winPath);
+Result<qint64> freeSpaceOfHost(const QString& hostPath);
 
 enum class Entries { Files, Folders, FilesAndFolders };
 // Dir: the names (in their own spelling, sorted without regard to case) of the entries of the pattern's

@@ -54,6 +54,11 @@ std::vector<ColumnWrite> writesFor(const ProjectRecord& record, int schemaLevel,
     return writes;
 }
 
+bool isEmpty(const db::Value& value)
+{
+    return value.isNull() || value.toText().isEmpty();
+}
+
 QString describe(const db::DbError& error)
 {
     return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2 %3")
@@ -69,8 +74,13 @@ Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumb
     const Result<ProjectRecord> record = readProjectRecord(recordWinPath);
     if (!record)
         return record.status();
+    return refillProjectRow(registry, targetNumber, *record, schemaLevel, longNameDefault);
+}
 
-    RefillOutcome outcome { *record, {}, Status::success() };
+RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, const ProjectRecord& record,
+    int schemaLevel, LongNameDefault longNameDefault)
+{
+    RefillOutcome outcome { record, {}, {}, Status::success() };
     // A read-only file lets the transaction begin and then refuses every write: say so once instead.
     if (registry.isReadOnly()) {
         outcome.saved = Status::failure(
@@ -87,13 +97,15 @@ Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumb
             return outcome;
         }
         // One statement per column, so a column that refuses its value takes nothing else with it.
-        for (const ColumnWrite& write : writesFor(*record, schemaLevel, longNameDefault)) {
+        for (const ColumnWrite& write : writesFor(record, schemaLevel, longNameDefault)) {
             try {
                 db::RowEditor editor = target.edit(0);
                 editor.set(write.column, write.value);
                 editor.update();
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& error) {
                 outcome.skippedColumns << write.column;
+                if (!error.isMissingName() && !isEmpty(write.value))
+                    outcome.droppedValues << write.column + QStringLiteral(": ") + error.description();
                 // A disk or I/O error can make SQLite give up the whole transaction: stop, nothing is kept.
                 if (!registry.inTransaction())
                     throw;

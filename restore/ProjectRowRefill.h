@@ -17,7 +17,10 @@
 //
 // Failures: a record that is missing, unreadable or shorter than 17 values gives a failure and nothing is
 // written. A target row that is not there, or a registry that cannot be written (locked, read only, disk full),
-// still gives the record read, with `saved` holding why nothing was written. Throws nothing.
+// still gives the record read, with `saved` holding why nothing was written. A skipped write that lost a value
+// (a non-empty value of the record that its column refuses, such as a 工事名 longer than the column) is listed
+// in `droppedValues`, for the restore to report; a column the table lacks and an empty 取引先コード are not.
+// Throws nothing.
 
 #include "backupset/ProjectRecordFile.h"
 #include "platform/Result.h"
@@ -38,11 +41,15 @@ enum class LongNameDefault { Empty, ProjectName };
 struct RefillOutcome {
     ProjectRecord record; // what was read: values 1 and 2 are the source project for the receive stamp
     QStringList skippedColumns; // writes that were refused, in the order they were tried
+    QStringList droppedValues; // of those, the ones that lost a value: column and reason
     Status saved; // failure: the row was left as it was
 };
 
 // Refill_ProjectRow. recordWinPath is a Windows path ("a:\krmback\GENBA012\KOJFILE.DAT").
 Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumber, const QString& recordWinPath,
+    int schemaLevel, LongNameDefault longNameDefault);
+// The same with a record the caller has read (and checked).
+RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, const ProjectRecord& record,
     int schemaLevel, LongNameDefault longNameDefault);
 
 } // namespace krm

@@ -1,5 +1,6 @@
 #include "restore/ReceiveStamp.h"
 
+#include "backupset/DatabaseHandOver.h"
 #include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -57,12 +58,20 @@ QString describe(const db::DbError& error)
     return QStringLiteral("エラー番号＝%1 %2 %3").arg(error.number()).arg(error.description(), error.detail());
 }
 
-// Each failure once: a column missing from every row of a long table is one line, not thousands.
-void note(QStringList& failures, const QString& table, const db::DbError& error)
+void noteOnce(QStringList& list, const QString& text)
+{
+    if (!list.contains(text))
+        list << text;
+}
+
+// Each failure once: a column missing from every row of a long table is one line, not thousands. A column the
+// layout lacks is the older layout's way; anything else (a value refused, a row or table not saved) lost data.
+void note(StampReport& report, const QString& table, const db::DbError& error)
 {
     const QString text = table + QStringLiteral(": ") + describe(error);
-    if (!failures.contains(text))
-        failures << text;
+    noteOnce(report.failures, text);
+    if (!error.isMissingName())
+        noteOnce(report.problems, text);
 }
 
 // Throws DbError when the row has no such column.
@@ -79,24 +88,37 @@ db::Value stampValue(const StampColumn& stamp, const db::TableRows& rows, int ro
     return rows.value(row, QString::fromUtf16(stamp.column));
 }
 
-std::optional<db::Database> openDataFile(const QString& fileName, QStringList& failures)
+QString dataFile(const QString& fileName)
 {
-    const QString winPath = QStringLiteral("\\KRM\\DATA\\") + fileName;
+    return QStringLiteral("\\KRM\\DATA\\") + fileName;
+}
+
+// A digest given: the database must still be the one placed, or it is not opened.
+std::optional<db::Database> openDataFile(const QString& fileName, const QByteArray& placedDigest, StampReport& report)
+{
+    const QString winPath = dataFile(fileName);
+    if (!placedDigest.isEmpty()) {
+        if (Status same = confirmPlaced(winPath, placedDigest); !same) {
+            report.failures << same.message();
+            report.problems << same.message();
+            return std::nullopt;
+        }
+    }
     const Result<QString> host = winfs::hostPath(winPath);
     if (!host) {
-        failures << host.message();
+        report.failures << host.message();
         return std::nullopt;
     }
     try {
         return db::Database::open(*host);
     } catch (const db::DbError& error) {
-        failures << winPath + QStringLiteral(": ") + describe(error);
+        report.failures << winPath + QStringLiteral(": ") + describe(error);
         return std::nullopt;
     }
 }
 
 // Every row gets what can be assigned; a failing read or assignment is skipped by itself.
-int stampProcessingRows(db::Database& site, const SourceProject& source, QStringList& failures)
+int stampProcessingRows(db::Database& site, const SourceProject& source, StampReport& report)
 {
     int saved = 0;
     try {
@@ -109,13 +131,13 @@ int stampProcessingRows(db::Database& site, const SourceProject& source, QString
                     try {
                         editor.set(QString::fromUtf16(stamp.written), stampValue(stamp, rows, row, source));
                     } catch (const db::DbError& error) {
-                        note(failures, ProcessingTable, error);
+                        note(report, ProcessingTable, error);
                     }
                 }
                 editor.update();
                 ++saved;
             } catch (const db::DbError& error) {
-                note(failures, ProcessingTable, error);
+                note(report, ProcessingTable, error);
             }
             // A disk or I/O error can make SQLite give up the whole transaction: the rest would not be kept.
             if (!site.inTransaction())
@@ -123,14 +145,14 @@ int stampProcessingRows(db::Database& site, const SourceProject& source, QString
         }
         transaction.commit();
     } catch (const db::DbError& error) {
-        note(failures, ProcessingTable, error);
+        note(report, ProcessingTable, error);
         return 0;
     }
     return saved;
 }
 
 // The first failure ends the walk; the registrations saved before it are kept.
-int stampRegistrations(db::Database& takeoff, const SourceProject& source, QStringList& failures)
+int stampRegistrations(db::Database& takeoff, const SourceProject& source, StampReport& report)
 {
     int saved = 0;
     try {
@@ -145,13 +167,13 @@ int stampRegistrations(db::Database& takeoff, const SourceProject& source, QStri
                 ++saved;
             }
         } catch (const db::DbError& error) {
-            note(failures, RegistrationTable, error);
+            note(report, RegistrationTable, error);
             if (!takeoff.inTransaction())
                 throw;
         }
         transaction.commit();
     } catch (const db::DbError& error) {
-        note(failures, RegistrationTable, error);
+        note(report, RegistrationTable, error);
         return 0;
     }
     return saved;
@@ -167,19 +189,21 @@ void addRegistrationTransferColumns(db::Database& takeoff, StampReport& report)
             takeoff.addColumn(RegistrationTable, column);
             report.addedColumns << column.name;
         } catch (const db::DbError& error) {
-            note(report.failures, RegistrationTable, error);
+            // One that is there already is skipped, as it should be.
+            noteOnce(report.failures, RegistrationTable + QStringLiteral(": ") + describe(error));
         }
     }
 }
 
-StampReport stamp(const QString& dataPath, const SourceProject& source, bool processingRows, bool registrations)
+StampReport stamp(const QString& dataPath, const SourceProject& source, bool processingRows, bool registrations,
+    const PlacedDatabases& placed)
 {
     StampReport report;
     if (!isAcceptableDataPath(dataPath)) {
         report.failures << refusedDataPathMessage(dataPath);
         return report;
     }
-    std::optional<db::Database> site = openDataFile(dataPath, report.failures);
+    std::optional<db::Database> site = openDataFile(dataPath, placed.site, report);
     if (!site)
         return report;
     // A set from before the transfer columns: neither database is touched.
@@ -188,13 +212,13 @@ StampReport stamp(const QString& dataPath, const SourceProject& source, bool pro
         return report;
 
     if (processingRows)
-        report.processingRows = stampProcessingRows(*site, source, report.failures);
+        report.processingRows = stampProcessingRows(*site, source, report);
     if (registrations) {
         const QString takeoffName
             = QStringLiteral("Hiroi") + SiteNames::of(dataPath).siteNumber + QStringLiteral(".mdb");
-        if (std::optional<db::Database> takeoff = openDataFile(takeoffName, report.failures)) {
+        if (std::optional<db::Database> takeoff = openDataFile(takeoffName, placed.takeoff, report)) {
             addRegistrationTransferColumns(*takeoff, report);
-            report.registrations = stampRegistrations(*takeoff, source, report.failures);
+            report.registrations = stampRegistrations(*takeoff, source, report);
         }
     }
     return report;
@@ -202,19 +226,21 @@ StampReport stamp(const QString& dataPath, const SourceProject& source, bool pro
 
 } // namespace
 
-StampReport stampReceived(const QString& dataPath, const SourceProject& source)
+StampReport stampReceived(const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, true, true);
+    return stamp(dataPath, source, true, true, placed);
 }
 
-StampReport stampProcessingRowsReceived(const QString& dataPath, const SourceProject& source)
+StampReport stampProcessingRowsReceived(
+    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, true, false);
+    return stamp(dataPath, source, true, false, placed);
 }
 
-StampReport stampRegistrationsReceived(const QString& dataPath, const SourceProject& source)
+StampReport stampRegistrationsReceived(
+    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, false, true);
+    return stamp(dataPath, source, false, true, placed);
 }
 
 } // namespace krm

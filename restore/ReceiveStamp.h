@@ -16,6 +16,9 @@
 // seven transfer columns 送信No, 送信日, 受信No, 受信日, 受信工事番号, 受信工事名, 送信AN (those present are
 // skipped); a 登録名 with 送信日 gets none, even when others are missing.
 //
+// Given the digests of the databases as the restore placed them, a database that is no longer that content
+// (a journal beside it, other bytes) is not opened: a problem, and nothing of it is stamped.
+//
 // Failures are never shown, only reported back:
 // - a data path that isAcceptableDataPath refuses: nothing is opened;
 // - 加工テーブル: a value that cannot be read or is refused leaves that one column of the row as it was, and
@@ -25,6 +28,7 @@
 // Each walk runs in one transaction, so a database locked by another program is waited for once, not per row.
 // Throws nothing.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -42,14 +46,26 @@ struct StampReport {
     int registrations = 0; // 登録名 rows saved with their stamp
     QStringList addedColumns; // transfer columns added to 登録名
     QStringList failures; // what was skipped, for a log
+    // Of the failures, those that lost a stamp: a value refused (a 受信工事名 longer than its column), a row
+    // or a table that could not be saved, a database that is not the one placed. A column that an older
+    // layout lacks is none. The restore reports them.
+    QStringList problems;
+};
+
+// SHA-256 of the databases as the restore placed them (RestoreOutcome::placedDigest); empty: not checked.
+struct PlacedDatabases {
+    QByteArray site;
+    QByteArray takeoff;
 };
 
 // Stamp_Received: the processing rows, then the registrations.
-StampReport stampReceived(const QString& dataPath, const SourceProject& source);
+StampReport stampReceived(const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
 
 // One database each, for a run that placed only the processing or only the takeoff data. Both stamp only when
 // the site database's 加工テーブル has 送信No, as stampReceived does.
-StampReport stampProcessingRowsReceived(const QString& dataPath, const SourceProject& source);
-StampReport stampRegistrationsReceived(const QString& dataPath, const SourceProject& source);
+StampReport stampProcessingRowsReceived(
+    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
+StampReport stampRegistrationsReceived(
+    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
 
 } // namespace krm

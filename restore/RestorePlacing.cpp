@@ -12,6 +12,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
+#include "platform/WorkNames.h"
 
 #include <deque>
 #include <utility>
@@ -58,10 +59,11 @@ Status emptyStaging(const QString& root, const QString& staging)
     winfs::ensureFolder(root);
     if (Status made = winfs::ensureFolder(staging); !made)
         return made;
-    const auto removed = winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")));
+    const QString everything = winpath::append(staging, QStringLiteral("*.*"));
+    const auto removed = winfs::removeMatching(everything, winfs::Hidden::Listed);
     if (!removed)
         return removed.status();
-    const auto left = winfs::list(winpath::append(staging, QStringLiteral("*.*")));
+    const auto left = winfs::list(everything, winfs::Entries::Files, winfs::Hidden::Listed);
     if (!left)
         return left.status();
     if (!left->isEmpty())
@@ -150,7 +152,7 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
         return RestoreOutcome::failed(names.message());
     const QString joined = joinedFile(kind);
     const QString target = winpath::append(kDataFolder, targetName);
-    if (Status good = checkDatabaseFile(joined); !good) {
+    if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         winfs::removeFile(joined);
         return fail(kind, good.message());
@@ -158,12 +160,15 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
     TargetDatabaseLock lock;
     if (Status held = lock.acquire(target); !held)
         return fail(kind, held.message());
+    if (Status cleared = lock.removeStrayJournal(target); !cleared)
+        return fail(kind, cleared.message());
     if (Status copied = winfs::copyFile(joined, target); !copied)
         return fail(kind, copied.message());
     lock.release();
+    const auto digest = placedDigest(target);
     // The data is in place; a joined file that stays behind is replaced by the next restore.
     winfs::removeFile(joined);
-    return RestoreOutcome::placed();
+    return RestoreOutcome::placed(digest.valueOr(QByteArray()));
 }
 
 RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
@@ -175,14 +180,18 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
     const QString staging = stagingFolder(kind);
     if (auto failed = extractIntoStaging(kind))
         return *failed;
-    const auto staged = winfs::list(winpath::append(staging, QStringLiteral("*.*")));
+    // Names with a leading point are drawings too.
+    const auto staged
+        = winfs::list(winpath::append(staging, QStringLiteral("*.*")), winfs::Entries::Files, winfs::Hidden::Listed);
     if (!staged)
         return fail(kind, staged.message());
     if (Status made = winfs::ensureFolder(folder); !made)
         return fail(kind, made.message());
-    const auto old = winfs::list(winpath::append(folder, QStringLiteral("*.*")));
+    auto old
+        = winfs::list(winpath::append(folder, QStringLiteral("*.*")), winfs::Entries::Files, winfs::Hidden::Listed);
     if (!old)
         return fail(kind, old.message());
+    old->removeIf([](const QString& name) { return worknames::isWorkName(name); });
 
     // Afterwards the folder holds exactly the archive's files.
     for (const QString& name : *staged) {
@@ -196,7 +205,7 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
             return fail(kind, removed.message());
     }
     // The staging folder goes; what cannot be removed of it is emptied at the next restore.
-    (void)winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")));
+    (void)winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")), winfs::Hidden::Listed);
     (void)Drives::instance().setCurrentFolder(folder);
     (void)winfs::removeFolder(staging);
     return RestoreOutcome::placed();
@@ -256,6 +265,11 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
         }
     }
 
+    // Each database of the archive must be one before anything of the target is touched.
+    for (const Placed& database : databases) {
+        if (Status good = checkDatabaseFile(database.staged); !good)
+            return fail(kind, good.message());
+    }
     // The wooden project database is renumbered on its staged copy before it is placed. One that refuses (one
     // without 木造基本) is still placed as the archive brought it, and only the renumbering is reported.
     Status renumbered;
@@ -266,6 +280,8 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
     for (Placed& database : databases) {
         if (Status held = database.lock.acquire(database.target); !held)
             return fail(kind, held.message());
+        if (Status cleared = database.lock.removeStrayJournal(database.target); !cleared)
+            return fail(kind, cleared.message());
     }
     for (const auto& [staged, target] : floorFiles) {
         if (Status copied = winfs::copyFile(staged, target); !copied)

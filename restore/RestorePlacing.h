@@ -6,12 +6,16 @@
 // the target's floors -9 to 99 (a floor the archive lacks loses its files), its database and the wooden
 // databases one by one, the first 木造基本 row of the source number renumbered to the target's number.
 //
-// Nothing of the target is touched until the new data is known good: a joined database must open and pass
-// its quick check; an archive must extract completely, CRCs checked, into the kind's emptied staging folder
-// (for the hand-drawn archive a hidden folder beside it, so the archiver's own command line still finds the
-// archive). The wooden renumbering is done in the staging folder. Only then is each target file replaced by a temporary
-// file renamed over it, and the target's files that the new data does not hold are removed. A target database that
-// another program is writing is not replaced.
+// Nothing of the target is touched until the new data is known good: every database, joined or from an
+// archive, must pass checkDatabaseFile (DatabaseHandOver.h: its length, the quick check, no trigger or view, and
+// for the site and takeoff databases the table the stamp needs); an archive must extract completely, CRCs and
+// the space on the disk checked, into the kind's emptied staging folder (for the hand-drawn archive a hidden
+// folder beside it, so the archiver's own command line still finds the archive). The wooden renumbering is
+// done in the staging folder. Only then is each target file replaced by a temporary file renamed over it, and
+// the target's files that the new data does not hold are removed. A target database that another program is
+// writing is not replaced; a journal beside a target that has no database of its own is removed first, so it
+// cannot roll the placed database back into other content. A placed database kind's outcome carries the digest
+// of what was placed, for the stamp. Drawings whose names begin with a point are placed like the others.
 //
 // Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
 // Either way the kind is Failed and the target's files of the kind are as they were (only a failure among

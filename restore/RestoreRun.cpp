@@ -2,6 +2,7 @@
 
 #include "backupset/BackupSetFormat.h"
 #include "backupset/KindFiles.h"
+#include "backupset/LeftOverWork.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "db/DbError.h"
@@ -83,7 +84,7 @@ QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
         + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
 }
 
-QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds)
+QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds, const QStringList& problems)
 {
     QStringList names;
     bool processingPlaced = false;
@@ -95,7 +96,7 @@ QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcom
     }
     if (!processingPlaced && !names.contains(restoreKindName(BackupKind::Processing)))
         names << restoreKindName(BackupKind::Processing);
-    return QStringLiteral("リストアできなかったデータがあります。\r") + names.join(QLatin1Char('\r'));
+    return QStringLiteral("リストアできなかったデータがあります。\r") + (names + problems).join(QLatin1Char('\r'));
 }
 
 std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& request, const SourceList& sources)
@@ -152,12 +153,23 @@ RestoreRun::TargetCheck RestoreRun::readTarget(qint64 targetNumber, SchemaInfo& 
     }
     if (dataPath.isEmpty())
         return TargetCheck::None;
-    // The target's data path names every file the restore replaces.
-    if (!isAcceptableDataPath(dataPath)) {
-        m_boxes.inform(refusedDataPathMessage(dataPath));
+    // The target's data path names every file the restore replaces: it must be the target's own.
+    if (auto checked = ProjectDataPath::check(targetNumber, dataPath); !checked) {
+        m_boxes.inform(checked.message());
         return TargetCheck::Refused;
     }
     return TargetCheck::Good;
+}
+
+Result<ProjectRecord> RestoreRun::readSourceRecord(const Progress& progress) const
+{
+    // A link on the medium is refused by the reader, a record of another project here.
+    auto record = readProjectRecord(progress.source.recordPath);
+    if (record && record->row.number() != progress.source.number)
+        return Status::failure(QStringLiteral("%1: 工事番号 %2 の工事情報ではありません。")
+                                   .arg(progress.source.recordPath)
+                                   .arg(progress.source.number));
+    return record;
 }
 
 bool RestoreRun::recordIsGood(Progress& progress)
@@ -166,8 +178,7 @@ bool RestoreRun::recordIsGood(Progress& progress)
     // the floppy drive it is looked at once the medium of the first kind is in.
     if (progress.recordChecked)
         return true;
-    const auto record = readProjectRecord(progress.source.recordPath);
-    if (!record || record->row.number() != progress.source.number) {
+    if (!readSourceRecord(progress)) {
         m_boxes.inform(QStringLiteral("リストア元のデータが正しくありません。"));
         return false;
     }
@@ -189,11 +200,26 @@ void RestoreRun::refill(Progress& progress, LongNameDefault longName)
 {
     if (!progress.anyPlaced)
         return;
-    const auto refilled = refillProjectRow(
-        m_state.registry(), progress.source.target, progress.source.recordPath, progress.schema.level, longName);
     ++progress.outcome.refills;
-    if (refilled)
-        progress.lastRecord = refilled->record;
+    QStringList& problems = progress.outcome.problems;
+    const auto problem = [&problems](const QString& text) {
+        const QString line = QStringLiteral("工事情報: ") + text;
+        if (!problems.contains(line))
+            problems << line;
+    };
+    // Read again each time: the medium in the drive may not be the one the run began with.
+    const auto record = readSourceRecord(progress);
+    if (!record) {
+        problem(record.message());
+        return;
+    }
+    const RefillOutcome refilled
+        = refillProjectRow(m_state.registry(), progress.source.target, *record, progress.schema.level, longName);
+    progress.lastRecord = refilled.record;
+    if (!refilled.saved)
+        problem(refilled.saved.message());
+    for (const QString& dropped : refilled.droppedValues)
+        problem(dropped);
 }
 
 RestoreRun::StepEnd RestoreRun::restoreKinds(Progress& progress, SetReader& reader)
@@ -225,16 +251,26 @@ void RestoreRun::stampReceived(Progress& progress)
     if (!progress.lastRecord)
         return;
     const SourceProject source { progress.lastRecord->row.number(), progress.lastRecord->row.name() };
+    // The stamp opens only the databases that are still what was placed.
+    PlacedDatabases placed;
     for (const auto& [kind, result] : progress.outcome.kinds) {
-        if (result.state != RestoreOutcome::State::Placed)
-            continue;
-        if (kind == BackupKind::Processing)
-            progress.outcome.processingStamped
-                = stampProcessingRowsReceived(progress.names.dataPath, source).transferColumnsFound;
-        if (kind == BackupKind::Takeoff)
-            progress.outcome.registrationsStamped
-                = stampRegistrationsReceived(progress.names.dataPath, source).transferColumnsFound;
+        if (result.state == RestoreOutcome::State::Placed && kind == BackupKind::Processing)
+            placed.site = result.placedDigest;
+        if (result.state == RestoreOutcome::State::Placed && kind == BackupKind::Takeoff)
+            placed.takeoff = result.placedDigest;
     }
+    const auto report = [&progress](const StampReport& stamped) {
+        for (const QString& text : stamped.problems)
+            progress.outcome.problems << QStringLiteral("受信の記録: ") + text;
+        return stamped.transferColumnsFound;
+    };
+    if (!placed.site.isEmpty())
+        progress.outcome.processingStamped
+            = report(stampProcessingRowsReceived(progress.names.dataPath, source, { placed.site, {} }));
+    // The site database has its stamp by now: only its probe is left, the takeoff database is checked.
+    if (!placed.takeoff.isEmpty())
+        progress.outcome.registrationsStamped
+            = report(stampRegistrationsReceived(progress.names.dataPath, source, { {}, placed.takeoff }));
 }
 
 RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceList& sources)
@@ -256,6 +292,12 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
         break;
     }
     progress.names = SiteNames::of(dataPath);
+    removeLeftOverWork(progress.names);
+    // A set folder that is a link would have the restore read what the link points at.
+    if (Status links = winfs::refuseLinks(source->folder); !links) {
+        m_boxes.inform(QStringLiteral("リストアを中止します。\r") + links.message());
+        return progress.outcome;
+    }
 
     m_view.showRestMessage(true);
     SetReader reader(m_boxes, m_pump, RestoreSource { request.drive, source->number }, m_archiver);
@@ -272,11 +314,11 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     stampReceived(progress);
 
     progress.outcome.end = End::Completed;
-    if (restoreSucceeded(progress.outcome.kinds))
+    if (restoreSucceeded(progress.outcome.kinds) && progress.outcome.problems.isEmpty())
         (void)m_boxes.ask(restoreSuccessText(source->name, progress.names.siteNumber), MsgButtons::OkCancel,
             MsgIcon::Information, QString()); // the box's two buttons both end the run
     else
-        m_boxes.inform(restoreFailureText(progress.outcome.kinds));
+        m_boxes.inform(restoreFailureText(progress.outcome.kinds, progress.outcome.problems));
     m_view.showRestMessage(false);
     m_view.focusExit();
     return progress.outcome;

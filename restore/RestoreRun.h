@@ -7,10 +7,17 @@
 //
 // Refusals before anything is touched: a source box that is not a number of one to three digits, a source
 // number that is not listed, a target box that is not such a number, the project selected on this computer
-// as the target, a target data path that is no plain GENBA file name, and a set whose project record is
-// missing, shorter than 17 values or of another project. Each kind then ends as placed, no data, cancelled or
-// failed; the row is refilled only once some kind was placed, the processing rows are stamped only when the
-// processing data was placed and the registrations only when the takeoff data was.
+// as the target, a target data path that is no plain GENBA file name or does not carry the target's own
+// number (ProjectDataPath), a set folder that is a link, and a set whose project record is missing, shorter
+// than 17 values or of another project. Work files that a killed run left are removed first. Each kind then
+// ends as placed, no data, cancelled or failed; the row is refilled only once some kind was placed, the
+// processing rows are stamped only when the processing data was placed and the registrations only when the
+// takeoff data was.
+//
+// The set's record is read again, and checked to be the source project's, for every refill: on the floppy
+// drive the medium may have been changed in between. A refill or stamp that lost something (a record of
+// another project, a registry that is locked or read only, a value its column refuses, a database that is no
+// longer the one placed) is a problem: the final message lists it instead of the success text.
 
 #include "backupset/BackupKinds.h"
 #include "backupset/ProjectRecordFile.h"
@@ -22,6 +29,7 @@
 #include "restore/RestoreOutcome.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -67,6 +75,7 @@ public:
         End end = End::Refused;
         std::vector<std::pair<BackupKind, RestoreOutcome>> kinds; // the kinds that ran, in their order
         int refills = 0;
+        QStringList problems; // refills and stamps that lost something, as the final message lists them
         // The stamp found the transfer columns and stamped the rows.
         bool processingStamped = false;
         bool registrationsStamped = false;
@@ -111,6 +120,8 @@ private:
     std::optional<Source> checkBoxes(const RestoreRequest& request, const SourceList& sources);
     // The target's row: its data path and the registry's schema level.
     TargetCheck readTarget(qint64 targetNumber, SchemaInfo& schema, QString& dataPath);
+    // The set's record, refused when it is not the source project's.
+    Result<ProjectRecord> readSourceRecord(const Progress& progress) const;
     bool recordIsGood(Progress& progress);
     // The kind prompt of the floppy drive; elsewhere every kind runs.
     bool confirmed(const Progress& progress, BackupKind kind);
@@ -137,7 +148,8 @@ bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& 
 // "<source name> を" ... "このコンピュータの[ <site number>番 ]にリストアしました。" ...
 QString restoreSuccessText(const QString& sourceName, const QString& siteNumber);
 // "リストアできなかったデータがあります。" and, one per line, each kind that failed (and the processing data
-// when it was not placed).
-QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds);
+// when it was not placed), then each problem.
+QString restoreFailureText(
+    const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds, const QStringList& problems = {});
 
 } // namespace krm

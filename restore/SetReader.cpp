@@ -9,10 +9,10 @@
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
+#include "platform/WriteFailure.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -26,7 +26,30 @@ QString missingInformationQuestion(BackupKind kind)
         + QStringLiteral("が見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)");
 }
 
+// A title, a count and a text: a few dozen bytes as the writers make them.
+constexpr qint64 kMaxInformationFileBytes = 4096;
+
 } // namespace
+
+Status SetReader::checkVolumeLength(const QString& volume, qint64 length)
+{
+    // No writer cuts a volume longer than the hard disk's volume size: anything beyond it is not the set's.
+    if (length > backupset::kHardDiskVolumeSize)
+        return Status::failure(QStringLiteral("%1: 長さ %2 バイトはボリュームとして長すぎます（%3 バイトまで）。")
+                                   .arg(volume)
+                                   .arg(length)
+                                   .arg(backupset::kHardDiskVolumeSize));
+    return Status::success();
+}
+
+Status SetReader::checkRoom(const QString& joined, qint64 length)
+{
+    // The joined file must fit on this computer's disk: a volume that cannot is refused before it is copied.
+    const auto free = winfs::freeSpace(joined);
+    if (free && *free < length)
+        return Status::failure(QStringLiteral("%1: %2").arg(joined, kDiskFullText));
+    return Status::success();
+}
 
 SetReader::SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source, ArchiverCall archiver)
     : m_boxes(boxes)
@@ -89,17 +112,16 @@ std::optional<RestoreOutcome> SetReader::joinVolumes(BackupKind kind, const QStr
             return RestoreOutcome::cancelled();
 
         // After OK at the missing-volume prompt the volume may still be absent: the kind fails, nothing short
-        // is placed.
+        // is placed. A link, a device or a pipe in the volume's place is refused.
         const QString volume = volumeName(kind, k, backupFolder);
-        const auto host = winfs::hostPath(volume);
-        if (!host)
-            return fail(kind, host.message());
-        QFile file(*host);
-        if (!QFileInfo(*host).isFile())
-            return fail(kind, QStringLiteral("%1: ファイルが見つかりません。").arg(volume));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return fail(kind, QStringLiteral("%1: 読み込めません（%2）。").arg(volume, file.errorString()));
+        QFile file;
+        if (Status opened = winfs::openRegularFile(volume, file, QIODevice::Unbuffered); !opened)
+            return fail(kind, opened.message());
         const qint64 length = file.size();
+        if (Status sized = checkVolumeLength(volume, length); !sized)
+            return fail(kind, sized.message());
+        if (Status room = checkRoom(joined, length); !room)
+            return fail(kind, room.message());
         for (qint64 done = 0; done < length;) {
             m_pump.pump();
             const qint64 piece = std::min(pacer.nextPiece(), length - done);
@@ -167,8 +189,10 @@ SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& b
 
 bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder)
 {
-    // Title, count and text, as the volume writer put them; the title is not compared.
-    const auto bytes = winfs::readFile(backupset::informationFilePath(backupFolder, kind));
+    // Title, count and text, as the volume writer put them; the title is not compared. Three short lines: a
+    // larger file, a link, a device or a pipe counts as unreadable.
+    const auto bytes
+        = winfs::readRegularFile(backupset::informationFilePath(backupFolder, kind), kMaxInformationFileBytes);
     if (!bytes)
         return false;
     const auto text = cp932::decode(*bytes);

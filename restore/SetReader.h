@@ -14,11 +14,13 @@
 // unreadable information file asks the kind's question, unless an earlier one of the kind gave a text.
 //
 // Outcomes: Cancel at any prompt, or No to the question: Cancelled. Failed, with restoreFailureMessage
-// shown: a volume still missing after OK at the missing-volume prompt, a volume that cannot be read, a joined
-// file that cannot be written or whose length is not the sum of its volumes' lengths. The joined file takes
-// its name only when it is complete, so nothing short is ever placed. A data path or argument that
-// RestorePlacing::checkNames refuses fails at once, with nothing touched and nothing shown: the run has said
-// so. What the placing gives is the kind's outcome.
+// shown: a volume still missing after OK at the missing-volume prompt, a volume that cannot be read or is no
+// regular file (a link, a device, a pipe: the medium is not trusted), a volume longer than 100,000,000 bytes
+// (the largest a writer cuts), a volume for which this computer's disk has no room, a joined file that cannot be
+// written or whose length is not the sum of its volumes' lengths. An information file larger than a few kilobytes, or
+// reached through a link, counts as unreadable. The joined file takes its name only when it is complete, so nothing
+// short is ever placed. A data path or argument that RestorePlacing::checkNames refuses fails at once, with nothing
+// touched and nothing shown: the run has said so. What the placing gives is the kind's outcome.
 //
 // Before each piece of a volume the reader lets the window system process pending events: a piece is one
 // copy block of 10,000 bytes on the floppy drive, and elsewhere as many blocks as take about 20 ms
@@ -91,6 +93,8 @@ public:
 
 private:
     bool isFloppy() const;
+    static Status checkVolumeLength(const QString& volume, qint64 length);
+    static Status checkRoom(const QString& joined, qint64 length);
     bool readInformationFile(BackupKind kind, const QString& backupFolder);
     void prepareFolders(BackupKind kind) const;
     RestoreOutcome fail(BackupKind kind, const QString& reason);

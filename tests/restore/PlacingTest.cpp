@@ -2,6 +2,8 @@
 
 #include "restore/RestorePlacing.h"
 
+#include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "fixtures/WoodenDatabaseBuilder.h"
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace krm {
@@ -55,6 +58,15 @@ protected:
         joinArchive(BackupKind::Wooden, files);
     }
     QStringList floorFiles() const { return filesIn(drives.host("\\HEIMEN\\data")).filter("HEIMEN2DataFile"); }
+    // The bytes of a database built by the builder, as an archive brings them.
+    QByteArray databaseBytes(const std::function<void(const QString&)>& build) const
+    {
+        const QString path = QStringLiteral("c:\\work\\database.mdb");
+        QFile::remove(drives.host(path));
+        drives.makeFolder(QStringLiteral("c:\\work"));
+        build(drives.host(path));
+        return drives.readFile(path);
+    }
 
     TempDriveTree drives;
     ScriptedMessageBoxes boxes;
@@ -68,10 +80,11 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
         drives.writeFile(QStringLiteral("\\HEIMEN\\data\\") + old, QByteArray("old ") + old);
     // Left in the staging folder by an earlier run: it must not reach the target.
     drives.writeFile("\\krmlha\\heimen\\HEIMEN2DataFile05", "stale");
+    const QByteArray plan = databaseBytes([](const QString& host) { fixtures::buildFloorPlanDatabase(host, {}); });
     joinArchive(BackupKind::FloorPlan,
         { { "HEIMEN2DataFile00", "floor 0" }, { "HEIMEN2DataFile01", "floor 1" },
             { "HEIMEN2DataFile01.dat", "floor 1 dat" }, { "HEIMEN2DataFile03.dat", "floor 3 dat" },
-            { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", "plan" } });
+            { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", plan } });
 
     EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles("001.MDB"));
     EXPECT_EQ(QStringList({ "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101",
@@ -79,7 +92,7 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
         floorFiles());
     EXPECT_EQ("floor 1 dat", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile00101.dat"));
     EXPECT_EQ("floor -9", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile001-9"));
-    EXPECT_EQ("plan", drives.readFile("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
+    EXPECT_EQ(plan, drives.readFile("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
     EXPECT_FALSE(drives.exists("\\krmlha\\heimen.lzh"));
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -202,7 +215,7 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
 
     // A target that is itself damaged is what a restore is for.
-    fixtures::buildWoodenDatabase(drives.host("\\krm\\data\\Hbackup.mdb"), { .projectNumbers = { 1 } });
+    fixtures::buildTakeoffDatabase(drives.host("\\krm\\data\\Hbackup.mdb"), {});
     const QByteArray sound = drives.readFile("\\krm\\data\\Hbackup.mdb");
     drives.writeFile("\\KRM\\DATA\\Hiroi003.MDB", "SQLite format 3" + QByteArray(1, '\0') + "and then nothing");
     EXPECT_EQ(RestoreOutcome::placed(), placing.placeDatabase(BackupKind::Takeoff, "Hiroi003.MDB"));
