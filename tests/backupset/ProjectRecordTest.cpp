@@ -1,9 +1,9 @@
 #include "backupset/ProjectRecordFile.h"
-#include "office/ProjectTable.h"
 #include "db/Database.h"
+#include "fixtures/RegistryBuilder.h"
+#include "office/ProjectTable.h"
 #include "platform/Cp932.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <QStringList>
 

@@ -4,13 +4,12 @@
 #include "backupset/SiteNames.h"
 #include "platform/Drives.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
 
 namespace krm {
 namespace {
@@ -258,6 +257,38 @@ TEST_F(VolumeWriterTest, AnOldVolumeOfTheSameNameIsReplaced)
         drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002")));
 }
 
+TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
+{
+    // Links planted on the floppy under the work names the writer once used, pointing at the office's files.
+    drives.writeFile(kSiteDb, "site database");
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), "registry");
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"), "another project");
+    drives.makeFolder(QStringLiteral("a:\\krmback\\GENBA001"));
+    const QString set = folder('a');
+    ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")), set + "/.kojfile.dat.part"));
+    ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")), set + "/.kbackup.001.part"));
+    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
+        .expect(QStringLiteral("加工帳のバックアップできました。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::written(1), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ("site database", drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.001")));
+    EXPECT_EQ("registry", drives.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
+    EXPECT_EQ("another project", drives.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
+
+    // A set folder that is a link: the kind fails, named, and nothing is written or removed where it points.
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\kbackup.inf"), "not the set's");
+    QDir(set).removeRecursively();
+    ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA")), set));
+    const QStringList before = filesIn(drives.host(QStringLiteral("\\KRM\\DATA")));
+    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
+        .expect(QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r"
+                               "a:\\krmback\\GENBA001 はリンクです。"));
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_FALSE(writer.Make_BackupFolder(kDataPath).ok());
+    EXPECT_EQ(before, filesIn(drives.host(QStringLiteral("\\KRM\\DATA"))));
+    EXPECT_EQ("not the set's", drives.readFile(QStringLiteral("\\KRM\\DATA\\kbackup.inf")));
+}
+
 TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnly)
 {
     const QStringList old { "kbackup.inf", "Hbackup.002", "Heibackup.013", "kojfile.dat", "notes.txt" };
@@ -342,13 +373,9 @@ TEST_F(VolumeWriterTest, AFullFloppyFailsTheKindOnTheMediumInTheDrive)
 // machine may not give; the test is skipped there.
 TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
 {
-    const QByteArray target = QFile::encodeName(drives.driveRoot('d'));
-    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m") != 0)
+    testing::SmallFileSystem small;
+    if (!small.mount(drives.driveRoot('d'), 1024 * 1024))
         GTEST_SKIP() << "cannot mount a small file system here";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount { target };
 
     writePatternFile(drives.host(kSiteDb), 3'000'000);
     boxes.script.expectContaining(QStringLiteral("ディスクの空き容量が足りません。"));

@@ -1,0 +1,171 @@
+// Databases on their way into and out of a set: copied under a read transaction while others may write them,
+// checked before a restore uses them, and never rolled back by a journal that is not their own.
+
+#include "backupset/DatabaseHandOver.h"
+#include "backupset/LiveDatabaseCopy.h"
+#include "db/Database.h"
+#include "fixtures/CrashedWriter.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "tests/support/TempDriveTree.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace krm {
+namespace {
+
+using testing::TempDriveTree;
+
+const QString kSite = QStringLiteral("\\KRM\\DATA\\GENBA001.MDB");
+const QString kCopy = QStringLiteral("\\krmlha\\heimen\\HEIMEN3D");
+// An unfinished transaction that writes enough pages to reach the file.
+const QString kUnfinished
+    = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO 加工テーブル (行NO, 予備5) SELECT i, i FROM n");
+
+qint64 rowsOf(const QString& hostPath)
+{
+    db::Database database = db::Database::open(hostPath);
+    return database.query(QStringLiteral("SELECT count(*) FROM 加工テーブル")).at(0, 0).integer();
+}
+
+class DatabaseHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::buildSiteDatabase(tree.host(kSite), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+        tree.makeFolder(QStringLiteral("\\krmlha\\heimen"));
+    }
+
+    TempDriveTree tree;
+};
+
+TEST_F(DatabaseHandOverTest, AJournalACrashedWriterLeftIsRolledBackBeforeTheCopy)
+{
+    const QByteArray committed = tree.readFile(kSite);
+    fixtures::leaveCrashedWriter(tree.host(kSite), kUnfinished);
+    // The file itself holds pages of the unfinished transaction: a byte copy would carry them.
+    ASSERT_NE(committed, tree.readFile(kSite));
+    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(kSite))));
+
+    ASSERT_TRUE(copyLiveDatabase(kSite, kCopy).ok());
+    EXPECT_EQ(2, rowsOf(tree.host(kCopy)));
+    EXPECT_TRUE(quickCheck(tree.host(kCopy), kCopy).ok());
+    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    // The copy keeps the database's time, as a file copy does.
+    EXPECT_EQ(QFileInfo(tree.host(kSite)).lastModified(), QFileInfo(tree.host(kCopy)).lastModified());
+
+    DatabaseSnapshot snapshot;
+    ASSERT_TRUE(snapshot.take(kSite).ok());
+    EXPECT_EQ(tree.readFile(kSite), tree.readFile(kCopy));
+    const QString snapshotPath = snapshot.hostPath();
+    EXPECT_TRUE(QFileInfo(snapshotPath).fileName().startsWith(QStringLiteral(".GENBA001.MDB~")));
+}
+
+TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndAFileThatIsNoDatabaseIsCopiedAsItStands)
+{
+    // A page of the table's tree overwritten: the engine opens the file, its check does not pass.
+    QByteArray damaged = tree.readFile(kSite);
+    const qsizetype pageSize = 4096;
+    damaged.replace(pageSize + 8, 64, QByteArray(64, '\x7f'));
+    tree.writeFile(kSite, damaged);
+    const Status copied = copyLiveDatabase(kSite, kCopy);
+    EXPECT_FALSE(copied.ok());
+    EXPECT_TRUE(copied.message().startsWith(kSite)) << copied.message().toStdString();
+    EXPECT_FALSE(tree.exists(kCopy));
+
+    tree.writeFile(kSite, "not a database");
+    ASSERT_TRUE(copyLiveDatabase(kSite, kCopy).ok());
+    EXPECT_EQ("not a database", tree.readFile(kCopy));
+}
+
+TEST_F(DatabaseHandOverTest, ARestoredDatabaseMustBeWhatADatabaseOfTheOfficeIs)
+{
+    const QString joined = QStringLiteral("\\krm\\data\\kbackup.mdb");
+    const QByteArray sound = tree.readFile(kSite);
+    struct Case {
+        const char* name;
+        std::function<void(db::Database&)> change; // on a copy of the sound database
+        QByteArray appended;
+        int cut = 0;
+        QString refusal; // part of the message; empty: accepted
+    };
+    const Case cases[] = {
+        { "sound", {}, {}, 0, {} },
+        { "bytes after its last page", {}, QByteArray(5000, 'x'), 0,
+            QStringLiteral("データベースの大きさと合いません") },
+        { "a page cut off", {}, {}, 4096, QStringLiteral("データベースの大きさと合いません") },
+        { "a trigger",
+            [](db::Database& d) {
+                d.execute(QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON 加工テーブル BEGIN "
+                                         "UPDATE 加工テーブル SET 予備5 = 予備5 + 1; END"));
+            },
+            {}, 0, QStringLiteral("トリガー「t」") },
+        { "a view", [](db::Database& d) { d.execute(QStringLiteral("CREATE VIEW v AS SELECT 1")); }, {}, 0,
+            QStringLiteral("ビュー「v」") },
+        { "the table it needs a view",
+            [](db::Database& d) {
+                d.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 元"));
+                d.execute(QStringLiteral("CREATE VIEW 加工テーブル AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                         "SELECT i + 1 FROM n) SELECT i AS 行NO FROM n"));
+            },
+            {}, 0, QStringLiteral("ビュー「加工テーブル」") },
+        { "another schema",
+            [](db::Database& d) { d.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 別表")); }, {}, 0,
+            QStringLiteral("テーブル「加工テーブル」がありません。") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.writeFile(joined, sound);
+        if (c.change) {
+            db::Database database = db::Database::open(tree.host(joined));
+            c.change(database);
+        }
+        QByteArray bytes = tree.readFile(joined);
+        bytes.chop(c.cut);
+        tree.writeFile(joined, bytes + c.appended);
+        const Status checked = checkDatabaseFile(joined, { QStringLiteral("加工テーブル") });
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(checked.ok()) << checked.message().toStdString();
+        } else {
+            EXPECT_FALSE(checked.ok());
+            EXPECT_TRUE(checked.message().contains(c.refusal)) << checked.message().toStdString();
+            EXPECT_TRUE(checked.message().startsWith(joined)) << checked.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemovedAndAChangedDatabaseIsNoLongerThePlacedOne)
+{
+    // A journal left beside a name where no database is: it would roll the placed database into its content.
+    const QString target = QStringLiteral("\\KRM\\DATA\\GENBA004.MDB");
+    fixtures::leaveCrashedWriter(tree.host(kSite), kUnfinished);
+    ASSERT_TRUE(
+        QFile::rename(journalOf(tree.host(kSite)), tree.host(QStringLiteral("\\KRM\\DATA")) + "/GENBA004.MDB-journal"));
+    TargetDatabaseLock lock;
+    ASSERT_TRUE(lock.acquire(target).ok());
+    EXPECT_FALSE(lock.holds());
+    ASSERT_TRUE(lock.removeStrayJournal(target).ok());
+    EXPECT_FALSE(QFileInfo::exists(tree.host(QStringLiteral("\\KRM\\DATA")) + "/GENBA004.MDB-journal"));
+
+    // The stamp's check: the same bytes and no journal beside them.
+    fixtures::buildSiteDatabase(tree.host(target), {});
+    const auto digest = placedDigest(target);
+    ASSERT_TRUE(digest.ok());
+    EXPECT_TRUE(confirmPlaced(target, *digest).ok());
+    tree.writeFile(target + QStringLiteral("-journal"), "a journal");
+    EXPECT_TRUE(confirmPlaced(target, *digest).message().contains(QStringLiteral("ジャーナル")));
+    QFile::remove(tree.host(target) + QStringLiteral("-journal"));
+    {
+        db::Database changed = db::Database::open(tree.host(target));
+        changed.execute(QStringLiteral("INSERT INTO 加工テーブル (行NO) VALUES (9)"));
+    }
+    EXPECT_TRUE(confirmPlaced(target, *digest).message().contains(QStringLiteral("内容が変わっています")));
+}
+
+} // namespace
+} // namespace krm
