@@ -21,6 +21,12 @@ bool DbError::isMissingName() const
     return m_number == jet::UnknownName || m_number == jet::TableNotFound || m_number == jet::ItemNotFound;
 }
 
+bool DbError::isRefusedValue() const
+{
+    return m_number == jet::Overflow || m_number == jet::DuplicateKey || m_number == jet::FieldTooSmall
+        || m_number == jet::RequiredField || m_number == jet::RuleViolation || m_number == jet::ConversionError;
+}
+
 QString DbError::standardText(int number)
 {
     switch (number) {

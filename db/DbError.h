@@ -55,6 +55,9 @@ public:
     // The statement named a table, column or field that is not there (3061, 3078, 3265): the layout differs,
     // no value was refused.
     bool isMissingName() const;
+    // The value was refused by its column or a constraint (6, 3022, 3163, 3314, 3317, 3421): the database itself
+    // could be written.
+    bool isRefusedValue() const;
     const QString& description() const { return m_description; }
     // Column, value or path concerned, or SQLite's own message.
     const QString& detail() const { return m_detail; }

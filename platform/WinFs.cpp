@@ -117,6 +117,13 @@ bool folderExists(const QString& winPath)
     return host && QFileInfo(*host).isDir();
 }
 
+bool entryExists(const QString& winPath)
+{
+    const auto host = hostPath(winPath);
+    struct stat info { };
+    return host && ::lstat(QFile::encodeName(*host).constData(), &info) == 0;
+}
+
 Status makeFolder(const QString& winPath)
 {
     const auto host = hostPath(winPath);

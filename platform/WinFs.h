@@ -29,6 +29,8 @@ Result<QString> hostPath(const QString& winPath);
 // File_Exists: a regular file that opens for reading.
 bool fileExists(const QString& winPath);
 bool folderExists(const QString& winPath);
+// Any entry under that name: a file, a folder, a link (even one that leads nowhere), a pipe, a device.
+bool entryExists(const QString& winPath);
 
 // MkDir: one folder; fails when it exists already or its parent does not.
 Status makeFolder(const QString& winPath);

@@ -103,8 +103,12 @@ RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, cons
                 editor.set(write.column, write.value);
                 editor.update();
             } catch (const db::DbError& error) {
+                // A registry that cannot be written at all (locked, read only, a disk error) ends the refill:
+                // nothing is kept, and each further column would only wait for the same lock.
+                if (!error.isMissingName() && !error.isRefusedValue())
+                    throw;
                 outcome.skippedColumns << write.column;
-                if (!error.isMissingName() && !isEmpty(write.value))
+                if (error.isRefusedValue() && !isEmpty(write.value))
                     outcome.droppedValues << write.column + QStringLiteral(": ") + error.description();
                 // A disk or I/O error can make SQLite give up the whole transaction: stop, nothing is kept.
                 if (!registry.inTransaction())

@@ -13,7 +13,8 @@
 //
 // Each column is written by a statement of its own, so a write that fails (the table lacks the column, or the
 // column refuses the value: an empty 取引先コード into its number column, a number out of range, a text longer
-// than the column) is skipped and the others still go in. All writes of one refill commit together.
+// than the column) is skipped and the others still go in. Any other failure (the registry locked, read only,
+// a disk error) ends the refill. All writes of one refill commit together.
 //
 // Failures: a record that is missing, unreadable or shorter than 17 values gives a failure and nothing is
 // written. A target row that is not there, or a registry that cannot be written (locked, read only, disk full),

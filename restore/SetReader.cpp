@@ -167,7 +167,9 @@ SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& b
             return Check::Cancelled;
     }
 
-    if (!winfs::fileExists(volumeName(kind, k, backupFolder))) {
+    // Whatever stands under the volume's name is taken for it: a link, a pipe or a device is then refused by
+    // name when it is opened.
+    if (!winfs::entryExists(volumeName(kind, k, backupFolder))) {
         if (k == 0) {
             m_boxes.inform(backupKindInfo(kind).restoreNoDataText);
             return Check::NoData;

@@ -2,9 +2,13 @@
 
 #include "restore/RestorePlacing.h"
 
+#include "backupset/DatabaseHandOver.h"
+#include "fixtures/CrashedWriter.h"
 #include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "fixtures/WoodenDatabaseBuilder.h"
+#include "lha/ArchiveWriter.h"
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
 #include "tests/restore/RestoreTestSupport.h"
@@ -12,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +226,87 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     EXPECT_EQ(RestoreOutcome::placed(), placing.placeDatabase(BackupKind::Takeoff, "Hiroi003.MDB"));
     EXPECT_EQ(sound, drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));
     EXPECT_FALSE(drives.exists("\\krm\\data\\Hbackup.mdb"));
+}
+
+TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFloorFileGoes)
+{
+    for (const char* old : { "HEIMEN2DataFile00100", "HEIMEN2DataFile00107", "HEIMEN3D001.MDB" })
+        drives.writeFile(QStringLiteral("\\HEIMEN\\data\\") + old, QByteArray("old ") + old);
+    const QByteArray plan = databaseBytes([](const QString& host) { fixtures::buildFloorPlanDatabase(host, {}); });
+    QByteArray random(5000, Qt::Uninitialized);
+    for (char& byte : random)
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    struct Case {
+        const char* name;
+        QByteArray database;
+        QString refusal;
+    };
+    const Case cases[] = {
+        { "5,000 random bytes", random, QStringLiteral("データベースとして開けません") },
+        { "a database with bytes after its end", plan + QByteArray(4096, '\0'), QStringLiteral("大きさと合いません") },
+        { "a database with a trigger",
+            databaseBytes([](const QString& host) {
+                fixtures::buildFloorPlanDatabase(host, {});
+                db::Database::open(host).execute(QStringLiteral(
+                    "CREATE TRIGGER t AFTER INSERT ON 平面管理 BEGIN DELETE FROM 平面管理; END"));
+            }),
+            QStringLiteral("トリガー「t」") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        joinArchive(BackupKind::FloorPlan, { { "HEIMEN2DataFile05", "floor 5" }, { "HEIMEN3D", c.database } });
+        boxes.expectContaining(c.refusal);
+        EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_HeimenFiles("001.MDB").state);
+        EXPECT_EQ(QStringList({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00107" }), floorFiles());
+        EXPECT_EQ("old HEIMEN3D001.MDB", drives.readFile("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
+    }
+}
+
+TEST_F(PlacingTest, AJournalBesideATargetWithoutItsOwnDatabaseIsRemovedBeforeThePlacing)
+{
+    // A journal left where no database is, and one beside a file that is no database: either would roll the
+    // placed database back into another database's pages the first time it is read.
+    const QString journalSource = QStringLiteral("c:\\work\\other.mdb");
+    drives.makeFolder(QStringLiteral("c:\\work"));
+    fixtures::buildSiteDatabase(drives.host(journalSource), { .rows = { { .rowNo = 7 } } });
+    fixtures::leaveCrashedWriter(drives.host(journalSource),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO 加工テーブル (行NO, 予備5) SELECT i, i FROM n"));
+    const QByteArray journal = drives.readFile(journalSource + QStringLiteral("-journal"));
+    for (const bool targetThere : { false, true }) {
+        SCOPED_TRACE(targetThere ? "beside a file that is no database" : "where no database is");
+        QFile::remove(drives.host("\\KRM\\DATA\\GENBA004.MDB"));
+        if (targetThere)
+            drives.writeFile("\\KRM\\DATA\\GENBA004.MDB", "damaged");
+        drives.writeFile("\\KRM\\DATA\\GENBA004.MDB-journal", journal);
+        fixtures::buildSiteDatabase(drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+        const QByteArray placed = drives.readFile("\\krm\\data\\kbackup.mdb");
+
+        const RestoreOutcome outcome = placing.placeDatabase(BackupKind::Processing, "GENBA004.MDB");
+        ASSERT_EQ(RestoreOutcome::placed(), outcome);
+        EXPECT_FALSE(drives.exists("\\KRM\\DATA\\GENBA004.MDB-journal"));
+        EXPECT_EQ(placed, drives.readFile("\\KRM\\DATA\\GENBA004.MDB"));
+        EXPECT_TRUE(confirmPlaced("\\KRM\\DATA\\GENBA004.MDB", outcome.placedDigest).ok());
+        db::Database site = db::Database::open(drives.host("\\KRM\\DATA\\GENBA004.MDB"));
+        EXPECT_EQ(2, site.query("SELECT count(*) FROM 加工テーブル").at(0, 0).integer());
+    }
+}
+
+TEST_F(PlacingTest, ADrawingWhoseNameBeginsWithAPointIsRestoredLikeTheOthers)
+{
+    drives.writeFile("\\KRM\\DATA\\GENBA003\\.old.bmp", "old hidden");
+    // An archive from elsewhere: this system's archiver packs no hidden names, so it is written member by member.
+    drives.writeFile("c:\\work\\hidden", "hidden drawing");
+    drives.writeFile("c:\\work\\plain", "drawing");
+    drives.makeFolder("\\krm\\data");
+    lha::ArchiveWriter archive(drives.host(RestorePlacing::joinedFile(BackupKind::HandDrawn)));
+    ASSERT_TRUE(archive.open().ok());
+    ASSERT_TRUE(archive.addFile(drives.host("c:\\work\\hidden"), ".図面02.bmp").ok());
+    ASSERT_TRUE(archive.addFile(drives.host("c:\\work\\plain"), "図面01.bmp").ok());
+    ASSERT_TRUE(archive.commit().ok());
+    EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive("GENBA003.MDB"));
+    EXPECT_EQ(QStringList({ ".図面02.bmp", "図面01.bmp" }), filesIn(drives.host("\\KRM\\DATA\\GENBA003")));
+    EXPECT_EQ("hidden drawing", drives.readFile("\\KRM\\DATA\\GENBA003\\.図面02.bmp"));
 }
 
 } // namespace

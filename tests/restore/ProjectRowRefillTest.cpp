@@ -191,14 +191,16 @@ TEST_F(ProjectRowRefillTest, ARefusedValueLeavesItsColumnAndTheOthersAreWritten)
         QString value;
         RecordLayout layout;
         QStringList skipped;
+        bool dropped = false; // a value of the record lost, for the restore to report
     };
     const Case cases[] = {
         { "empty 取引先コード", field::CustomerCode, "\"\"", RecordLayout::Values44, { "取引先コード" } },
         { "取引先コード beyond 32 bits", field::CustomerCode, "\"3000000000\"", RecordLayout::Values44,
-            { "取引先コード" } },
-        { "取引先コード not a number", field::CustomerCode, "\"A12\"", RecordLayout::Values44, { "取引先コード" } },
+            { "取引先コード" }, true },
+        { "取引先コード not a number", field::CustomerCode, "\"A12\"", RecordLayout::Values44, { "取引先コード" },
+            true },
         { "工事名 longer than its column", field::Name, "\"" + QString(41, QChar(u'名')) + "\"", RecordLayout::Values44,
-            { "工事名" } },
+            { "工事名" }, true },
         { "メーカーNo beyond 16 bits", field::MakerNo, "40000", RecordLayout::Values42, {} },
     };
     for (const Case& c : cases) {
@@ -218,6 +220,10 @@ TEST_F(ProjectRowRefillTest, ARefusedValueLeavesItsColumnAndTheOthersAreWritten)
         ASSERT_TRUE(outcome.ok()) << outcome.message().toStdString();
         EXPECT_EQ(c.layout, outcome->record.layout);
         EXPECT_EQ(c.skipped, outcome->skippedColumns);
+        ASSERT_EQ(c.dropped ? 1 : 0, outcome->droppedValues.size());
+        if (c.dropped) {
+            EXPECT_TRUE(outcome->droppedValues.front().startsWith(c.skipped.front() + ": "));
+        }
         const db::QueryResult row = targetRow(database);
         for (const QString& name : c.skipped)
             EXPECT_EQ(before.at(0, name), row.at(0, name)) << name.toStdString();

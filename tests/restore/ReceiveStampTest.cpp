@@ -1,4 +1,5 @@
 #include "restore/ReceiveStamp.h"
+#include "backupset/DatabaseHandOver.h"
 
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -171,6 +172,8 @@ TEST_F(ReceiveStampTest, RegistrationLayoutWithSentDateButMissingColumnsIsNotSta
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
     expectProcessingStamped(site, contents(SitePath), Source);
+    // An older layout's missing columns lose nothing: no problem for the restore to report.
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(u'\n').toStdString();
 }
 
 // A value the column refuses: in 加工テーブル only that column of each row stays as it was; in 登録名 the
@@ -197,6 +200,8 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     const StampReport report = stampReceived("GENBA001.MDB", Source);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(1, report.registrations);
+    ASSERT_EQ(1, report.problems.size());
+    EXPECT_TRUE(report.problems.front().startsWith(QStringLiteral("登録名: "))) << report.problems.front().toStdString();
     const DatabaseContents stamped = contents(TakeoffPath);
     const db::QueryResult& registrations = stamped.at("登録名");
     EXPECT_EQ(db::Value(5), registrations.at(0, "送信AN"));
@@ -213,6 +218,9 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     const StampReport second = stampProcessingRowsReceived("GENBA001.MDB", longName);
     EXPECT_EQ(3, second.processingRows);
     EXPECT_FALSE(second.failures.isEmpty());
+    // The name dropped from the stamp is a problem, said once for all rows.
+    ASSERT_EQ(1, second.problems.size());
+    EXPECT_TRUE(second.problems.front().startsWith(QStringLiteral("加工テーブル: "))) << second.problems.front().toStdString();
     const DatabaseContents restamped = contents(SitePath);
     testing::expectSameApartFrom(site, restamped, { { "加工テーブル", ProcessingStampColumns } });
     for (int row = 0; row < 3; ++row) {
@@ -322,6 +330,32 @@ TEST_F(ReceiveStampTest, LockedSiteDatabaseLeavesItsRowsWholeAndStampsTheRegistr
     EXPECT_EQ(0, report.processingRows);
     EXPECT_EQ(2, report.registrations);
     testing::expectSameApartFrom(site, contents(SitePath));
+}
+
+
+// A database that is no longer what the restore placed (a journal beside it, other bytes) is not stamped.
+TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
+{
+    buildSite({ .rows = SentRows });
+    buildTakeoff({ .registrations = { { .an = 5 } } });
+    const PlacedDatabases placed { *placedDigest(SitePath), *placedDigest(TakeoffPath) };
+    const QByteArray site = tree.readFile(SitePath);
+    tree.writeFile(SitePath + QStringLiteral("-journal"), "a journal of another database");
+
+    const StampReport refused = stampProcessingRowsReceived("GENBA001.MDB", Source, placed);
+    EXPECT_EQ(0, refused.processingRows);
+    ASSERT_EQ(1, refused.problems.size());
+    EXPECT_TRUE(refused.problems.front().contains(QStringLiteral("ジャーナル"))) << refused.problems.front().toStdString();
+    EXPECT_EQ(site, tree.readFile(SitePath));
+
+    QFile::remove(tree.host(SitePath + QStringLiteral("-journal")));
+    EXPECT_EQ(3, stampProcessingRowsReceived("GENBA001.MDB", Source, placed).processingRows);
+    // The takeoff database changed after it was placed: its registrations are left alone.
+    db::Database::open(tree.host(TakeoffPath)).execute(QStringLiteral("UPDATE 登録名 SET 送信No = 7"));
+    const StampReport changed = stampRegistrationsReceived("GENBA001.MDB", Source, { {}, placed.takeoff });
+    EXPECT_EQ(0, changed.registrations);
+    ASSERT_EQ(1, changed.problems.size());
+    EXPECT_TRUE(changed.problems.front().contains(QStringLiteral("内容が変わっています")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "restore/MediaScan.h"
 #include "restore/RestoreWindow.h"
 #include "restore/SourceList.h"
+#include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
@@ -19,7 +20,10 @@
 #include "tests/support/WindowTestSupport.h"
 #include "tools/SampleOffice.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,13 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     boxes.expect(QStringLiteral("データパスが正しくありません。\r..\\BEXLIN.MDB"));
     EXPECT_EQ(RestoreRun::End::Refused, restore(QStringLiteral("2"), QStringLiteral("3")).end);
 
+    // A target data path whose characters 6 to 8 name another project's files.
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 3"),
+        { db::Value(QStringLiteral("GENBA0021.MDB")) });
+    boxes.expect(QStringLiteral("データパスと工事番号が一致しません。\rGENBA0021.MDB"));
+    EXPECT_EQ(RestoreRun::End::Refused, restore(QStringLiteral("2"), QStringLiteral("3")).end);
+    EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
+
     // A set whose record is another project's.
     ProjectRow other;
     other.setValue(field::Number, db::Value(7));
@@ -275,6 +286,86 @@ TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
     EXPECT_FALSE(window.isRunning());
     EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")),
         file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
+}
+
+// A refill or a stamp that loses something is a failure of the final message, never the success text.
+TEST_F(RestoreRunTest, ARefillOrStampThatLosesSomethingIsNamedInTheFinalMessage)
+{
+    backUp(2);
+    const QString record = QStringLiteral("d:\\krmback\\GENBA002\\kojfile.dat");
+    const QByteArray backedUp = file(record);
+    ProjectRecord longName = *parseProjectRecord(backedUp);
+    longName.row.setValue(field::Name, db::Value(QString(45, QChar(u'名'))));
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList lines; // beginnings of the lines after the first
+    };
+    const Case cases[] = {
+        { "a registry that cannot be written",
+            [this] { state.registry().execute(QStringLiteral("PRAGMA query_only = 1")); },
+            { QStringLiteral("工事情報: 工事テーブルに書き込めません") } },
+        { "a 工事名 longer than its column and than the stamp's",
+            [&] { tree.writeFile(record, *encodeProjectRecord(longName.row)); },
+            { QStringLiteral("工事情報: 工事名: "), QStringLiteral("受信の記録: 加工テーブル: "),
+                QStringLiteral("受信の記録: 登録名: ") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.writeFile(record, backedUp);
+        c.prepare();
+        boxes.expectContaining(QStringLiteral("リストアできなかったデータがあります。\r"));
+        const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
+        state.registry().execute(QStringLiteral("PRAGMA query_only = 0"));
+        EXPECT_EQ(RestoreRun::End::Completed, outcome.end);
+        for (const auto& [kind, result] : outcome.kinds)
+            EXPECT_EQ(RestoreOutcome::State::Placed, result.state) << result.reason.toStdString();
+        const QStringList shown = boxes.shown().back().text.split(QLatin1Char('\r'));
+        ASSERT_EQ(c.lines.size() + 1, shown.size()) << boxes.shown().back().text.toStdString();
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_TRUE(shown.at(i + 1).startsWith(c.lines.at(i))) << shown.at(i + 1).toStdString();
+    }
+}
+
+// On the floppy drive the medium may be changed between the kinds: the record is checked at every refill, and
+// one of another project refills nothing.
+TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordIsCheckedEveryTimeItIsRead)
+{
+    backUp(2);
+    // The set of project 2 on a:, and a medium of project 3 that the user puts in after the takeoff data.
+    QDir().rename(tree.host(QStringLiteral("d:\\krmback")), tree.driveRoot('a') + QStringLiteral("/krmback"));
+    ProjectRow other = parseProjectRecord(file(QStringLiteral("a:\\krmback\\GENBA002\\kojfile.dat")))->row;
+    other.setValue(field::Number, db::Value(3));
+    other.setValue(field::Name, db::Value(QStringLiteral("別の工事")));
+    const db::QueryResult before = projectRow(state.registry(), 4);
+    testing::ActingMessageBoxes acting;
+    int refillsBeforeTheChange = 0;
+    acting.beforeAnswer = [&](const MessageBox& box) {
+        if (box.text.contains(QStringLiteral("加工帳データを [ "))) {
+            tree.writeFile(QStringLiteral("a:\\krmback\\GENBA002\\kojfile.dat"), *encodeProjectRecord(other));
+            refillsBeforeTheChange = 3;
+        }
+    };
+    acting.script.expectContaining(QStringLiteral("の伏図データを [ 004.MDB ]"), MsgAnswer::No)
+        .expectContaining(QStringLiteral("の木造データを [ 004.MDB ]"), MsgAnswer::No)
+        .expectContaining(QStringLiteral("のひろいデータを [ Hiroi004.MDB ]"), MsgAnswer::Yes)
+        .expect(QStringLiteral("1番目を入れてください"))
+        .expectContaining(QStringLiteral("加工帳データを [ GENBA004.MDB ]"), MsgAnswer::Yes)
+        .expect(QStringLiteral("1番目を入れてください"))
+        .expectContaining(QStringLiteral("手書き加工帳形状データを [ GENBA004.MDB ]"), MsgAnswer::No)
+        .expectContaining(QStringLiteral("リストアできなかったデータがあります。\r工事情報: a:\\krmback\\GENBA002\\"));
+    SourceList list;
+    ASSERT_TRUE(list.append(2, QStringLiteral("東町")));
+    RestoreRun run(state, testing::testServices(acting, launcher), pump, view);
+    const RestoreRun::Outcome outcome
+        = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("a:") }, list);
+    EXPECT_EQ(3, refillsBeforeTheChange);
+    EXPECT_EQ(RestoreRun::End::Completed, outcome.end);
+    EXPECT_TRUE(acting.script.allUsed());
+    // Refilled from project 2's record after the takeoff data, never from project 3's.
+    const db::QueryResult after = projectRow(state.registry(), 4);
+    EXPECT_NE(db::Value(QStringLiteral("別の工事")), after.at(0, QStringLiteral("工事名")));
+    EXPECT_NE(before.at(0, QStringLiteral("工事名")), after.at(0, QStringLiteral("工事名")));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace krm {
@@ -327,6 +329,44 @@ TEST_F(SetReaderTest, AVolumeThatEndsEarlyFailsTheKindAndPlacesNothing)
     EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(outcome.state));
     EXPECT_FALSE(drives.exists(RestorePlacing::joinedFile(kind)));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));
+}
+
+TEST_F(SetReaderTest, AVolumeThatIsNoRegularFileOrLongerThanAnyWriterCutsIsRefusedByName)
+{
+    const BackupKind kind = BackupKind::Processing;
+    drives.writeFile("\\KRM\\DATA\\GENBA002.MDB", "another project's database");
+    const QString volume = folder() + "kbackup.001";
+    struct Case {
+        const char* name;
+        std::function<void(const QString& host)> plant;
+        QString refusal;
+    };
+    const Case cases[] = {
+        { "a link to another project's database",
+            [this](const QString& host) { QFile::link(drives.host("\\KRM\\DATA\\GENBA002.MDB"), host); },
+            volume + " はリンクです。" },
+        { "a pipe that nobody writes to",
+            [](const QString& host) { ::mkfifo(QFile::encodeName(host).constData(), 0600); },
+            volume + ": 通常のファイルではありません。" },
+        { "a volume longer than any writer cuts",
+            [](const QString& host) {
+                QFile file(host);
+                file.open(QIODevice::WriteOnly);
+                file.resize(backupset::kHardDiskVolumeSize + 500);
+            },
+            volume + ": 長さ 100000500 バイトはボリュームとして長すぎます（100000000 バイトまで）。" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(drives.host(folder())).removeRecursively();
+        writeInformation(kind, backupset::informationFileBytes(kind, 1));
+        c.plant(drives.host(folder()) + "/kbackup.001");
+        boxes.expect("★☆　加工帳データ エラー　加工帳データはリストアされていません！！　☆★\r" + c.refusal);
+        SetReader reader(boxes, pump, { "c:", 12 }, lha::Run_Unlha);
+        EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(reader.joinVolumes(kind, folder())->state));
+        EXPECT_FALSE(drives.exists(RestorePlacing::joinedFile(kind)));
+        EXPECT_EQ("another project's database", drives.readFile("\\KRM\\DATA\\GENBA002.MDB"));
+    }
 }
 
 } // namespace
