@@ -65,6 +65,7 @@ LunderWindow::LunderWindow(MessageBoxes& boxes, QWidget* parent)
     buildButtons();
 
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, m_column, &DiameterColumn::blink);
     m_timer->start();
