@@ -8,6 +8,8 @@
 #include "platform/WinFs.h"
 #include "stocklength/NumberText.h"
 
+#include <functional>
+
 namespace krm::stocklength {
 namespace {
 
@@ -33,6 +35,20 @@ std::vector<db::ColumnDefinition> tableColumns()
 }
 
 const QStringList PrimaryKey = { column::Material, column::Diameter, column::From };
+
+// Runs a call on the file's host path: the text of its error, empty when it succeeded.
+QString errorOfCall(const QString& winPath, const std::function<void(const QString& hostPath)>& call)
+{
+    const Result<QString> host = winfs::hostPath(winPath);
+    if (!host)
+        return host.message();
+    try {
+        call(*host);
+    } catch (const db::DbError& error) {
+        return error.description();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -89,17 +105,7 @@ QString insertRowStatement(const QString& table)
 
 bool Create_CombinationDatabase(const QString& winPath, MessageBoxes& boxes, EventPump& pump)
 {
-    QString errorText;
-    const Result<QString> host = winfs::hostPath(winPath);
-    if (host) {
-        try {
-            db::Database::create(*host);
-        } catch (const db::DbError& error) {
-            errorText = error.description();
-        }
-    } else {
-        errorText = host.message();
-    }
+    const QString errorText = errorOfCall(winPath, [](const QString& host) { db::Database::create(host); });
     pump.pump();
     if (errorText.isEmpty())
         return true;
@@ -114,17 +120,8 @@ bool Open_CombinationDatabase(
 {
     if (!winfs::fileExists(winPath))
         return false;
-    QString errorText;
-    const Result<QString> host = winfs::hostPath(winPath);
-    if (host) {
-        try {
-            connection.emplace(db::Database::open(*host));
-        } catch (const db::DbError& error) {
-            errorText = error.description();
-        }
-    } else {
-        errorText = host.message();
-    }
+    const QString errorText
+        = errorOfCall(winPath, [&](const QString& host) { connection.emplace(db::Database::open(host)); });
     pump.pump();
     if (errorText.isEmpty())
         return true;

@@ -11,9 +11,11 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool isBlank(QChar c)
+qsizetype skipBlanks(QStringView text, qsizetype i)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    return i;
 }
 
 // Magnitudes below are digit strings of equal length (the caller pads them).
@@ -124,9 +126,7 @@ DecimalNumber DecimalNumber::fromInteger(qint64 value)
 
 DecimalNumber DecimalNumber::leading(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
+    qsizetype i = skipBlanks(text, 0);
     bool negative = false;
     QString integer, fraction;
     if (!readNumber(text, i, negative, integer, fraction))
@@ -136,9 +136,7 @@ DecimalNumber DecimalNumber::leading(QStringView text)
 
 std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
+    qsizetype i = skipBlanks(text, 0);
     bool negative = false;
     QString integer, fraction;
     if (!readNumber(text, i, negative, integer, fraction))
@@ -146,9 +144,7 @@ std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
     // "4." is a number as well.
     if (i < text.size() && text.at(i) == QLatin1Char('.'))
         ++i;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    if (i != text.size())
+    if (skipBlanks(text, i) != text.size())
         return std::nullopt;
     return DecimalNumber(negative, integer, fraction);
 }

@@ -44,10 +44,17 @@ bool StockLengthEditor::runAction(const std::function<void(EventPump&)>& body)
 {
     if (m_busy)
         return false;
-    m_busy = true;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& busy)
+            : flag(busy)
+        {
+            flag = true;
+        }
+        ~Busy() { flag = false; }
+    } busy(m_busy);
     const std::unique_ptr<EventPump> pump = m_makePump();
     body(*pump);
-    m_busy = false;
     return true;
 }
 
