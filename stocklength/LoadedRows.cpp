@@ -34,7 +34,7 @@ bool LoadedRows::changedIn(const RowTable& screen) const
     return false;
 }
 
-void LoadedRows::showIn(RowTable& screen) const
+void LoadedRows::putBack(RowTable& screen) const
 {
     const int loaded = std::min(count(), RowCapacity);
     for (int row = 1; row <= loaded; ++row) {
@@ -44,7 +44,12 @@ void LoadedRows::showIn(RowTable& screen) const
                 stored.stockMetres.isZero() ? QString()
                                             : formatNumber(stored.stockMetres, Picture::GroupedOneDecimal) });
     }
-    screen.clearAfter(loaded);
+}
+
+void LoadedRows::showIn(RowTable& screen) const
+{
+    putBack(screen);
+    screen.clearAfter(std::min(count(), RowCapacity));
     screen.fillFirstLowerBound();
 }
 

@@ -274,6 +274,11 @@ void StockLengthEditor::registerNow(EventPump& pump)
     }
     try {
         m_loaded = LoadedRows::fromRecords(store.diameterRecords(diameters.back()));
+        // The written rows as they are stored now (a stock length of 4.52 went in as 4.5), so that the screen and
+        // the loaded rows agree.
+        RowTable written = m_entry.rows();
+        m_loaded.putBack(written);
+        m_entry.show(written);
     } catch (const db::DbError& error) {
         reportReadError(error);
     }

@@ -124,6 +124,23 @@ TEST_F(LunderRegisterTest, AGroupWithoutRowsTakesTheRowsOnTheScreen)
     EXPECT_TRUE(button(*below, QStringLiteral("SSCmdTouroku"))->isEnabled());
 }
 
+TEST_F(LunderRegisterTest, TheStoredStockLengthIsWhatTheCheckAccepted)
+{
+    auto window = startedOnSamples();
+    retype(*window, 1, RowField::Stock, QStringLiteral("4.52"));
+    retype(*window, 2, RowField::Stock, QStringLiteral("4.95"));
+    click(*window, 3, RowField::End);
+    boxes.expect(Registered35);
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(StoredTuple(1, "1", 16, 1, 300, 4500), storedRows(16).at(0));
+    EXPECT_EQ(StoredTuple(1, "1", 16, 301, 350, 5000), storedRows(16).at(1));
+    // The screen shows what went in, so nothing is left unsaved.
+    EXPECT_EQ(QStringLiteral("4.5"), text(*window, 1, RowField::Stock));
+    EXPECT_EQ(QStringLiteral("5.0"), text(*window, 2, RowField::Stock));
+    boxes.expect(test::ExitQuestion, MsgAnswer::No);
+    pressKey(Qt::Key_Escape);
+}
+
 TEST_F(LunderRegisterTest, ChangingTheGroupAsksAboutUnsavedRows)
 {
     auto window = startedOnSamples();
