@@ -2,6 +2,7 @@
 
 #include "common/DriveList.h"
 #include "common/FamilyStartUp.h"
+#include "common/GridView.h"
 #include "common/NumberBox.h"
 #include "common/Panel3D.h"
 #include "common/ProjectPicker.h"
@@ -27,7 +28,7 @@ BackupWindow::BackupWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidg
                        QStringLiteral("工事別・データバックアップ"), 15270, 11145 },
         boxes, launcher, parent)
 {
-    m_grid = new QTableView(this);
+    m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
 
     Panel3D* panel = bottomPanel();

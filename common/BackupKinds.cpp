@@ -11,7 +11,7 @@ const std::array<BackupKindInfo, 5>& table()
     static const std::array<BackupKindInfo, 5> kinds { {
         { BackupKind::Processing, QStringLiteral("kbackup"), QStringLiteral("kakoubackup Information File"),
             QStringLiteral("加工帳データ "), kTailWithHardDisk, QStringLiteral("加工帳のバックアップできました。"),
-            QStringLiteral("加工帳のデータがありませんでした。"), QStringLiteral("\\krm\\data\\%1") },
+            QStringLiteral("加工帳のデータがありませんでした。"), QStringLiteral("\\krm\\data\\%1"), true },
         { BackupKind::Takeoff, QStringLiteral("Hbackup"), QStringLiteral("hiroibackup Information File"),
             QStringLiteral("ひろいデータ "), kTail, QStringLiteral("ひろいデータのバックアップできました。"),
             QStringLiteral("ひろいデータはありませんでした！！！"), QStringLiteral("\\krm\\data\\%1") },

@@ -25,6 +25,8 @@ struct BackupKindInfo {
     // Windows path of the source; %1 stands for the name or path the writer is given (the data path, the
     // takeoff name, the archive path); a path without %1 is fixed.
     QString source;
+    // The project's row names the source (its data path): a missing source is a failure, not "no data".
+    bool sourceRequired = false;
 };
 
 const BackupKindInfo& backupKindInfo(BackupKind kind);

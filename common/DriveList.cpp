@@ -1,15 +1,40 @@
 #include "common/DriveList.h"
 
+#include "platform/DriveKind.h"
 #include "platform/Drives.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace krm {
+namespace {
+
+// The picture of a drive's kind: the desktop theme's, else the style's standard one.
+QIcon driveIcon(DriveKind kind)
+{
+    QStyle* style = QApplication::style();
+    switch (kind) {
+    case DriveKind::Floppy:
+        return QIcon::fromTheme(QStringLiteral("media-floppy"), style->standardIcon(QStyle::SP_DriveFDIcon));
+    case DriveKind::Removable:
+        return QIcon::fromTheme(QStringLiteral("drive-removable-media"), style->standardIcon(QStyle::SP_DriveFDIcon));
+    case DriveKind::CdRom:
+        return QIcon::fromTheme(QStringLiteral("media-optical"), style->standardIcon(QStyle::SP_DriveCDIcon));
+    case DriveKind::Fixed:
+        break;
+    }
+    return QIcon::fromTheme(QStringLiteral("drive-harddisk"), style->standardIcon(QStyle::SP_DriveHDIcon));
+}
+
+} // namespace
 
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent)
 {
-    addItems(Drives::instance().driveList());
+    for (const QString& entry : Drives::instance().driveList())
+        addItem(driveIcon(driveKind(entry.at(0))), entry);
     setDrive(QString(Drives::instance().currentDrive()) + QLatin1Char(':'));
 }
 

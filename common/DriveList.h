@@ -1,7 +1,7 @@
 #pragma once
-// The drive list of the backup family's windows: the mapped drives ("a:", "c:", "d:"), the current drive
-// chosen at start. Enter gives the focus to the owner's next field; a change of drive does nothing (the drive
-// is read only when a run starts).
+// The drive list of the backup family's windows: the mapped drives ("a:", "c:", "d:"), each with the picture of
+// its kind (floppy, hard disk, removable, CD), the current drive chosen at start. Enter gives the focus to the owner's
+// next field; a change of drive does nothing (the drive is read only when a run starts).
 
 #include <QComboBox>
 

@@ -1,5 +1,6 @@
 #include "common/FamilyWindow.h"
 
+#include "common/CommandButton.h"
 #include "common/FamilyStartUp.h"
 #include "common/Panel3D.h"
 #include "common/ProjectPicker.h"
@@ -11,7 +12,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/UiMetrics.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 namespace krm {
 namespace {
@@ -53,6 +56,19 @@ void FamilyWindow::endProgram()
 {
     close();
     emit ended();
+}
+
+void FamilyWindow::showAsMainWindow()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn) {
+        const QRect area = shownOn->availableGeometry();
+        setFixedSize(area.size());
+        move(area.topLeft());
+    } else {
+        setFixedSize(size());
+    }
+    show();
 }
 
 bool FamilyWindow::onWindowKey(int)
@@ -135,7 +151,7 @@ void FamilyWindow::hideWait()
 
 QPushButton* FamilyWindow::makeButton(const QString& text, const QString& objectName)
 {
-    auto* button = new QPushButton(text, m_bottomPanel);
+    auto* button = new CommandButton(text, m_bottomPanel);
     button->setObjectName(objectName);
     button->setFont(familyControlFont());
     return button;

@@ -42,6 +42,9 @@ public:
 
     // The end of the program: closes the window and emits ended().
     void endProgram();
+    // Shows the window as the family's main windows open: over the whole free area of its screen, with a
+    // fixed border (the user cannot resize it).
+    void showAsMainWindow();
 
     FamilyState& state() { return m_state; }
     MessageBoxes& messageBoxes() { return m_boxes; }

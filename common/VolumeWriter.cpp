@@ -145,11 +145,14 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
     const QString folder = backupFolder(dataPath);
     prepareFolder(folder);
 
-    // A source that is not there is no data; one that is there and cannot be read is a failure.
+    // A source that is not there is no data, unless the project's row names it; one that is there and cannot
+    // be read is a failure.
     const auto host = winfs::hostPath(sourcePath);
     if (!host)
         return fail(kind, folder, 0, host.message());
     const QFileInfo sourceInfo(*host);
+    if (!sourceInfo.exists() && info.sourceRequired)
+        return fail(kind, folder, 0, QStringLiteral("%1: ファイルが見つかりません。").arg(sourcePath));
     if (!sourceInfo.exists()) {
         showClosingMessage(kind, false);
         return KindOutcome::noData();

@@ -1,12 +1,16 @@
 #include "platform/EventPump.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace krm {
 
 QtEventPump::QtEventPump()
 {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        m_guarded.append(window);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
 }
@@ -20,6 +24,27 @@ QtEventPump::~QtEventPump()
 void QtEventPump::pump()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool QtEventPump::isGuarded(QObject* target) const
+{
+    QWidget* top = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(target)) {
+        top = widget->window();
+    } else if (auto* window = qobject_cast<QWindow*>(target)) {
+        for (const QPointer<QWidget>& guarded : m_guarded) {
+            if (guarded && guarded->windowHandle() == window)
+                return true;
+        }
+        return false;
+    }
+    if (!top)
+        return false;
+    for (const QPointer<QWidget>& guarded : m_guarded) {
+        if (guarded == top)
+            return true;
+    }
+    return false;
 }
 
 bool QtEventPump::eventFilter(QObject* watched, QEvent* event)
@@ -36,10 +61,13 @@ bool QtEventPump::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Close:
     case QEvent::InputMethod:
     case QEvent::Drop:
-        return true;
+        if (isGuarded(watched))
+            return true;
+        break;
     default:
-        return QObject::eventFilter(watched, event);
+        break;
     }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace krm

@@ -29,6 +29,13 @@ QString findEntry(const QString& folder, const QString& name)
     return QString();
 }
 
+QString withoutTrailingBlanks(QString name)
+{
+    while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
 struct Resolved {
     QString host;
     QString windows;
@@ -48,9 +55,10 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
     QString host = drives.hostRoot(parts.drive);
     bool existing = true;
     for (qsizetype i = 0; i < parts.components.size(); ++i) {
-        const QString& component = parts.components.at(i);
         const bool last = i == parts.components.size() - 1;
         const bool pattern = last && lastMayHoldWildcards;
+        // Windows drops the blanks and points that end a name: "GENBA002.MDB " is GENBA002.MDB.
+        const QString component = pattern ? parts.components.at(i) : withoutTrailingBlanks(parts.components.at(i));
         if (pattern ? !winpath::isValidPattern(component) : !winpath::isValidName(component))
             return Result<Resolved>::failure(
                 QStringLiteral("ファイル名「%1」は使えません（%2）。").arg(component, winPath));
@@ -191,6 +199,10 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
         if (target.write(block.constData(), got) != got)
             return Status::failure(describe(toWinPath, target.errorString()));
     }
+    // The copy keeps the source's modification time, as a Windows copy does.
+    if (!target.flush()
+        || !target.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
+        return Status::failure(describe(toWinPath, target.errorString()));
     if (!target.commit())
         return Status::failure(describe(toWinPath, target.errorString()));
     return Status::success();

@@ -164,8 +164,11 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
         return RestoreOutcome::failed(names.message());
     const QString joined = joinedFile(kind);
     const QString target = winpath::append(kDataFolder, targetName);
-    if (Status good = checkDatabaseFile(joined); !good)
+    if (Status good = checkDatabaseFile(joined); !good) {
+        // What the volumes joined into is no usable database: nothing of it is kept.
+        winfs::removeFile(joined);
         return fail(kind, good.message());
+    }
     TargetDatabaseLock lock;
     if (Status held = lock.acquire(target); !held)
         return fail(kind, held.message());
@@ -285,11 +288,11 @@ RestoreOutcome RestorePlacing::Place_MokuzoData(const QString& siteSuffix)
             winpath::append(kWoodenFolder, QStringLiteral("MokuzoKoji") + suffix), {} },
     };
     Placed& koji = files[1];
-    // Renumbered before it is placed, so a database that refuses leaves the target as it was.
-    if (winfs::fileExists(koji.staged)) {
-        if (Status renumbered = renumberWoodenProject(koji.staged, leadingNumber(suffix.left(3))); !renumbered)
-            return fail(kind, renumbered.message());
-    }
+    // Renumbered on the staged copy before it is placed. A database that refuses (one without 木造基本) is
+    // still placed as the archive brought it, and only the renumbering is reported.
+    Status renumbered;
+    if (winfs::fileExists(koji.staged))
+        renumbered = renumberWoodenProject(koji.staged, leadingNumber(suffix.left(3)));
     // A file the archive lacks leaves the target's own in place.
     for (Placed& file : files) {
         if (!winfs::fileExists(file.staged))
@@ -305,6 +308,11 @@ RestoreOutcome RestorePlacing::Place_MokuzoData(const QString& siteSuffix)
         file.lock.release();
     }
     winfs::removeFile(joinedFile(kind));
+    if (!renumbered) {
+        m_boxes.inform(
+            QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r") + renumbered.message());
+        return RestoreOutcome::failed(renumbered.message());
+    }
     return RestoreOutcome::placed();
 }
 

@@ -105,6 +105,8 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
         m_boxes.inform(QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"));
         return outcome;
     }
+    if (!m_view.listSetsOf(request.drive))
+        return outcome;
     const qint64 sourceNumber = leadingNumber(request.sourceText);
     int sourceRow = -1;
     for (int row = 0; row <= sources.lastListedRow() && row < sources.store().rowCount(); ++row) {

@@ -33,6 +33,9 @@ class RestoreRunView {
 public:
     virtual ~RestoreRunView() = default;
     virtual void showRestMessage(bool visible) = 0;
+    // The source list must hold the sets of the drive the run reads: after a change of drive the medium is
+    // asked for and scanned again. False when the list does not hold that drive's sets.
+    virtual bool listSetsOf(const QString& drive) = 0;
     virtual void focusExit() = 0;
     virtual void focusTarget() = 0;
     // datKoj refresh: the project grid shows the refilled row.

@@ -2,6 +2,7 @@
 
 #include "common/DriveList.h"
 #include "common/FamilyStartUp.h"
+#include "common/GridView.h"
 #include "common/NumberBox.h"
 #include "common/Panel3D.h"
 #include "common/ProjectPicker.h"
@@ -58,10 +59,10 @@ RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWi
         boxes, launcher, parent)
 {
 
-    m_sourceGrid = new QTableView(this);
+    m_sourceGrid = new GridView(this);
     m_sourceGrid->setObjectName(QStringLiteral("dbgKojf"));
     m_sourceModel = new SourceListModel(m_sourceList.store(), this);
-    m_targetGrid = new QTableView(this);
+    m_targetGrid = new GridView(this);
     m_targetGrid->setObjectName(QStringLiteral("dbgKoj"));
 
     Panel3D* panel = bottomPanel();
@@ -176,20 +177,28 @@ void RestoreWindow::confirmMedium()
     // Compared exactly, as the drive list spells it.
     if (drive != m_sourceDrive) {
         m_sourceDrive = drive;
-        const MsgAnswer answer = m_boxes.ask(
-            QStringLiteral("[ %1 ]からリストアします。\rデータが入っているメディアを %1 ドライブにセットして下さい。")
-                .arg(drive),
-            MsgButtons::YesNo, MsgIcon::Information, QString());
-        if (answer == MsgAnswer::Yes)
-            scanMedium();
+        askAndScan();
     }
     m_sourceBox->selectAll();
+}
+
+bool RestoreWindow::askAndScan()
+{
+    const MsgAnswer answer = m_boxes.ask(
+        QStringLiteral("[ %1 ]からリストアします。\rデータが入っているメディアを %1 ドライブにセットして下さい。")
+            .arg(m_sourceDrive),
+        MsgButtons::YesNo, MsgIcon::Information, QString());
+    if (answer != MsgAnswer::Yes)
+        return false;
+    scanMedium();
+    return true;
 }
 
 void RestoreWindow::scanMedium()
 {
     showWait(QStringLiteral("バックアップデータ検索中"));
     const Result<int> listed = scanBackupMedia(m_state.registry(), m_sourceDrive, m_sourceList);
+    m_scannedDrive = m_sourceDrive;
     hideWait();
     m_sourceHighlights.clear();
     m_sourceModel->reread();
@@ -292,6 +301,14 @@ void RestoreWindow::runRestore()
 void RestoreWindow::showRestMessage(bool visible)
 {
     setRestMessageVisible(visible);
+}
+
+bool RestoreWindow::listSetsOf(const QString& drive)
+{
+    if (drive == m_scannedDrive)
+        return true;
+    m_sourceDrive = drive;
+    return askAndScan() && m_scannedDrive == drive;
 }
 
 void RestoreWindow::focusExit()

@@ -64,11 +64,14 @@ protected:
 
 private:
     void showRestMessage(bool visible) override;
+    bool listSetsOf(const QString& drive) override;
     void focusExit() override;
     void focusTarget() override;
     void refreshProjects() override;
     void setupBackupGrid();
     void confirmMedium();
+    // The medium prompt for SourceDrive; on Yes the medium is scanned. True when it was.
+    bool askAndScan();
     void scanMedium();
     bool onSourceKey(QKeyEvent* event);
     void moveSourceRow(int delta, bool highlightNewRow);
@@ -81,6 +84,7 @@ private:
 
     SourceList m_sourceList;
     QString m_sourceDrive;
+    QString m_scannedDrive; // the drive whose sets the backup grid lists
     QList<int> m_sourceHighlights;
 
     QTableView* m_sourceGrid;

@@ -18,6 +18,6 @@ int main(int argc, char** argv)
     if (!window.startUp())
         return 0;
     QObject::connect(&window, &krm::RestoreWindow::ended, &app, &QApplication::quit);
-    window.showMaximized();
+    window.showAsMainWindow();
     return app.exec();
 }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -11,3 +11,9 @@ cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+# Pictures the window tests took (offscreen and in the X server of the end-to-end tests).
+if compgen -G "$build/screenshots/*.png" > /dev/null; then
+  echo "Screenshots:"
+  ls -1 "$build"/screenshots/*.png | sed 's/^/  /'
+fi

@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WinFs.h"
+#include "tests/support/LhaListing.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
@@ -11,10 +12,10 @@
 #include "tools/SampleOffice.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace krm {
 namespace {
@@ -37,29 +38,6 @@ public:
     QString waitText;
     bool exitFocused = false;
 };
-
-// The member names of an archive as an independent LHA reader lists them.
-QStringList membersOf(const QString& hostPath)
-{
-    QProcess lhasa;
-    lhasa.start(QStringLiteral("lhasa"), { QStringLiteral("l"), hostPath });
-    lhasa.waitForFinished(30000);
-    QStringList names;
-    const QStringList lines = QString::fromUtf8(lhasa.readAllStandardOutput()).split(QLatin1Char('\n'));
-    bool inList = false;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("----"))) {
-            if (inList)
-                break;
-            inList = true;
-            continue;
-        }
-        if (inList && !line.trimmed().isEmpty())
-            names << line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).last();
-    }
-    names.sort();
-    return names;
-}
 
 class BackupRunTest : public ::testing::Test {
 protected:
@@ -115,11 +93,11 @@ TEST_F(BackupRunTest, WritesTheWholeSetOfAProjectToD)
     EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb")), joined(set, QStringLiteral("Hbackup")));
     EXPECT_EQ((QStringList { "HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile01", "HEIMEN2DataFile01.dat",
                   "HEIMEN2DataFile02", "HEIMEN3D" }),
-        membersOf(tree.host(set + QStringLiteral("\\Heibackup.001"))));
-    EXPECT_EQ(
-        (QStringList { "MokuzoData", "MokuzoKoji" }), membersOf(tree.host(set + QStringLiteral("\\Mokbackup.001"))));
+        testing::lhaMembers(tree.host(set + QStringLiteral("\\Heibackup.001"))));
+    EXPECT_EQ((QStringList { "MokuzoData", "MokuzoKoji" }),
+        testing::lhaMembers(tree.host(set + QStringLiteral("\\Mokbackup.001"))));
     EXPECT_EQ((QStringList { "0001.bmp", "0002.bmp", "0003.bmp" }),
-        membersOf(tree.host(set + QStringLiteral("\\KBbackup.001"))));
+        testing::lhaMembers(tree.host(set + QStringLiteral("\\KBbackup.001"))));
     // Nothing of project 2 went into the set.
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA002")));
 }
@@ -237,6 +215,28 @@ TEST_F(BackupRunTest, FailedKindsAreListedInsteadOfCompletion)
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.001")));
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
     EXPECT_TRUE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
+}
+
+TEST_F(BackupRunTest, ADataPathIsTakenAsWindowsTakesItAndAMissingSiteDatabaseIsAFailure)
+{
+    // Windows drops the blank that ends the name: the site database is found and backed up.
+    state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 2"),
+        { db::Value(QStringLiteral("GENBA002.MDB ")) });
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    EXPECT_EQ(BackupRun::End::Completed, run(QStringLiteral("2"), QStringLiteral("d:")).end);
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")),
+        joined(QStringLiteral("d:\\krmback\\GENBA002"), QStringLiteral("kbackup")));
+
+    // The row names a site database that is not there: that is a failure, not a project without data.
+    ASSERT_TRUE(QFile::remove(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))));
+    boxes.expectContaining(QStringLiteral("GENBA002.MDB : ファイルが見つかりません。"))
+        .expect(QStringLiteral("バックアップできなかったデータがあります。\r加工帳データ"));
+    const BackupRun::Outcome outcome = run(QStringLiteral("2"), QStringLiteral("d:"));
+    const auto processing = std::find_if(outcome.kinds.begin(), outcome.kinds.end(),
+        [](const auto& kind) { return kind.first == BackupKind::Processing; });
+    ASSERT_NE(outcome.kinds.end(), processing);
+    EXPECT_EQ(KindOutcome::State::Failed, processing->second.state);
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\GENBA002\\kbackup.inf")));
 }
 
 } // namespace

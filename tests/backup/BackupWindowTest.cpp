@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QThread>
@@ -278,6 +279,51 @@ TEST_F(BackupWindowTest, F1AnywhereRunsTheBackupToTheChosenDrive)
     EXPECT_EQ(QByteArray("site"), tree.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
     EXPECT_EQ(child<QPushButton>(window.get(), QStringLiteral("cmdExit")), window->focusWidget());
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("WAITDLG"))->isVisible());
+}
+
+TEST_F(BackupWindowTest, EnterOnAFocusedButtonPressesIt)
+{
+    office(projects(3));
+    auto window = started();
+    child<DriveList>(window.get(), QStringLiteral("Drive1"))->setDrive(QStringLiteral("d:"));
+    // Number, Enter: the focus is on 実行(F1), and Enter there runs the backup.
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(child<QPushButton>(window.get(), QStringLiteral("cmdBackUp")), QApplication::focusWidget());
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(BackupRun::End::Completed, window->lastRun().end);
+    // The run leaves the focus on 終了（ESC）, and Enter there ends the program.
+    auto* exit = child<QPushButton>(window.get(), QStringLiteral("cmdExit"));
+    ASSERT_EQ(exit, window->focusWidget());
+    QSignalSpy ended(window.get(), &BackupWindow::ended);
+    QTest::keyClick(exit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(1, ended.count());
+}
+
+TEST_F(BackupWindowTest, TypingInTheGridDoesNotSearchItsRows)
+{
+    office({ fixtures::project(1, QStringLiteral("本町")), fixtures::project(2, QStringLiteral("2号棟")),
+        fixtures::project(3, QStringLiteral("3号棟")) });
+    auto window = started();
+    child<QTableView>(window.get(), QStringLiteral("dbgKoj"))->setFocus();
+    pressKey(Qt::Key_3);
+    EXPECT_EQ(0, window->picker().currentRow());
+    EXPECT_EQ(QStringLiteral("1"), boxText(*window));
+}
+
+TEST_F(BackupWindowTest, TheWindowHasAFixedSizeAndEachDriveItsPicture)
+{
+    office(projects(1));
+    auto window = started();
+    window->showAsMainWindow();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->screen()->availableGeometry().size(), window->size());
+    auto* drives = child<DriveList>(window.get(), QStringLiteral("Drive1"));
+    ASSERT_EQ(3, drives->count());
+    for (int index = 0; index < drives->count(); ++index)
+        EXPECT_FALSE(drives->itemIcon(index).isNull()) << drives->itemText(index).toStdString();
+    // a: is a floppy drive, c: and d: are disks: two kinds of picture.
+    EXPECT_NE(drives->itemIcon(0).pixmap(16).toImage(), drives->itemIcon(1).pixmap(16).toImage());
 }
 
 TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)

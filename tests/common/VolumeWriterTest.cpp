@@ -205,10 +205,17 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
         const QString stem = QString::fromLatin1(c.stem);
-        // No source, then an empty one: nothing of the kind, and on a: the no-data message.
+        // No source, then an empty one: nothing of the kind, and on a: the no-data message. The processing
+        // kind's source is named by the project's row: its absence is a failure.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (attempt == 1)
                 drives.writeFile(c.source, QByteArray());
+            if (attempt == 0 && stem == QLatin1String("kbackup")) {
+                boxes.script.expectContaining(QStringLiteral("ファイルが見つかりません"));
+                EXPECT_EQ(KindOutcome::State::Failed, c.write(writer).state);
+                EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".inf")));
+                continue;
+            }
             if (!c.noData.isEmpty())
                 boxes.script.expect(c.noData);
             EXPECT_EQ(KindOutcome::noData(), c.write(writer));

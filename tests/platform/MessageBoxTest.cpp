@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace krm {
@@ -76,6 +78,41 @@ TEST(QtMessageBoxes, BoxWithoutATitleShowsTheProgramsTitleAndPlainText)
     EXPECT_EQ(Qt::PlainText, format);
 }
 
+TEST(QtMessageBoxes, ButtonsStandInTheWindowsOrderAndAnEmptyTitleStaysEmpty)
+{
+    QtMessageBoxes boxes;
+    struct Case {
+        MsgButtons buttons;
+        QStringList order;
+    };
+    const Case cases[] = {
+        { MsgButtons::OkCancel, { "OK", "キャンセル" } },
+        { MsgButtons::YesNo, { "はい(&Y)", "いいえ(&N)" } },
+        { MsgButtons::CancelTryContinue, { "キャンセル", "再試行(&T)", "続行(&C)" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toString(c.buttons));
+        QStringList leftToRight;
+        QString shownTitle;
+        whenBoxShows([&](QMessageBox* box) {
+            QList<QAbstractButton*> buttons = box->buttons();
+            std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+                return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+            });
+            for (QAbstractButton* button : buttons)
+                leftToRight << button->text();
+            shownTitle = box->windowHandle()->title();
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (box->isVisible())
+                box->done(0);
+        });
+        (void)boxes.ask(QStringLiteral("q"), c.buttons, MsgIcon::None, QString());
+        EXPECT_EQ(c.order, leftToRight);
+        // The window system would show the program's name for an empty caption.
+        EXPECT_EQ(QStringLiteral(" "), shownTitle);
+    }
+}
+
 TEST(QtMessageBoxes, DefaultAndEscapeButtons)
 {
     QtMessageBoxes boxes;
@@ -102,6 +139,20 @@ TEST(EventPump, KeepsUserInputOutWhileAStepRuns)
     }
     QTest::keyClick(&edit, Qt::Key_B);
     EXPECT_EQ(QStringLiteral("b"), edit.text());
+}
+
+TEST(EventPump, AWindowMadeDuringTheStepTakesItsInput)
+{
+    QLineEdit own;
+    own.show();
+    QtEventPump pump;
+    QLineEdit box; // stands for a box the step shows
+    box.show();
+    QTest::keyClick(&own, Qt::Key_A);
+    QTest::keyClick(&box, Qt::Key_B);
+    pump.pump();
+    EXPECT_EQ(QString(), own.text());
+    EXPECT_EQ(QStringLiteral("b"), box.text());
 }
 
 TEST(UiMetrics, FifteenTwipsArePixelAndFontsAreSubstituted)

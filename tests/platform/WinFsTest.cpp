@@ -3,8 +3,10 @@
 #include "platform/Wildcard.h"
 #include "tests/support/TempDriveTree.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,34 @@ TEST(WinFs, CopyReplacesTheTargetWhole)
     EXPECT_FALSE(
         winfs::copyFile(QStringLiteral("\\KRM\\DATA\\missing"), QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")).ok());
     EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
+}
+
+TEST(WinFs, TrailingBlanksAndPointsOfANameAreDroppedAsOnWindows)
+{
+    TempDriveTree tree;
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"), "site");
+    for (const char* name : { "GENBA002.MDB ", "GENBA002.MDB.", "GENBA002.MDB . ", "genba002.mdb  " }) {
+        SCOPED_TRACE(name);
+        const QString path = QStringLiteral("\\KRM\\DATA\\") + QString::fromLatin1(name);
+        EXPECT_TRUE(winfs::fileExists(path));
+        EXPECT_EQ(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")), *winfs::hostPath(path));
+    }
+    EXPECT_TRUE(winfs::folderExists(QStringLiteral("\\KRM \\DATA.")));
+    EXPECT_FALSE(winfs::hostPath(QStringLiteral("\\KRM\\DATA\\ . ")).ok());
+}
+
+TEST(WinFs, ACopyKeepsTheSourcesModificationTime)
+{
+    TempDriveTree tree;
+    tree.writeFile(QStringLiteral("\\from.bmp"), "picture");
+    const QDateTime stamp = QDateTime(QDate(2021, 4, 5), QTime(6, 7, 8), Qt::UTC);
+    {
+        QFile source(tree.host(QStringLiteral("\\from.bmp")));
+        ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(source.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(winfs::copyFile(QStringLiteral("\\from.bmp"), QStringLiteral("\\to.bmp")).ok());
+    EXPECT_EQ(stamp, QFileInfo(tree.host(QStringLiteral("\\to.bmp"))).lastModified().toUTC());
 }
 
 TEST(WinFs, BadPathsFailWithAMessage)

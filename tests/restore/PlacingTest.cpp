@@ -140,6 +140,24 @@ TEST_F(PlacingTest, TheWoodenProjectRowIsRenumberedToTheTargetsSiteNumber)
     }
 }
 
+TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenumberingFails)
+{
+    // MokuzoKoji of the set holds no 木造基本: the renumbering cannot be done, the files still come back.
+    const QString work = QStringLiteral("c:\\work\\wooden");
+    fixtures::buildWoodenDatabase(drives.host(work + "\\MokuzoData"), { .projectNumbers = { 12 } });
+    {
+        db::Database koji = db::Database::create(drives.host(work + "\\MokuzoKoji"));
+        koji.execute(QStringLiteral("CREATE TABLE 別表 (値 INTEGER)"));
+    }
+    const Files files { { "MokuzoData", drives.readFile(work + "\\MokuzoData") },
+        { "MokuzoKoji", drives.readFile(work + "\\MokuzoKoji") } };
+    joinArchive(BackupKind::Wooden, files);
+    boxes.expectContaining(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。"));
+    EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_MokuzoData("003.MDB").state);
+    EXPECT_EQ(files.at("MokuzoData"), drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB"));
+    EXPECT_EQ(files.at("MokuzoKoji"), drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB"));
+}
+
 TEST_F(PlacingTest, TheHandDrawnFolderHoldsExactlyTheArchivesFiles)
 {
     struct Case {
@@ -180,8 +198,8 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     EXPECT_EQ(toString(RestoreOutcome::State::Failed),
         toString(placing.placeDatabase(BackupKind::Processing, "GENBA003.MDB").state));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\GENBA003.MDB"));
-    // A joined file that failed stays for a look; the next join replaces it.
-    EXPECT_TRUE(drives.exists("\\krm\\data\\kbackup.mdb"));
+    // A joined file that is no database is not kept: a failed restore leaves the data folder as it was.
+    EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
 
     // A target that is itself damaged is what a restore is for.
     fixtures::buildWoodenDatabase(drives.host("\\krm\\data\\Hbackup.mdb"), { .projectNumbers = { 1 } });

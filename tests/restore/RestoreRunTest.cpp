@@ -10,6 +10,7 @@
 #include "restore/MediaScan.h"
 #include "restore/RestoreWindow.h"
 #include "restore/SourceList.h"
+#include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -25,6 +26,7 @@ namespace krm {
 namespace {
 
 using testing::contentsOf;
+using testing::expectRestoredAs;
 using testing::expectSameApartFrom;
 using testing::RecordingProcessLauncher;
 using testing::ScriptedMessageBoxes;
@@ -48,6 +50,7 @@ public:
     void focusExit() override { focus = QStringLiteral("cmdExit"); }
     void focusTarget() override { focus = QStringLiteral("txtKojNot"); }
     void refreshProjects() override { ++refreshes; }
+    bool listSetsOf(const QString&) override { return true; }
 
     bool restMessage = false;
     bool restMessageShown = false;
@@ -109,10 +112,8 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     backUp(2);
     const db::QueryResult sourceRow = projectRow(state.registry(), 2);
     const db::QueryResult targetBefore = projectRow(state.registry(), 4);
-    const auto siteBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
-    const auto takeoffBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\Hiroi002.mdb")));
-    const auto woodenBefore = contentsOf(tree.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji002.mdb")));
     const QString sourceName = sourceRow.at(0, QStringLiteral("工事名")).text();
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, sourceName);
 
     boxes.expect(restoreSuccessText(sourceName, QStringLiteral("004")), MsgAnswer::Ok);
     const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
@@ -127,52 +128,7 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     EXPECT_TRUE(outcome.processingStamped);
     EXPECT_TRUE(outcome.registrationsStamped);
 
-    // Plain files come back byte for byte under the target's number.
-    for (const char* floor : { "-1", "00", "01", "01.dat", "02" }) {
-        SCOPED_TRACE(floor);
-        EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile002") + QString::fromLatin1(floor)),
-            file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile004") + QString::fromLatin1(floor)));
-    }
-    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D002.MDB")),
-        file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
-    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData002.mdb")),
-        file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData004.MDB")));
-    const QStringList drawings = *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA002\\*.*"));
-    EXPECT_EQ(drawings, *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA004\\*.*")));
-    for (const QString& drawing : drawings)
-        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA002\\") + drawing),
-            file(QStringLiteral("\\KRM\\DATA\\GENBA004\\") + drawing));
-
-    // The wooden project is renumbered, nothing else of it changes.
-    const auto woodenAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji004.MDB")));
-    expectSameApartFrom(woodenBefore, woodenAfter, { { QStringLiteral("木造基本"), { QStringLiteral("工事番号") } } });
-    EXPECT_EQ(4, woodenAfter.at(QStringLiteral("木造基本")).at(0, QStringLiteral("工事番号")).integer());
-
-    // The stamped databases: every table and row as backed up, apart from the receiving columns.
-    const auto siteAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
-    expectSameApartFrom(siteBefore, siteAfter,
-        { { QStringLiteral("加工テーブル"),
-            { QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"),
-                QStringLiteral("受信工事名"), QStringLiteral("送信時行No") } } });
-    const db::QueryResult& processing = siteAfter.at(QStringLiteral("加工テーブル"));
-    ASSERT_GT(processing.rowCount(), 0);
-    for (int row = 0; row < processing.rowCount(); ++row) {
-        EXPECT_EQ(2, processing.at(row, QStringLiteral("受信工事番号")).integer());
-        EXPECT_EQ(sourceName, processing.at(row, QStringLiteral("受信工事名")).text());
-        EXPECT_EQ(processing.at(row, QStringLiteral("行No")), processing.at(row, QStringLiteral("送信時行No")));
-        EXPECT_EQ(processing.at(row, QStringLiteral("送信No")), processing.at(row, QStringLiteral("受信No")));
-    }
-    const auto takeoffAfter = contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
-    expectSameApartFrom(takeoffBefore, takeoffAfter,
-        { { QStringLiteral("登録名"),
-            { QStringLiteral("送信No"), QStringLiteral("送信日"), QStringLiteral("受信No"), QStringLiteral("受信日"),
-                QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"), QStringLiteral("送信AN") } } });
-    const db::QueryResult& registrations = takeoffAfter.at(QStringLiteral("登録名"));
-    ASSERT_GT(registrations.rowCount(), 0);
-    for (int row = 0; row < registrations.rowCount(); ++row) {
-        EXPECT_EQ(2, registrations.at(row, QStringLiteral("受信工事番号")).integer());
-        EXPECT_EQ(registrations.at(row, QStringLiteral("登録AN")), registrations.at(row, QStringLiteral("送信AN")));
-    }
+    expectRestoredAs(tree, source, 4);
 
     // The target's registry row holds the source's values, apart from its own number and data path.
     const db::QueryResult targetAfter = projectRow(state.registry(), 4);
@@ -187,7 +143,7 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
         EXPECT_EQ(debugText(sourceRow.at(0, column)), debugText(targetAfter.at(0, column)));
     }
     // The source's own data is untouched.
-    EXPECT_EQ(siteBefore.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
+    EXPECT_EQ(source.site.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
 }
 
 TEST_F(RestoreRunTest, DamagedProcessingVolumeLeavesTheTargetAsItWas)

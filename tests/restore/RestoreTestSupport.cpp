@@ -7,6 +7,7 @@
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
+#include "platform/WinFs.h"
 #include "tests/support/fixtures/DrawingBuilder.h"
 #include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
 #include "tests/support/fixtures/SiteDatabaseBuilder.h"
@@ -126,6 +127,67 @@ std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive
         files[relative] = digestOf(path);
     }
     return files;
+}
+
+BackedUpProject backedUpProject(const TempDriveTree& drives, int number, const QString& name)
+{
+    const QString digits = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+    return { number, name, contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA%1.MDB").arg(digits))),
+        contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi%1.mdb").arg(digits))),
+        contentsOf(drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji%1.mdb").arg(digits))) };
+}
+
+void expectRestoredAs(const TempDriveTree& drives, const BackedUpProject& source, int target)
+{
+    const QString from = QStringLiteral("%1").arg(source.number, 3, 10, QLatin1Char('0'));
+    const QString to = QStringLiteral("%1").arg(target, 3, 10, QLatin1Char('0'));
+    const auto file = [&drives](const QString& winPath) { return drives.readFile(winPath); };
+    // Plain files come back byte for byte under the target's number.
+    for (const char* floor : { "-1", "00", "01", "01.dat", "02" }) {
+        SCOPED_TRACE(floor);
+        EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + from + QString::fromLatin1(floor)),
+            file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + to + QString::fromLatin1(floor)));
+    }
+    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(from)),
+        file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(to)));
+    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.mdb").arg(from)),
+        file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.MDB").arg(to)));
+    const QStringList drawings = *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA%1\\*.*").arg(from));
+    EXPECT_EQ(drawings, *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA%1\\*.*").arg(to)));
+    for (const QString& drawing : drawings)
+        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(from) + drawing),
+            file(QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(to) + drawing));
+
+    // The wooden project is renumbered, nothing else of it changes.
+    const auto woodenAfter = contentsOf(drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji%1.MDB").arg(to)));
+    expectSameApartFrom(source.wooden, woodenAfter, { { QStringLiteral("木造基本"), { QStringLiteral("工事番号") } } });
+    EXPECT_EQ(target, woodenAfter.at(QStringLiteral("木造基本")).at(0, QStringLiteral("工事番号")).integer());
+
+    // The stamped databases: every table and row as backed up, apart from the receiving columns.
+    const auto siteAfter = contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA%1.MDB").arg(to)));
+    expectSameApartFrom(source.site, siteAfter,
+        { { QStringLiteral("加工テーブル"),
+            { QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"),
+                QStringLiteral("受信工事名"), QStringLiteral("送信時行No") } } });
+    const db::QueryResult& processing = siteAfter.at(QStringLiteral("加工テーブル"));
+    ASSERT_GT(processing.rowCount(), 0);
+    for (int row = 0; row < processing.rowCount(); ++row) {
+        EXPECT_EQ(source.number, processing.at(row, QStringLiteral("受信工事番号")).integer());
+        EXPECT_EQ(source.name, processing.at(row, QStringLiteral("受信工事名")).text());
+        EXPECT_EQ(processing.at(row, QStringLiteral("行No")), processing.at(row, QStringLiteral("送信時行No")));
+        EXPECT_EQ(processing.at(row, QStringLiteral("送信No")), processing.at(row, QStringLiteral("受信No")));
+    }
+    const auto takeoffAfter = contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi%1.MDB").arg(to)));
+    expectSameApartFrom(source.takeoff, takeoffAfter,
+        { { QStringLiteral("登録名"),
+            { QStringLiteral("送信No"), QStringLiteral("送信日"), QStringLiteral("受信No"), QStringLiteral("受信日"),
+                QStringLiteral("受信工事番号"), QStringLiteral("受信工事名"), QStringLiteral("送信AN") } } });
+    const db::QueryResult& registrations = takeoffAfter.at(QStringLiteral("登録名"));
+    ASSERT_GT(registrations.rowCount(), 0);
+    for (int row = 0; row < registrations.rowCount(); ++row) {
+        EXPECT_EQ(source.number, registrations.at(row, QStringLiteral("受信工事番号")).integer());
+        EXPECT_EQ(registrations.at(row, QStringLiteral("登録AN")), registrations.at(row, QStringLiteral("送信AN")));
+    }
 }
 
 std::vector<qint64> woodenNumbers(const QString& hostPath)

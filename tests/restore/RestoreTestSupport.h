@@ -7,6 +7,7 @@
 #include "common/BackupKinds.h"
 #include "restore/RestoreOutcome.h"
 #include "tests/common/BackupSetTestSupport.h"
+#include "tests/support/DatabaseContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 
@@ -55,6 +56,21 @@ QString setFolder(const TempDriveTree& drives, QChar drive = QLatin1Char('d'));
 // restore's own work files (\krmlha, the joined files and the hand-drawn staging folder).
 std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive = QLatin1Char('c'));
 std::string digestOf(const QString& hostPath);
+
+// The databases of a sample-office project as they were backed up, to compare a restored copy with.
+struct BackedUpProject {
+    int number = 0;
+    QString name; // 工事名 of its row
+    DatabaseContents site;
+    DatabaseContents takeoff;
+    DatabaseContents wooden; // MokuzoKoji
+};
+BackedUpProject backedUpProject(const TempDriveTree& drives, int number, const QString& name);
+
+// The target project holds what the source held when it was backed up: the floor files (-1, 00, 01 with
+// .dat, 02), HEIMEN3D, MokuzoData and the drawings byte for byte, the wooden project renumbered, and the two
+// stamped databases as backed up apart from their receiving columns.
+void expectRestoredAs(const TempDriveTree& drives, const BackedUpProject& source, int target);
 
 // The 工事番号 values of 木造基本 in rowid order.
 std::vector<qint64> woodenNumbers(const QString& hostPath);

@@ -385,6 +385,29 @@ TEST_F(RestoreWindowTest, TargetSideUsesThePickerWithTheRestoreFocusTargets)
     EXPECT_EQ(window->sourceBox(), QApplication::focusWidget());
 }
 
+TEST_F(RestoreWindowTest, ARunReadsOnlyTheDriveWhoseSetsAreListed)
+{
+    mediumWithThreeSets();
+    auto window = started();
+    boxes.expect(mediumQuestion(QStringLiteral("d:")), MsgAnswer::Yes);
+    enterSourceBox(*window, QStringLiteral("d:"));
+    window->sourceBox()->setText(QStringLiteral("1"));
+    window->targetBox()->setText(QStringLiteral("2"));
+    // The drive list now shows a:, whose sets were never listed: F1 asks for that medium first.
+    window->driveList()->setDrive(QStringLiteral("a:"));
+    boxes.expect(mediumQuestion(QStringLiteral("a:")), MsgAnswer::No);
+    pressKey(Qt::Key_F1);
+    EXPECT_TRUE(window->lastRun().kinds.empty());
+    // Scanned, a: holds no set: project 1 of d: is no longer in the list.
+    boxes.expect(mediumQuestion(QStringLiteral("a:")), MsgAnswer::Yes)
+        .expect(QStringLiteral("[ a: ]にはバックアップ\rデータが入っていません "), MsgAnswer::Cancel)
+        .expect(QStringLiteral("リストア元工事ＮＯ 1 はリストにありません。"));
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(RestoreRun::End::Refused, window->lastRun().end);
+    EXPECT_TRUE(window->lastRun().kinds.empty());
+    EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\kbackup.mdb")));
+}
+
 TEST_F(RestoreWindowTest, EscEndsTheProgramFromEveryControl)
 {
     office(projects(3));

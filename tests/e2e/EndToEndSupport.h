@@ -1,0 +1,47 @@
+#pragma once
+// The frame of an end-to-end test: a private X server, a temporary drive tree with the sample office on c:, and
+// helpers to start a built program in it and to compare what it left on the drives.
+
+#include "tests/e2e/ProgramUnderTest.h"
+#include "tests/e2e/XServer.h"
+#include "tests/support/TempDriveTree.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+
+// Test failures show texts as text.
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '"' << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
+}
+
+namespace krm::e2e {
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Starts the program and waits for its main window (by its caption); gives the window.
+    std::unique_ptr<ProgramUnderTest> start(const QString& program, const QString& mainCaption, QString& window);
+    // Esc to the main window ends the program with exit status 0.
+    void endWithEsc(ProgramUnderTest& program, const QString& window);
+
+    testing::TempDriveTree tree;
+    XServer server;
+    XDriver x { server.display() };
+};
+
+// Digest of every file under a drive's folder, by its path relative to the drive.
+std::map<QString, QByteArray> driveContents(const testing::TempDriveTree& tree, QChar drive);
+
+// The same files with the same bytes; each file added, removed or changed is one failure naming it.
+void expectSameFiles(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after);
+
+} // namespace krm::e2e

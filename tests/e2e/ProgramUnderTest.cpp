@@ -1,0 +1,43 @@
+#include "tests/e2e/ProgramUnderTest.h"
+
+#include <gtest/gtest.h>
+
+namespace krm::e2e {
+
+ProgramUnderTest::ProgramUnderTest(const QString& program, const QString& display, const QString& workingFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setWorkingDirectory(workingFolder);
+    const QString path = qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/bin/") + program;
+    m_process.start(path, {});
+    if (!m_process.waitForStarted(10000))
+        ADD_FAILURE() << "cannot start " << path.toStdString() << ": " << m_process.errorString().toStdString();
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (isRunning()) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+}
+
+bool ProgramUnderTest::waitForExit(int timeoutMs)
+{
+    if (m_process.waitForFinished(timeoutMs) || !isRunning())
+        return true;
+    ADD_FAILURE() << "the program is still running after " << timeoutMs << " ms";
+    return false;
+}
+
+QString ProgramUnderTest::output()
+{
+    m_output += m_process.readAll();
+    return QString::fromLocal8Bit(m_output);
+}
+
+} // namespace krm::e2e

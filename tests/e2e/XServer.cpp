@@ -1,0 +1,181 @@
+#include "tests/e2e/XServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace krm::e2e {
+namespace {
+
+const int kPollMs = 50;
+
+QProcessEnvironment withDisplay(const QString& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+} // namespace
+
+XServer::XServer()
+    : m_process(std::make_unique<QProcess>())
+{
+    // -displayfd 1: the server takes the first free display and writes its number on standard output.
+    m_process->start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            QStringLiteral("-noreset") });
+    if (!m_process->waitForStarted(10000)) {
+        ADD_FAILURE() << "Xvfb does not start: " << m_process->errorString().toStdString();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray out;
+    while (!out.contains('\n') && timer.elapsed() < 20000) {
+        m_process->waitForReadyRead(kPollMs * 4);
+        out += m_process->readAllStandardOutput();
+        if (m_process->state() != QProcess::Running)
+            break;
+    }
+    const QByteArray number = out.trimmed();
+    if (number.isEmpty()) {
+        ADD_FAILURE() << "Xvfb gives no display: " << m_process->readAllStandardError().toStdString();
+        return;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+XServer::~XServer()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+}
+
+XDriver::XDriver(QString display)
+    : m_display(std::move(display))
+{
+}
+
+QString XDriver::xdotool(const QStringList& arguments, bool mustSucceed) const
+{
+    QProcess process;
+    process.setProcessEnvironment(withDisplay(m_display));
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " does not end";
+        return QString();
+    }
+    if (mustSucceed && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList XDriver::windows(qint64 pid, const QString& titlePattern) const
+{
+    const QString out
+        = xdotool({ QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), titlePattern },
+            false);
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString XDriver::waitForWindow(qint64 pid, const QString& titlePattern, const QStringList& except, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        for (const QString& window : windows(pid, titlePattern)) {
+            if (!except.contains(window))
+                return window;
+        }
+        QThread::msleep(kPollMs);
+    }
+    ADD_FAILURE() << "no window titled " << titlePattern.toStdString() << " within " << timeoutMs << " ms";
+    return QString();
+}
+
+bool XDriver::waitUntilGone(const QString& window, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QString out = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral(".*") },
+            false);
+        if (!out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(window))
+            return true;
+        QThread::msleep(kPollMs);
+    }
+    ADD_FAILURE() << "window " << window.toStdString() << " still shown after " << timeoutMs << " ms";
+    return false;
+}
+
+void XDriver::keys(const QString& window, const QStringList& keys) const
+{
+    if (window.isEmpty())
+        return;
+    xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    for (const QString& key : keys) {
+        xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key });
+        // A key at a time, as a person presses them: each is handled before the next arrives.
+        QThread::msleep(kPollMs);
+    }
+}
+
+void XDriver::type(const QString& window, const QString& text) const
+{
+    if (window.isEmpty())
+        return;
+    xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text });
+}
+
+QString XDriver::answerBox(
+    qint64 pid, const QString& titlePattern, const QStringList& answer, const QString& screenshotName) const
+{
+    const QString box = waitForWindow(pid, titlePattern);
+    if (box.isEmpty())
+        return box;
+    // The box takes its keys once it is drawn and has the focus.
+    QThread::msleep(200);
+    if (!screenshotName.isEmpty())
+        screenshot(box, screenshotName);
+    keys(box, answer);
+    waitUntilGone(box);
+    return box;
+}
+
+QString XDriver::screenshot(const QString& window, const QString& name) const
+{
+    QString folder = qEnvironmentVariable("KRM_BINARY_DIR");
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    folder += QLatin1String("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QLatin1String(".png");
+    QProcess process;
+    process.setProcessEnvironment(withDisplay(m_display));
+    process.start(qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/x_screenshot"), { path, window });
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        ADD_FAILURE() << "no screenshot " << path.toStdString() << ": " << process.readAllStandardError().toStdString();
+    else
+        std::printf("screenshot: %s\n", qPrintable(path));
+    return path;
+}
+
+} // namespace krm::e2e
