@@ -8,12 +8,15 @@
 #include "stocklength/RowBox.h"
 #include "stocklength/WindowLayout.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <vector>
 
 namespace krm::stocklength {
 namespace {
@@ -63,6 +66,7 @@ LunderWindow::LunderWindow(MessageBoxes& boxes, QWidget* parent)
     buildTitleAndColumn();
     buildRowTable();
     buildButtons();
+    applyTabOrder();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -71,10 +75,15 @@ LunderWindow::LunderWindow(MessageBoxes& boxes, QWidget* parent)
     m_timer->start();
 
     m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return m_editor.windowKey(key); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     m_keys->setEnabled(false);
 }
 
-LunderWindow::~LunderWindow() = default;
+LunderWindow::~LunderWindow()
+{
+    // The boxes go with the window; their focus is no longer followed.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void LunderWindow::buildTitleAndColumn()
 {
@@ -126,14 +135,13 @@ void LunderWindow::buildRowTable()
         const char* name;
     } fields[] = { { RowField::Start, 130, "TxtStart" }, { RowField::End, 1210, "TxtEnd" },
         { RowField::Stock, 2050, "TxtTeijaku" } };
-    QWidget* previous = nullptr;
     for (int row = 1; row <= RowCapacity; ++row) {
         const RowSetOffset offset = rowSetOffset(row);
         QLabel* kara = makeLabel(m_table, QStringLiteral("～"), 10, Qt::black, false);
         kara->setObjectName(QStringLiteral("LblKara%1").arg(row));
         kara->setGeometry(twipsRect(940 + offset.x, 45 + offset.y, 255, 240));
         for (const auto& f : fields) {
-            auto* box = new RowBox(m_table);
+            auto* box = new RowBox(row, f.field, m_table);
             box->setObjectName(QString::fromLatin1(f.name) + QString::number(row));
             box->setGeometry(twipsRect(f.left + offset.x, offset.y, 800, RowHeight));
             box->setFont(boxFont);
@@ -148,8 +156,6 @@ void LunderWindow::buildRowTable()
                 }
                 return takes;
             };
-            box->onFocusEntered = [this, row, field] { m_editor.entry().focusEntered(row, field); };
-            box->onFocusLeft = [this, row, field] { m_editor.entry().focusLeft(row, field); };
             connect(box, &QLineEdit::textEdited, this,
                 [this, row, field](const QString& text) { m_editor.entry().boxEdited(row, field, text); });
             m_boxes[row][fieldIndex(field)] = box;
@@ -158,15 +164,27 @@ void LunderWindow::buildRowTable()
         RowBox* start = m_boxes[row][fieldIndex(RowField::Start)];
         start->setReadOnly(row > 1);
         start->setFocusPolicy(row > 1 ? Qt::ClickFocus : Qt::StrongFocus);
-        // Tab walks upper bound, stock length, next row's upper bound.
-        for (const RowField field : { RowField::End, RowField::Stock }) {
-            QWidget* next = m_boxes[row][fieldIndex(field)];
-            if (previous)
-                setTabOrder(previous, next);
-            previous = next;
-        }
     }
-    setTabOrder(m_boxes[1][fieldIndex(RowField::Start)], m_boxes[1][fieldIndex(RowField::End)]);
+}
+
+void LunderWindow::applyTabOrder()
+{
+    // Tab walks upper bound, stock length, next row's upper bound, then the register and back buttons, the
+    // group buttons, グループ登録, insert and delete, and comes round to the first lower bound.
+    std::vector<QWidget*> order = { m_boxes[1][fieldIndex(RowField::Start)] };
+    for (int row = 1; row <= RowCapacity; ++row) {
+        order.push_back(m_boxes[row][fieldIndex(RowField::End)]);
+        order.push_back(m_boxes[row][fieldIndex(RowField::Stock)]);
+    }
+    order.push_back(m_register);
+    order.push_back(m_back);
+    for (int group = 1; m_column->groupButton(group); ++group)
+        order.push_back(m_column->groupButton(group));
+    order.push_back(m_column->rebuildButton());
+    order.push_back(m_insert);
+    order.push_back(m_delete);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 }
 
 void LunderWindow::buildButtons()
@@ -200,8 +218,6 @@ void LunderWindow::buildButtons()
     m_back = makeButton(
         m_command, QStringLiteral("戻る（ESC)"), QStringLiteral("SSCmdESC"), twipsRect(12735, 45, 1590, 435));
     m_register->setEnabled(false);
-    setTabOrder(m_boxes[RowCapacity][fieldIndex(RowField::Stock)], m_register);
-    setTabOrder(m_register, m_back);
     connect(m_register, &QPushButton::clicked, this, [this] { m_editor.registerRows(); });
     connect(m_back, &QPushButton::clicked, this, [this] { m_editor.requestExit(); });
 }
@@ -220,6 +236,22 @@ bool LunderWindow::startUp()
     }
     m_keys->setEnabled(true);
     return true;
+}
+
+void LunderWindow::followFocus(QWidget* now)
+{
+    // A box, or another window, that takes the focus for a while is no change: the box keeps it through it.
+    if (!now || now->window() != this || now == m_focusedBox)
+        return;
+    // The focus may have moved while this window was not active; the box that had it leaves it only now.
+    if (RowBox* left = m_focusedBox) {
+        m_focusedBox = nullptr;
+        m_editor.entry().focusLeft(left->row(), left->field());
+    }
+    if (auto* box = qobject_cast<RowBox*>(now)) {
+        m_focusedBox = box;
+        m_editor.entry().focusEntered(box->row(), box->field());
+    }
 }
 
 RowBox* LunderWindow::rowBox(int row, RowField field) const
@@ -311,6 +343,7 @@ void LunderWindow::showBorder(int border, bool set)
 void LunderWindow::showGroups(const DiameterGroups& groups)
 {
     m_column->showGroups(groups);
+    applyTabOrder();
 }
 
 void LunderWindow::setGroupCaptionColour(int group, const QColor& colour)

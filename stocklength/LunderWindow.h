@@ -7,6 +7,7 @@
 #include "stocklength/EditorView.h"
 #include "stocklength/StockLengthEditor.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +56,9 @@ private:
     void buildTitleAndColumn();
     void buildRowTable();
     void buildButtons();
+    void applyTabOrder();
+    // The focus handling of the row boxes: the box that had the focus leaves it, the new one enters it.
+    void followFocus(QWidget* now);
 
     // EditorView
     void showRowText(int row, RowField field, const QString& text) override;
@@ -87,6 +91,7 @@ private:
     QPushButton* m_back = nullptr;
     QTimer* m_timer = nullptr;
     KeyPreview* m_keys = nullptr;
+    QPointer<RowBox> m_focusedBox;
     bool m_ending = false;
     bool m_closing = false;
 };

@@ -27,15 +27,12 @@ int typedKey(const QKeyEvent* event)
     return text.at(0).unicode();
 }
 
-bool withinTheWindow(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
-
 } // namespace
 
-RowBox::RowBox(QWidget* parent)
+RowBox::RowBox(int row, RowField field, QWidget* parent)
     : QLineEdit(parent)
+    , m_row(row)
+    , m_field(field)
 {
 }
 
@@ -51,27 +48,6 @@ void RowBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void RowBox::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    // The focus may have come while the window was not yet active; it arrives with the activation then.
-    if (m_focusReported)
-        return;
-    m_focusReported = true;
-    if (onFocusEntered)
-        onFocusEntered();
-}
-
-void RowBox::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (!withinTheWindow(event) || !m_focusReported)
-        return;
-    m_focusReported = false;
-    if (onFocusLeft)
-        onFocusLeft();
 }
 
 } // namespace krm::stocklength

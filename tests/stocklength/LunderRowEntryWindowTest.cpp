@@ -1,3 +1,4 @@
+#include "stocklength/NumberText.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
 #include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
@@ -155,6 +156,21 @@ TEST_F(LunderRowEntryTest, EnterMovesOnAcrossTheColumns)
     click(*window, 1, RowField::Start);
     type(QStringLiteral("\n"));
     EXPECT_EQ(QApplication::focusWidget(), box(*window, 1, RowField::End));
+}
+
+TEST_F(LunderRowEntryTest, AFocusMoveWhileABoxIsUpIsFollowedOnReturn)
+{
+    click(*window, 3, RowField::Stock);
+    type(QStringLiteral("0"));
+    // A real box takes the activation; the focus moves on while the window waits for it back.
+    QWidget other;
+    testing::showAndActivate(&other);
+    boxes.expect(automaticQuestion(""), MsgAnswer::No);
+    EXPECT_FALSE(window->editor().entry().keyTyped(3, RowField::Stock, KeyEnter, false));
+    testing::showAndActivate(window.get());
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 4, RowField::End));
+    EXPECT_EQ(4, window->editor().entry().selectedRow());
+    EXPECT_EQ(QStringLiteral("0.0"), text(*window, 3, RowField::Stock)); // the stock box was left
 }
 
 TEST_F(LunderRowEntryTest, InsertAndDeleteBeforeAnyRowIsSelected)

@@ -46,6 +46,15 @@ TEST_F(LunderStartUpTest, FirstStartMakesTheSampleRowsAndShowsGroupOne)
         child<QWidget>(window.get(), QStringLiteral("PctTable1"))->palette().color(QPalette::Window));
     EXPECT_EQ(QColor(0, 0, 255), button(*window, QStringLiteral("SSCmdGroup1"))->palette().color(QPalette::ButtonText));
     testing::saveScreenshot(window.get(), QStringLiteral("Lunder"));
+    // Back from row 1's upper bound: its lower bound, delete, insert, グループ登録, the group buttons, back, register.
+    QStringList backwards;
+    for (int k = 0; k < 7; ++k) {
+        testing::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(QStringList({ "TxtStart1", "SSCmdDelete", "SSCmdInsert", "SSCmdGroupWake", "SSCmdGroup2", "SSCmdGroup1",
+                  "SSCmdESC" }),
+        backwards);
 
     // The next start finds file and table and shows nothing.
     window.reset();
