@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -105,22 +104,24 @@ void LunderWindow::buildRowTable()
     m_base->setGeometry(twipsRect(2565, 810, 9600, 7170));
     m_base->hide();
 
-    // Headings of the three row columns; the row sets have no number, delete or insert column of their own.
-    const QStringList headings = { QStringLiteral("NO"), QStringLiteral("切寸法 ～ まで"), QStringLiteral("定尺"),
-        QStringLiteral("削除"), QStringLiteral("挿入") };
+    // Headings of the three row columns over bounds and stock length; NO, 削除 and 挿入 stay hidden, as no row
+    // set has a column for them.
+    const struct {
+        const char* text;
+        int left;
+        bool shown;
+    } headings[] = { { "NO", 0, false }, { "切寸法 ～ まで", 500, true }, { "定尺", 2080, true }, { "削除", 0, false },
+        { "挿入", 0, false } };
     for (int column = 0; column < 3; ++column) {
         auto* panel = new Panel3D(m_base);
         panel->setObjectName(QStringLiteral("SSPanel1_%1").arg(column));
         panel->setGeometry(twipsRect(160 + column * ColumnPitch, 45, 2700, 340));
-        for (int k = 0; k < headings.size(); ++k) {
-            QLabel* label = makeLabel(panel, headings[k], 10);
+        for (int k = 0; k < 5; ++k) {
+            QLabel* label = makeLabel(panel, QString::fromUtf8(headings[k].text), 10);
             label->setObjectName(QStringLiteral("Label1_%1").arg(column * 5 + k));
-            label->setVisible(k == 1 || k == 2);
+            label->move(twipsToPixels(headings[k].left), twipsToPixels(60));
+            label->setVisible(headings[k].shown);
         }
-        panel->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(column * 5 + 1))
-            ->move(twipsToPixels(500), twipsToPixels(60));
-        panel->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(column * 5 + 2))
-            ->move(twipsToPixels(2080), twipsToPixels(60));
     }
 
     m_table = new QWidget(m_base);
