@@ -8,9 +8,10 @@
 // must never carry another project's record). Each kind then ends as written, no data, cancelled or failed;
 // "バックアップ完了" is shown only when no kind failed, otherwise the failed kinds are listed.
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
-#include "common/KindOutcome.h"
+#include "backupset/BackupKinds.h"
+#include "backupset/KindOutcome.h"
+#include "platform/ArchiverCall.h"
+#include "platform/Services.h"
 
 #include <QString>
 
@@ -44,13 +45,13 @@ public:
         std::vector<std::pair<BackupKind, KindOutcome>> kinds; // the kinds that ran, in their order
     };
 
-    BackupRun(FamilyState& state, MessageBoxes& boxes, ProcessLauncher& launcher, EventPump& pump,
-        ArchiverCall archiver, BackupRunView& view)
+    // pump: the pump of this run (the window makes it from services.makeEventPump).
+    BackupRun(FamilyState& state, const Services& services, EventPump& pump, BackupRunView& view)
         : m_state(state)
-        , m_boxes(boxes)
-        , m_launcher(launcher)
+        , m_boxes(services.boxes)
+        , m_launcher(services.launcher)
         , m_pump(pump)
-        , m_archiver(std::move(archiver))
+        , m_archiver(services.archiver)
         , m_view(view)
     {
     }

@@ -1,14 +1,14 @@
 #include "backup/BackupWindow.h"
 
-#include "common/DriveList.h"
-#include "common/FamilyStartUp.h"
-#include "common/GridView.h"
-#include "common/NumberBox.h"
-#include "common/Panel3D.h"
-#include "common/ProjectPicker.h"
-#include "common/WindowParts.h"
+#include "backup/BackupStartUp.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "forms/GridView.h"
+#include "forms/Panel3D.h"
+#include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 #include "platform/MessageBoxes.h"
-#include "platform/UiMetrics.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,10 +23,10 @@ const double RowHeight = 420;
 
 } // namespace
 
-BackupWindow::BackupWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
+BackupWindow::BackupWindow(Services services, QWidget* parent)
     : FamilyWindow({ QStringLiteral("BACKUP2"), QStringLiteral("データバックアップ"),
                        QStringLiteral("工事別・データバックアップ"), 15270, 11145 },
-        boxes, launcher, parent)
+        std::move(services), parent)
 {
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
@@ -74,11 +74,8 @@ BackupWindow::~BackupWindow() = default;
 
 bool BackupWindow::startUp()
 {
-    FamilyStartUp startUp(m_state, m_boxes, m_launcher);
-    if (!startRegistry(startUp))
+    if (!startBackupProgram(m_state, m_services, *this))
         return false;
-    centreAndPreviewKeys();
-    startUp.checkSdNames(4);
     if (!loadProjectGrid(*m_picker))
         return false;
     m_numberBox->setText(QString::number(m_state.currentProjectNo));
@@ -90,7 +87,7 @@ bool BackupWindow::startUp()
 void BackupWindow::runBackup()
 {
     runGuarded([this](EventPump& pump) {
-        BackupRun run(m_state, m_boxes, m_launcher, pump, archiver, *this);
+        BackupRun run(m_state, m_services, pump, *this);
         m_lastRun = run.run(m_numberBox->text(), m_drives->drive());
     });
 }

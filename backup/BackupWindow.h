@@ -4,7 +4,7 @@
 // startUp() is the window's load handler: when it gives false the program ends without showing the window.
 
 #include "backup/BackupRun.h"
-#include "common/FamilyWindow.h"
+#include "family/FamilyWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class ProjectPicker;
 class BackupWindow : public FamilyWindow, private BackupRunView {
     Q_OBJECT
 public:
-    BackupWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    explicit BackupWindow(Services services, QWidget* parent = nullptr);
     ~BackupWindow() override;
 
     bool startUp();

@@ -1,9 +1,11 @@
 // QVBACKUP: backs up one project's data to a chosen drive as a backup set.
 
 #include "backup/BackupWindow.h"
+#include "forms/ProgramSetup.h"
+#include "forms/QtEventPump.h"
+#include "forms/QtMessageBoxes.h"
+#include "lha/Unlha.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProgramSetup.h"
-#include "platform/QtMessageBoxes.h"
 
 #include <QApplication>
 
@@ -13,7 +15,8 @@ int main(int argc, char** argv)
     krm::setUpProgram(QStringLiteral("QVBACKUP"));
     krm::QtMessageBoxes boxes;
     krm::HostProcessLauncher launcher;
-    krm::BackupWindow window(boxes, launcher);
+    const krm::Services services { boxes, launcher, krm::lha::Run_Unlha, krm::QtEventPump::factory() };
+    krm::BackupWindow window(services);
     boxes.setParent(&window);
     if (!window.startUp())
         return 0;

@@ -7,11 +7,11 @@
 //
 //   backup_volumes_bench [size in MiB, default 1024] [rounds, default 7]
 
-#include "common/BackupProfile.h"
-#include "common/BackupSetFormat.h"
-#include "common/VolumeWriter.h"
+#include "backupset/BackupProfile.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/VolumeWriter.h"
 #include "platform/Drives.h"
-#include "platform/EventPump.h"
+#include "forms/QtEventPump.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 
 #include "lha/ArchiveExtractor.h"
 #include "lha/ArchiveWriter.h"
-#include "tests/support/fixtures/DrawingBuilder.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/DrawingBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,12 +6,12 @@
 //
 //   media_scan_bench [rounds, default 15]
 
-#include "common/ProjectRecordFile.h"
+#include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
 #include "platform/Drives.h"
 #include "restore/MediaScan.h"
 #include "restore/SourceList.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
+#include "fixtures/RegistryBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 //
 //   restore_join_bench [work folder]   (default: a fresh folder below the system's temporary folder)
 
-#include "common/BackupSetFormat.h"
+#include "backupset/BackupSetFormat.h"
 #include "platform/Drives.h"
-#include "platform/EventPump.h"
+#include "forms/QtEventPump.h"
 #include "platform/MessageBoxes.h"
 #include "restore/RestorePlacing.h"
 #include "restore/SetReader.h"

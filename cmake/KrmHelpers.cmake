@@ -1,9 +1,16 @@
-# krm_add_library(name SOURCES ... LIBS ...): a static library of one layer or program logic.
+# krm_add_library(name SOURCES ... LIBS ...): a static library of one layer or of a program's windows.
 function(krm_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# krm_add_logic_library(name SOURCES ... LIBS ...): a library of logic, which must not reach Qt Widgets; the
+# check at the end of the configuration (krm_check_logic_libraries) and the layering test hold it to that.
+function(krm_add_logic_library name)
+  krm_add_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KRM_LOGIC_LIBRARIES ${name})
 endfunction()
 
 # krm_add_program(name SOURCES ... LIBS ...): one deliverable, named as the deliverable.
@@ -14,15 +21,73 @@ function(krm_add_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# krm_add_test(name SOURCES ... LIBS ...): one GoogleTest executable, run offscreen under CTest.
-# Every test links the shared main that creates the QApplication and the test support library.
+# The libraries a target links, directly or through other libraries of this project.
+function(krm_linked_libraries target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    get_target_property(links ${current} LINK_LIBRARIES)
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      if(link AND NOT link IN_LIST seen AND NOT link MATCHES "^\\$<")
+        list(APPEND seen ${link})
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a logic library reaches Qt Widgets (or Qt's printing, which brings it along),
+# and writes the sources of the logic libraries for the include check of the layering test.
+function(krm_check_logic_libraries)
+  get_property(logic GLOBAL PROPERTY KRM_LOGIC_LIBRARIES)
+  set(sources)
+  foreach(target IN LISTS logic)
+    krm_linked_libraries(${target} linked)
+    foreach(forbidden Qt6::Widgets Qt6::PrintSupport Qt::Widgets Qt::PrintSupport)
+      if(forbidden IN_LIST linked)
+        message(FATAL_ERROR "The logic library ${target} links ${forbidden}: logic must not reach widgets.")
+      endif()
+    endforeach()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(target_sources ${target} SOURCES)
+    foreach(source IN LISTS target_sources)
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${dir}/${source})
+      endif()
+      list(APPEND sources ${source})
+    endforeach()
+  endforeach()
+  list(JOIN sources "\n" listing)
+  file(WRITE ${PROJECT_BINARY_DIR}/logic-sources.txt "${listing}\n")
+endfunction()
+
+# krm_add_test(name SOURCES ... LIBS ... [TIMEOUT s] [LABELS label]): one GoogleTest executable whose tests
+# CTest runs one by one, so that they run side by side. Every test links the shared main, which creates the
+# QApplication and sets the tests' environment (offscreen windows, the source and build folders, leak checks),
+# and the test support library.
 function(krm_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LABELS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 900)
+  endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS ${name})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE krm_test_support krm_test_main ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;KRM_SOURCE_DIR=${PROJECT_SOURCE_DIR};KRM_BINARY_DIR=${PROJECT_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0"
-    TIMEOUT 900)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${ARG_LABELS})
 endfunction()

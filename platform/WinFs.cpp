@@ -11,6 +11,9 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace krm::winfs {
 namespace {
@@ -205,6 +208,24 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
         return Status::failure(describe(toWinPath, target.errorString()));
     if (!target.commit())
         return Status::failure(describe(toWinPath, target.errorString()));
+    return Status::success();
+}
+
+Status replaceFile(const QString& fromWinPath, const QString& toWinPath)
+{
+    const auto from = hostPath(fromWinPath);
+    if (!from)
+        return from.status();
+    const auto to = hostPath(toWinPath);
+    if (!to)
+        return to.status();
+    if (!QFileInfo(*from).isFile())
+        return Status::failure(describe(fromWinPath, QStringLiteral("ファイルが見つかりません。")));
+    if (QFileInfo(*to).isDir())
+        return Status::failure(describe(toWinPath, QStringLiteral("同じ名前のフォルダがあります。")));
+    // rename(2) replaces the target atomically; QFile::rename would refuse an existing target.
+    if (std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) != 0)
+        return Status::failure(describe(toWinPath, QString::fromLocal8Bit(std::strerror(errno))));
     return Status::success();
 }
 

@@ -39,6 +39,11 @@ Result<int> removeMatching(const QString& winPattern);
 // name and renamed over it only when complete, so a failed copy leaves the old target as it was.
 Status copyFile(const QString& fromWinPath, const QString& toWinPath);
 
+// Name ... As over an existing file: the file takes the target's name, and a file of that name (its spelling
+// kept) is replaced in the same step, so the name never stands without a file. Fails when the source is no
+// file, the target is a folder, or the two lie on different drives.
+Status replaceFile(const QString& fromWinPath, const QString& toWinPath);
+
 // Writes the bytes as the whole new content of the file, by a temporary file renamed into place.
 Status writeFileAtomically(const QString& winPath, const QByteArray& bytes);
 Result<QByteArray> readFile(const QString& winPath);

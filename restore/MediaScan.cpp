@@ -1,8 +1,8 @@
 #include "restore/MediaScan.h"
 
-#include "common/BackupSetFormat.h"
-#include "common/ProjectRecordFile.h"
-#include "common/SiteNames.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/ProjectRecordFile.h"
+#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "platform/WinFs.h"

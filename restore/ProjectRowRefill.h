@@ -19,7 +19,7 @@
 // written. A target row that is not there, or a registry that cannot be written (locked, read only, disk full),
 // still gives the record read, with `saved` holding why nothing was written. Throws nothing.
 
-#include "common/ProjectRecordFile.h"
+#include "backupset/ProjectRecordFile.h"
 #include "platform/Result.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "restore/ReceiveStamp.h"
 
-#include "common/SiteNames.h"
+#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"

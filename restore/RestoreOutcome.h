@@ -3,7 +3,7 @@
 // shown the user whatever the kind needed (medium prompts, missing volumes, failure messages); the outcome is
 // for the run's own decisions and is not to be shown again.
 
-#include "common/BackupKinds.h"
+#include "backupset/BackupKinds.h"
 
 #include <QString>
 

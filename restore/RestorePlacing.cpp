@@ -1,16 +1,16 @@
 #include "restore/RestorePlacing.h"
 
-#include "common/SiteNames.h"
-#include "common/TextNumbers.h"
+#include "backupset/DatabaseHandOver.h"
+#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "restore/DatabaseHandOver.h"
 
 namespace krm {
 namespace {

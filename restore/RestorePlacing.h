@@ -30,8 +30,8 @@
 // stays. The current folder is left in the last folder the data was extracted to (the hand-drawn folder for
 // the hand-drawn data).
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
+#include "backupset/BackupKinds.h"
+#include "platform/ArchiverCall.h"
 #include "platform/Result.h"
 #include "restore/RestoreOutcome.h"
 

@@ -12,8 +12,9 @@
 // failed; the row is refilled only once some kind was placed, the processing rows are stamped only when the
 // processing data was placed and the registrations only when the takeoff data was.
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
+#include "backupset/BackupKinds.h"
+#include "platform/ArchiverCall.h"
+#include "platform/Services.h"
 #include "restore/RestoreOutcome.h"
 
 #include <QString>
@@ -65,11 +66,12 @@ public:
         bool registrationsStamped = false;
     };
 
-    RestoreRun(FamilyState& state, MessageBoxes& boxes, EventPump& pump, ArchiverCall archiver, RestoreRunView& view)
+    // pump: the pump of this run (the window makes it from services.makeEventPump).
+    RestoreRun(FamilyState& state, const Services& services, EventPump& pump, RestoreRunView& view)
         : m_state(state)
-        , m_boxes(boxes)
+        , m_boxes(services.boxes)
         , m_pump(pump)
-        , m_archiver(std::move(archiver))
+        , m_archiver(services.archiver)
         , m_view(view)
     {
     }

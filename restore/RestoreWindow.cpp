@@ -1,19 +1,18 @@
 #include "restore/RestoreWindow.h"
 
-#include "common/DriveList.h"
-#include "common/FamilyStartUp.h"
-#include "common/GridView.h"
-#include "common/NumberBox.h"
-#include "common/Panel3D.h"
-#include "common/ProjectPicker.h"
-#include "common/WaitDialog.h"
-#include "common/WindowParts.h"
 #include "db/DbError.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "forms/GridView.h"
+#include "forms/Panel3D.h"
+#include "forms/UiMetrics.h"
+#include "forms/WaitDialog.h"
+#include "forms/WindowParts.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
-#include "platform/UiMetrics.h"
 #include "restore/MediaScan.h"
-#include "restore/NameSplitColumnUpgrade.h"
+#include "restore/RestoreStartUp.h"
 #include "restore/SourceListModel.h"
 
 #include <QHeaderView>
@@ -32,7 +31,6 @@ const double DesignHeight = 11145;
 const double GridWidth = 7695;
 const double RowTop = 660;
 const double RowHeight = 420;
-const int SteelGradeCodes = 10;
 
 // Picture1: a red arrow from the backup grid to the project grid.
 QPixmap rightArrow(QSize size)
@@ -53,10 +51,10 @@ QPixmap rightArrow(QSize size)
 
 } // namespace
 
-RestoreWindow::RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent)
+RestoreWindow::RestoreWindow(Services services, QWidget* parent)
     : FamilyWindow({ QStringLiteral("RESTORE2"), QStringLiteral("データバックアップ"),
                        QStringLiteral("工事別・データリストア"), DesignWidth, DesignHeight },
-        boxes, launcher, parent)
+        std::move(services), parent)
 {
 
     m_sourceGrid = new GridView(this);
@@ -138,12 +136,8 @@ RestoreWindow::~RestoreWindow() = default;
 
 bool RestoreWindow::startUp()
 {
-    FamilyStartUp startUp(m_state, m_boxes, m_launcher);
-    if (!startRegistry(startUp))
+    if (!startRestoreProgram(m_state, m_services, *this))
         return false;
-    upgradeNameSplitColumn(m_state.registry());
-    centreAndPreviewKeys();
-    startUp.checkSdNames(SteelGradeCodes);
     if (!loadProjectGrid(*m_picker))
         return false;
     setupBackupGrid();
@@ -293,7 +287,7 @@ void RestoreWindow::runRestore()
     runGuarded([this](EventPump& pump) {
         // The set reader takes the drive list's drive as the medium's drive.
         m_sourceDrive = listedDrive();
-        RestoreRun run(m_state, m_boxes, pump, archiver, *this);
+        RestoreRun run(m_state, m_services, pump, *this);
         m_lastRun = run.run(RestoreRequest { m_sourceBox->text(), m_targetBox->text(), m_sourceDrive }, m_sourceList);
     });
 }

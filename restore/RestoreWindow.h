@@ -9,7 +9,7 @@
 // listed sets (SourceList.h). startUp() is the window's load handler: when it gives false the program ends
 // without showing the window.
 
-#include "common/FamilyWindow.h"
+#include "family/FamilyWindow.h"
 #include "restore/RestoreRun.h"
 #include "restore/SourceList.h"
 
@@ -30,7 +30,7 @@ class SourceListModel;
 class RestoreWindow : public FamilyWindow, private RestoreRunView {
     Q_OBJECT
 public:
-    RestoreWindow(MessageBoxes& boxes, ProcessLauncher& launcher, QWidget* parent = nullptr);
+    explicit RestoreWindow(Services services, QWidget* parent = nullptr);
     ~RestoreWindow() override;
 
     bool startUp();

@@ -1,6 +1,6 @@
 #include "restore/RowStore.h"
 
-#include "common/TextNumbers.h"
+#include "office/TextNumbers.h"
 
 namespace krm {
 

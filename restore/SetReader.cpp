@@ -1,9 +1,9 @@
 #include "restore/SetReader.h"
 
-#include "common/BackupSetFormat.h"
-#include "common/CopyPacer.h"
-#include "common/FileVolumeSink.h"
-#include "common/ProjectRecordFile.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/CopyPacer.h"
+#include "backupset/FileVolumeSink.h"
+#include "backupset/ProjectRecordFile.h"
 #include "platform/Cp932.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"

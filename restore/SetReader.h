@@ -24,8 +24,8 @@
 // copy block of 10,000 bytes on the floppy drive, and elsewhere as many blocks as take about 20 ms
 // (CopyPacer.h), as the volume writer paces its writing. Memory stays the same whatever the size of the set.
 
-#include "common/ArchiverCall.h"
-#include "common/BackupKinds.h"
+#include "backupset/BackupKinds.h"
+#include "platform/ArchiverCall.h"
 #include "restore/RestoreOutcome.h"
 #include "restore/RestorePlacing.h"
 

@@ -1,6 +1,6 @@
 #include "restore/SourceList.h"
 
-#include "common/TextNumbers.h"
+#include "office/TextNumbers.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // cell. Columns "No" (column 0 of the store) and "コピーしてある工事名" (column 1); the cells are shown as
 // plain text. Like the project grid, the grid is read only: it never asks to edit, add or delete rows.
 
-#include "common/ProjectGridModel.h"
+#include "family/ProjectGridModel.h"
 #include "restore/RowStore.h"
 
 #include <QAbstractTableModel>

@@ -1,8 +1,10 @@
 // QVRESTOR: puts a project's backup set from a chosen drive back into a project of this computer.
 
+#include "forms/ProgramSetup.h"
+#include "forms/QtEventPump.h"
+#include "forms/QtMessageBoxes.h"
+#include "lha/Unlha.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProgramSetup.h"
-#include "platform/QtMessageBoxes.h"
 #include "restore/RestoreWindow.h"
 
 #include <QApplication>
@@ -13,7 +15,8 @@ int main(int argc, char** argv)
     krm::setUpProgram(QStringLiteral("QVRESTOR"));
     krm::QtMessageBoxes boxes;
     krm::HostProcessLauncher launcher;
-    krm::RestoreWindow window(boxes, launcher);
+    const krm::Services services { boxes, launcher, krm::lha::Run_Unlha, krm::QtEventPump::factory() };
+    krm::RestoreWindow window(services);
     boxes.setParent(&window);
     if (!window.startUp())
         return 0;

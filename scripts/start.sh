@@ -17,6 +17,9 @@ if [ -z "${KRM_DRIVES:-}" ]; then
   mkdir -p "$data_home/krm/c" "$data_home/krm/d"
 fi
 
+# Without printers of the user's own naming, the tally printer writes PDF files.
+export KRM_PDF_PRINTERS="${KRM_PDF_PRINTERS-EPSON VP-4200=$data_home/krm/pdf}"
+
 c_root=$(echo "$KRM_DRIVES" | tr ';' '\n' | sed -n 's/^[cC]=//p')
 if [ -x "$build/bin/make_sample_office" ] && [ -z "$(find "$c_root" -maxdepth 3 -iname 'bexlin.mdb' 2>/dev/null)" ]; then
   "$build/bin/make_sample_office"

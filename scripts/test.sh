@@ -17,3 +17,9 @@ if compgen -G "$build/screenshots/*.png" > /dev/null; then
   echo "Screenshots:"
   ls -1 "$build"/screenshots/*.png | sed 's/^/  /'
 fi
+
+# Pages the printing tests printed.
+if compgen -G "$build/pdf/*.pdf" > /dev/null; then
+  echo "Printed pages:"
+  ls -1 "$build"/pdf/*.pdf | sed 's/^/  /'
+fi

@@ -1,7 +1,8 @@
 #include "stocklength/DiameterColumn.h"
 
-#include "common/WindowParts.h"
-#include "platform/UiMetrics.h"
+#include "forms/CommandButton.h"
+#include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 #include "stocklength/DiameterGroups.h"
 
 #include <QLabel>
@@ -111,11 +112,10 @@ DiameterColumn::DiameterColumn(QWidget* parent)
         line->hide();
         m_lines[border] = line;
     }
-    m_rebuild = new QPushButton(QStringLiteral("グループ登録"), this);
+    m_rebuild = new CommandButton(QStringLiteral("グループ登録"), this);
     m_rebuild->setObjectName(QStringLiteral("SSCmdGroupWake"));
     m_rebuild->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 11, true));
     m_rebuild->setGeometry(twipsRect(100, 6630, 2000, 500));
-    m_rebuild->setAutoDefault(true);
     connect(m_rebuild, &QPushButton::clicked, this, [this] {
         if (onRebuildClicked)
             onRebuildClicked();
@@ -149,11 +149,10 @@ void DiameterColumn::showGroups(const DiameterGroups& groups)
         band->lower(); // behind the button, arrows and labels of its group
         m_bands.push_back(band);
 
-        auto* button = new QPushButton(QString::number(group), this);
+        auto* button = new CommandButton(QString::number(group), this);
         button->setObjectName(QStringLiteral("SSCmdGroup%1").arg(group));
         button->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
         button->setGeometry(twipsRect(ButtonLeft, place.buttonTop, ButtonWidth, place.height));
-        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, group] {
             if (onGroupClicked)
                 onGroupClicked(group);

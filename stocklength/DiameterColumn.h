@@ -3,7 +3,7 @@
 // their lines between them, the group buttons with their coloured bands behind the labels, and the button
 // グループ登録. Clicks are handed to the callbacks; what they mean is the editor's.
 
-#include "common/Panel3D.h"
+#include "forms/Panel3D.h"
 #include "stocklength/EditorView.h"
 
 #include <QColor>

@@ -1,9 +1,10 @@
 #include "stocklength/LunderWindow.h"
 
-#include "common/Panel3D.h"
-#include "common/WindowParts.h"
-#include "platform/EventPump.h"
-#include "platform/UiMetrics.h"
+#include "forms/CommandButton.h"
+#include "forms/KeyPreview.h"
+#include "forms/Panel3D.h"
+#include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 #include "stocklength/DiameterColumn.h"
 #include "stocklength/RowBox.h"
 #include "stocklength/WindowLayout.h"
@@ -40,24 +41,18 @@ void setBase(QWidget* widget, const QColor& colour)
 
 QPushButton* makeButton(QWidget* parent, const QString& text, const QString& objectName, const QRect& geometry)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new CommandButton(text, parent);
     button->setObjectName(objectName);
     button->setFont(windowsFont(UiFont, 11, true));
     button->setGeometry(geometry);
-    // Enter presses a button that has the focus.
-    button->setAutoDefault(true);
     return button;
 }
 
 } // namespace
 
-LunderWindow::LunderWindow(MessageBoxes& boxes, QWidget* parent)
+LunderWindow::LunderWindow(MessageBoxes& boxes, EventPumpFactory makeEventPump, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_editor(*this, boxes, [this]() -> std::unique_ptr<EventPump> {
-        if (makeEventPump)
-            return makeEventPump();
-        return std::make_unique<QtEventPump>();
-    })
+    , m_editor(*this, boxes, std::move(makeEventPump))
 {
     setObjectName(QStringLiteral("Lunder"));
     setWindowTitle(QStringLiteral("定尺･取合せの設定"));

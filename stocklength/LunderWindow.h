@@ -4,6 +4,7 @@
 // back buttons, all at their twips. It shows what the editor tells it and hands it every key, click and focus
 // change; F1 and Esc reach the editor before any control.
 
+#include "platform/EventPump.h"
 #include "stocklength/EditorView.h"
 #include "stocklength/StockLengthEditor.h"
 
@@ -18,7 +19,6 @@ class QPushButton;
 class QTimer;
 
 namespace krm {
-class EventPump;
 class KeyPreview;
 class MessageBoxes;
 class Panel3D;
@@ -32,7 +32,8 @@ class RowBox;
 class LunderWindow : public QWidget, private EditorView {
     Q_OBJECT
 public:
-    explicit LunderWindow(MessageBoxes& boxes, QWidget* parent = nullptr);
+    // makeEventPump makes the pump of each action (the real one keeps user input out while the action runs).
+    LunderWindow(MessageBoxes& boxes, EventPumpFactory makeEventPump, QWidget* parent = nullptr);
     ~LunderWindow() override;
 
     // The start-up: false, after its message, when the program ends (another copy runs, the database does not
@@ -41,9 +42,6 @@ public:
 
     StockLengthEditor& editor() { return m_editor; }
     RowBox* rowBox(int row, RowField field) const;
-
-    // Tests replace the pump that keeps user input out during an action.
-    std::function<std::unique_ptr<EventPump>()> makeEventPump;
 
 signals:
     void ended();

@@ -30,7 +30,7 @@ QString fullWidthNumber(int number)
 
 } // namespace
 
-StockLengthEditor::StockLengthEditor(EditorView& view, MessageBoxes& boxes, PumpFactory makePump)
+StockLengthEditor::StockLengthEditor(EditorView& view, MessageBoxes& boxes, EventPumpFactory makePump)
     : m_view(view)
     , m_boxes(boxes)
     , m_makePump(std::move(makePump))

@@ -7,6 +7,7 @@
 // event pump keeps user input out of the window, and an action asked for inside another one is not started.
 
 #include "db/Database.h"
+#include "platform/EventPump.h"
 #include "stocklength/DiameterGroups.h"
 #include "stocklength/LoadedRows.h"
 #include "stocklength/RowEntry.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 namespace krm {
-class EventPump;
 class MessageBoxes;
 class SingleInstance;
 namespace db {
@@ -30,9 +30,7 @@ class EditorView;
 
 class StockLengthEditor {
 public:
-    using PumpFactory = std::function<std::unique_ptr<EventPump>()>;
-
-    StockLengthEditor(EditorView& view, MessageBoxes& boxes, PumpFactory makePump);
+    StockLengthEditor(EditorView& view, MessageBoxes& boxes, EventPumpFactory makePump);
     ~StockLengthEditor();
 
     // First step of the start-up: false, after its message, when another copy of the program runs.
@@ -83,7 +81,7 @@ private:
 
     EditorView& m_view;
     MessageBoxes& m_boxes;
-    PumpFactory m_makePump;
+    EventPumpFactory m_makePump;
     RowEntry m_entry;
     std::shared_ptr<SingleInstance> m_singleCopy;
     std::optional<db::Database> m_connection;

@@ -1,7 +1,8 @@
 // Lunder: edits the table of cut-length ranges and stock lengths per bar diameter and diameter group.
 
-#include "platform/ProgramSetup.h"
-#include "platform/QtMessageBoxes.h"
+#include "forms/ProgramSetup.h"
+#include "forms/QtEventPump.h"
+#include "forms/QtMessageBoxes.h"
 #include "stocklength/LunderWindow.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     krm::setUpProgram(QStringLiteral("Lunder"));
     krm::QtMessageBoxes boxes;
-    krm::stocklength::LunderWindow window(boxes);
+    krm::stocklength::LunderWindow window(boxes, krm::QtEventPump::factory());
     boxes.setParent(&window);
     QObject::connect(&window, &krm::stocklength::LunderWindow::ended, &app, &QApplication::quit);
     if (!window.startUp())

@@ -9,7 +9,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +72,11 @@ std::vector<PlannedFile> plan(const QString& drive)
                 fixtures::createCustomerTable(created, customers());
             }),
         database(data + "genbaORG.mdb", [](const QString& host) { fixtures::buildSiteTemplate(host); }),
+        // The takeoff template in use and the newer one beside it, waiting for the template converter.
+        database(data + "Hiroikhn.mdb",
+            [](const QString& host) { fixtures::buildTakeoffDatabase(host, takeoffTemplate()); }),
+        database(data + "Compact.mdb",
+            [](const QString& host) { fixtures::buildTakeoffDatabase(host, newTakeoffTemplate()); }),
     };
     for (int project : ProjectsWithData) {
         const QString number = QStringLiteral("%1").arg(project, 3, 10, QLatin1Char('0'));

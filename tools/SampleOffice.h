@@ -1,7 +1,9 @@
 #pragma once
 // Fills one drive with the sample office, so that a new user sees every program working at once:
-//   in \KRM\DATA: BEXLIN.MDB, STEEL.INI, Kyaku.mdb, genbaORG.mdb, GENBA001.MDB and GENBA002.MDB with their
-//     takeoff databases Hiroi001.mdb and Hiroi002.mdb and image folders GENBA001 and GENBA002 (.bmp sketches);
+//   in \KRM\DATA: BEXLIN.MDB, STEEL.INI, Kyaku.mdb, genbaORG.mdb, the takeoff template Hiroikhn.mdb with the
+//     newer template Compact.mdb beside it, GENBA001.MDB and GENBA002.MDB with their takeoff databases
+//     Hiroi001.mdb and Hiroi002.mdb (specification sets included) and image folders GENBA001 and GENBA002
+//     (.bmp sketches);
 //   in \HEIMEN\DATA: HEIMEN3D001.MDB, HEIMEN3D002.MDB and per-floor files HEIMEN2DataFile...;
 //   in \KRM\Mokuzo: MokuzoData001.mdb, MokuzoKoji001.mdb and the same for 002.
 // It never touches what is there: when the data folder holds anything, or any of the files exists already,

@@ -21,7 +21,7 @@ std::vector<fixtures::PartName> partNames(const QStringList& names)
 
 std::vector<fixtures::Customer> customers()
 {
-    return {
+    std::vector<fixtures::Customer> all = {
         { 1, "株式会社見本建設", "100-0001", "東京都見本区一丁目１番１号", "見本ビル３階", "03-0000-0001",
             "03-0000-0002" },
         { 2, "例題工務店", "200-0002", "神奈川県例題市二丁目２番２号", "", "045-000-0003", "045-000-0004" },
@@ -30,6 +30,20 @@ std::vector<fixtures::Customer> customers()
             "048-000-0008" },
         { 5, "サンプル住建", "500-0005", "東京都サンプル区五丁目５番５号", "", "03-0000-0009", "03-0000-0010" },
     };
+    // Enough customers for a list of two pages and two label sheets, with a gap in the numbers (23 to 29) as
+    // offices have where customers were removed.
+    const QStringList more = { "見本鉄筋工業", "例題ゼネコン株式会社", "架空土木", "試験ホーム", "サンプル設計事務所",
+        "見本リフォーム", "例題開発株式会社", "架空ハウジング", "試験工業所", "サンプル建材店", "見本不動産",
+        "例題建設共同企業体", "架空基礎工業", "試験鋼材株式会社", "サンプル型枠", "見本圧接工業", "例題住宅",
+        "架空コンクリート", "試験重機" };
+    for (int i = 0; i < more.size(); ++i) {
+        const int code = i < 17 ? 6 + i : 30 + i - 17;
+        const QString n = QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
+        all.push_back({ code, more[i], QStringLiteral("1%1-%2").arg(code, 2, 10, QLatin1Char('0')).arg(n),
+            QStringLiteral("東京都見本区%1番地").arg(code), code % 3 == 0 ? QString() : QStringLiteral("見本ビル"),
+            QStringLiteral("03-1000-%1").arg(n), code % 4 == 0 ? QString() : QStringLiteral("03-2000-%1").arg(n) });
+    }
+    return all;
 }
 
 fixtures::RegistrySpec registry()
@@ -94,9 +108,20 @@ fixtures::SiteSpec site(int project)
     return wanted;
 }
 
+fixtures::TakeoffSpec takeoffTemplate()
+{
+    return fixtures::templateSpec(fixtures::SettingsLayout::Old, QStringLiteral("6.4"));
+}
+
+fixtures::TakeoffSpec newTakeoffTemplate()
+{
+    return fixtures::templateSpec(fixtures::SettingsLayout::New, QStringLiteral("6.6"));
+}
+
 fixtures::TakeoffSpec takeoff(int project)
 {
-    fixtures::TakeoffSpec wanted;
+    // A copy of the newer template with the project's own rows.
+    fixtures::TakeoffSpec wanted = newTakeoffTemplate();
     const int base = project * 100;
     wanted.registrations = { { .part = 1, .shape = 1, .an = base + 1 }, { .part = 2, .shape = 0, .an = base + 2 },
         { .part = 3, .shape = 0, .an = base + 3 }, { .part = 4, .shape = 0, .an = base + 4 },

@@ -3,10 +3,10 @@
 // grades, and for projects 1 and 2 processing rows with welds, takeoff registrations, floor-plan marks and
 // wooden data. Every name, address and number is invented; the data are fixed, so two runs make the same files.
 
-#include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
-#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
+#include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/RegistryBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 
 #include <QString>
 
@@ -21,6 +21,9 @@ fixtures::RegistrySpec registry();
 std::vector<fixtures::Customer> customers();
 fixtures::SiteSpec site(int project);
 fixtures::TakeoffSpec takeoff(int project);
+// The takeoff template in use (the layout of version 6.4) and the newer template (6.6) that replaces it.
+fixtures::TakeoffSpec takeoffTemplate();
+fixtures::TakeoffSpec newTakeoffTemplate();
 fixtures::FloorPlanSpec floorPlan(int project);
 
 // The own company name of STEEL.INI [自社名] 会社名.

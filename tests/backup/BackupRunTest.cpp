@@ -1,6 +1,7 @@
 #include "backup/BackupRun.h"
-#include "common/FamilyStartUp.h"
+#include "fixtures/RegistryBuilder.h"
 #include "lha/Unlha.h"
+#include "office/FamilyStartUp.h"
 #include "platform/EventPump.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WinFs.h"
@@ -8,7 +9,7 @@
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
+#include "tests/support/TestServices.h"
 #include "tools/SampleOffice.h"
 
 #include <QFile>
@@ -51,7 +52,7 @@ protected:
 
     BackupRun::Outcome run(const QString& number, const QString& drive, ArchiverCall archiver = lha::Run_Unlha)
     {
-        BackupRun backup(state, boxes, launcher, pump, std::move(archiver), view);
+        BackupRun backup(state, testing::testServices(boxes, launcher, {}, std::move(archiver)), pump, view);
         BackupRun::Outcome outcome = backup.run(number, drive);
         EXPECT_FALSE(view.waitShown); // never left on screen
         return outcome;
@@ -112,7 +113,7 @@ TEST_F(BackupRunTest, HandsTheProjectToTheTransmissionProgramAndWaitsForIt)
         tree.host(QStringLiteral("\\krm\\QVSENDBF.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     HostProcessLauncher realLauncher;
     boxes.expect(QStringLiteral("バックアップ完了"));
-    BackupRun backup(state, boxes, realLauncher, pump, lha::Run_Unlha, view);
+    BackupRun backup(state, testing::testServices(boxes, realLauncher), pump, view);
     EXPECT_EQ(BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("d:")).end);
     QFile sent(marker);
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
@@ -125,7 +126,7 @@ TEST_F(BackupRunTest, MissingTransmissionProgramLetsTheRunGoOn)
 {
     HostProcessLauncher realLauncher;
     boxes.expect(QStringLiteral("バックアップ完了"));
-    BackupRun backup(state, boxes, realLauncher, pump, lha::Run_Unlha, view);
+    BackupRun backup(state, testing::testServices(boxes, realLauncher), pump, view);
     EXPECT_EQ(BackupRun::End::Completed, backup.run(QStringLiteral("1"), QStringLiteral("d:")).end);
     EXPECT_TRUE(tree.exists(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
 }

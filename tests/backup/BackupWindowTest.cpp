@@ -1,17 +1,18 @@
 #include "backup/BackupWindow.h"
-#include "common/DriveList.h"
-#include "common/NumberBox.h"
-#include "common/ProjectPicker.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "fixtures/RegistryBuilder.h"
+#include "forms/UiMetrics.h"
 #include "platform/Cp932.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/UiMetrics.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
 #include "tools/SampleOffice.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ protected:
 
     std::unique_ptr<BackupWindow> started(bool expectWindow = true)
     {
-        auto window = std::make_unique<BackupWindow>(boxes, launcher);
+        auto window = std::make_unique<BackupWindow>(testing::testServices(boxes, launcher));
         EXPECT_EQ(expectWindow, window->startUp());
         if (expectWindow)
             testing::showAndActivate(window.get());
@@ -89,7 +90,7 @@ TEST_F(BackupWindowTest, WithoutSiteDatabaseStartsTheDatabaseToolAndShowsNoWindo
     tree.writeFile(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb"), "not a site database");
     boxes.expect(noSiteDatabase);
     HostProcessLauncher realLauncher;
-    BackupWindow window(boxes, realLauncher);
+    BackupWindow window(testing::testServices(boxes, realLauncher));
     EXPECT_FALSE(window.startUp());
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(boxes.shown().front().title.has_value()); // the program's own title

@@ -2,14 +2,15 @@
 // input out of the window: each box takes the key the user presses, and the run goes on with that answer.
 
 #include "backup/BackupWindow.h"
-#include "common/DriveList.h"
-#include "platform/QtMessageBoxes.h"
+#include "family/DriveList.h"
+#include "fixtures/RegistryBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "forms/QtMessageBoxes.h"
 #include "tests/support/RealBoxAnswers.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
 
 #include <QCoreApplication>
 
@@ -63,7 +64,7 @@ TEST(RealBoxesInARun, EachQuestionTakesItsKeyAndTheRunGoesOnWithTheAnswer)
 
         QtMessageBoxes boxes;
         testing::RecordingProcessLauncher launcher;
-        BackupWindow window(boxes, launcher);
+        BackupWindow window(testing::testServices(boxes, launcher));
         boxes.setParent(&window);
         ASSERT_TRUE(window.startUp());
         testing::showAndActivate(&window);

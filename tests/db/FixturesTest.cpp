@@ -4,11 +4,11 @@
 #include "DbTestSupport.h"
 
 #include "db/TableRows.h"
-#include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
-#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
+#include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/RegistryBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 
 namespace krm::fixtures {
 namespace {

@@ -1,9 +1,9 @@
 // QVBACKUP as a user runs it: started in an X server on the sample office and driven only by keys.
 
 #include "db/Database.h"
+#include "fixtures/SiteDatabaseBuilder.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/LhaListing.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,6 +9,10 @@ ProgramUnderTest::ProgramUnderTest(const QString& program, const QString& displa
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // A program of the sanitizer build checks for leaks at its end, with the tests' suppressions.
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+        QStringLiteral("suppressions=%1/tests/lsan.supp:print_suppressions=0")
+            .arg(qEnvironmentVariable("KRM_SOURCE_DIR")));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setWorkingDirectory(workingFolder);

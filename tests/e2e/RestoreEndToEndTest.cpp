@@ -1,15 +1,16 @@
 // QVRESTOR as a user runs it: a set of the sample office's project 2 on d:, restored by keys in an X server.
 
 #include "backup/BackupRun.h"
-#include "common/FamilyStartUp.h"
-#include "common/FamilyState.h"
 #include "lha/Unlha.h"
+#include "office/FamilyStartUp.h"
+#include "office/FamilyState.h"
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestServices.h"
 
 namespace krm::e2e {
 namespace {
@@ -38,7 +39,7 @@ protected:
         boxes.expect(QStringLiteral("バックアップ完了"));
         NullEventPump pump;
         SilentBackupView view;
-        BackupRun backup(state, boxes, launcher, pump, lha::Run_Unlha, view);
+        BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
         EXPECT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
         return state.registry()
             .query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })

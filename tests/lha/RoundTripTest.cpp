@@ -6,7 +6,7 @@
 #include "lha/ArchiveWriter.h"
 #include "platform/Cp932.h"
 #include "tests/lha/LhaTestSupport.h"
-#include "tests/support/fixtures/DrawingBuilder.h"
+#include "fixtures/DrawingBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -150,6 +150,28 @@ TEST(WinFs, CopyReplacesTheTargetWhole)
     EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
 }
 
+TEST(WinFs, ReplaceGivesTheFileTheTargetsNameInItsOwnSpelling)
+{
+    TempDriveTree tree;
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\Compact.mdb"), "new");
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\HIROIKHN.MDB"), "old");
+    ASSERT_TRUE(
+        winfs::replaceFile(QStringLiteral("\\KRM\\DATA\\compact.mdb"), QStringLiteral("\\KRM\\DATA\\Hiroikhn.mdb"))
+            .ok());
+    EXPECT_EQ(QStringList({ "HIROIKHN.MDB" }), *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*")));
+    EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\HIROIKHN.MDB")));
+
+    // Without a target the file is simply renamed; a missing source or a folder as the target fails.
+    ASSERT_TRUE(
+        winfs::replaceFile(QStringLiteral("\\KRM\\DATA\\HIROIKHN.MDB"), QStringLiteral("\\KRM\\DATA\\New.mdb")).ok());
+    EXPECT_EQ(QStringList({ "New.mdb" }), *winfs::list(QStringLiteral("\\KRM\\DATA\\*.*")));
+    EXPECT_FALSE(
+        winfs::replaceFile(QStringLiteral("\\KRM\\DATA\\missing"), QStringLiteral("\\KRM\\DATA\\New.mdb")).ok());
+    tree.makeFolder(QStringLiteral("\\KRM\\DATA\\Bak"));
+    EXPECT_FALSE(winfs::replaceFile(QStringLiteral("\\KRM\\DATA\\New.mdb"), QStringLiteral("\\KRM\\DATA\\bak")).ok());
+    EXPECT_EQ(QByteArray("new"), tree.readFile(QStringLiteral("\\KRM\\DATA\\New.mdb")));
+}
+
 TEST(WinFs, TrailingBlanksAndPointsOfANameAreDroppedAsOnWindows)
 {
     TempDriveTree tree;

@@ -1,10 +1,10 @@
 #include "restore/MediaScan.h"
 
-#include "common/ProjectRecordFile.h"
+#include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
+#include "fixtures/RegistryBuilder.h"
 #include "restore/SourceList.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "restore/RestorePlacing.h"
 
+#include "fixtures/WoodenDatabaseBuilder.h"
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFile>

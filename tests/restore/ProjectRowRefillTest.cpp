@@ -1,13 +1,13 @@
 #include "restore/ProjectRowRefill.h"
 
-#include "common/ProjectRow.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "fixtures/RegistryBuilder.h"
+#include "office/ProjectRow.h"
 #include "platform/Cp932.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
 
 #include <QStringList>
 

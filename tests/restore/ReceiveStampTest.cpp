@@ -2,11 +2,11 @@
 
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
-#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "restore/RestoreRun.h"
 #include "backup/BackupRun.h"
-#include "common/DriveList.h"
-#include "common/FamilyStartUp.h"
-#include "common/NumberBox.h"
-#include "common/ProjectRecordFile.h"
+#include "backupset/ProjectRecordFile.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
 #include "lha/Unlha.h"
+#include "office/FamilyStartUp.h"
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
 #include "restore/MediaScan.h"
@@ -15,6 +15,7 @@
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tools/SampleOffice.h"
 
@@ -83,7 +84,7 @@ protected:
         ScriptedMessageBoxes backupBoxes;
         backupBoxes.expect(QStringLiteral("バックアップ完了"));
         SilentBackupView backupView;
-        BackupRun backup(state, backupBoxes, launcher, pump, lha::Run_Unlha, backupView);
+        BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
         ASSERT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
     }
 
@@ -91,7 +92,7 @@ protected:
     {
         SourceList list;
         (void)scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
-        RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
+        RestoreRun run(state, testing::testServices(boxes, launcher), pump, view);
         RestoreRun::Outcome outcome = run.run(RestoreRequest { source, target, QStringLiteral("d:") }, list);
         EXPECT_FALSE(view.restMessage);
         return outcome;
@@ -222,7 +223,7 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     boxes.expect(QStringLiteral("リストア元のデータが正しくありません。"));
     SourceList listed;
     ASSERT_TRUE(listed.append(2, QStringLiteral("東町")));
-    RestoreRun run(state, boxes, pump, lha::Run_Unlha, view);
+    RestoreRun run(state, testing::testServices(boxes, launcher), pump, view);
     const RestoreRun::Outcome wrongRecord
         = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("d:") }, listed);
     EXPECT_EQ(RestoreRun::End::Refused, wrongRecord.end);
@@ -253,8 +254,7 @@ TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
 TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
 {
     backUp(2);
-    RestoreWindow window(boxes, launcher);
-    window.makeEventPump = [] { return std::make_unique<NullEventPump>(); };
+    RestoreWindow window(testing::testServices(boxes, launcher, [] { return std::make_unique<NullEventPump>(); }));
     ASSERT_TRUE(window.startUp());
     testing::showAndActivate(&window);
     boxes.expect(

@@ -3,8 +3,8 @@
 
 #include "restore/SetReader.h"
 
-#include "common/BackupSetFormat.h"
-#include "common/SiteNames.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "lha/ArchiveWriter.h"

@@ -1,18 +1,18 @@
 #include "tests/restore/RestoreTestSupport.h"
 
-#include "common/BackupProfile.h"
-#include "common/KindCollectors.h"
-#include "common/VolumeWriter.h"
+#include "backupset/BackupProfile.h"
+#include "backupset/KindCollectors.h"
+#include "backupset/VolumeWriter.h"
 #include "db/Database.h"
+#include "fixtures/DrawingBuilder.h"
+#include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
-#include "tests/support/fixtures/DrawingBuilder.h"
-#include "tests/support/fixtures/FloorPlanDatabaseBuilder.h"
-#include "tests/support/fixtures/SiteDatabaseBuilder.h"
-#include "tests/support/fixtures/TakeoffDatabaseBuilder.h"
-#include "tests/support/fixtures/WoodenDatabaseBuilder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,9 +4,9 @@
 // backup program's own writers and collectors, and snapshots of a drive's files to show that a failed kind
 // left everything as it was.
 
-#include "common/BackupKinds.h"
+#include "backupset/BackupKinds.h"
 #include "restore/RestoreOutcome.h"
-#include "tests/common/BackupSetTestSupport.h"
+#include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"

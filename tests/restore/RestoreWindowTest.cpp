@@ -1,19 +1,20 @@
 #include "restore/RestoreWindow.h"
 
-#include "common/DriveList.h"
-#include "common/NumberBox.h"
-#include "common/ProjectPicker.h"
-#include "common/ProjectRecordFile.h"
-#include "common/WaitDialog.h"
+#include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
+#include "family/DriveList.h"
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "fixtures/RegistryBuilder.h"
+#include "forms/UiMetrics.h"
+#include "forms/WaitDialog.h"
 #include "platform/PrivateProfile.h"
-#include "platform/UiMetrics.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tests/support/fixtures/RegistryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,7 +101,7 @@ protected:
 
     std::unique_ptr<RestoreWindow> started(bool expectWindow = true)
     {
-        auto window = std::make_unique<RestoreWindow>(boxes, launcher);
+        auto window = std::make_unique<RestoreWindow>(testing::testServices(boxes, launcher));
         EXPECT_EQ(expectWindow, window->startUp());
         if (expectWindow)
             testing::showAndActivate(window.get());

@@ -3,9 +3,9 @@
 
 #include "restore/SetReader.h"
 
-#include "common/BackupProfile.h"
-#include "common/BackupSetFormat.h"
-#include "common/VolumeWriter.h"
+#include "backupset/BackupProfile.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/VolumeWriter.h"
 #include "db/Database.h"
 #include "lha/Unlha.h"
 #include "tests/restore/RestoreTestSupport.h"

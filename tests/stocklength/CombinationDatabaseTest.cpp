@@ -1,8 +1,8 @@
 #include "stocklength/CombinationDatabase.h"
 #include "db/DbError.h"
+#include "fixtures/CombinationDatabaseBuilder.h"
 #include "platform/EventPump.h"
 #include "tests/stocklength/StockLengthTestSupport.h"
-#include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFile>

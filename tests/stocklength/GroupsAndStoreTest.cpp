@@ -1,9 +1,9 @@
 #include "db/DbError.h"
+#include "fixtures/CombinationDatabaseBuilder.h"
 #include "platform/EventPump.h"
 #include "stocklength/CombinationStore.h"
 #include "stocklength/DiameterGroups.h"
 #include "tests/stocklength/StockLengthTestSupport.h"
-#include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
 #include <QFile>
 

@@ -1,10 +1,11 @@
-#include "common/Panel3D.h"
+#include "fixtures/CombinationDatabaseBuilder.h"
+#include "forms/Panel3D.h"
+#include "forms/QtEventPump.h"
+#include "forms/UiMetrics.h"
 #include "platform/EventPump.h"
-#include "platform/UiMetrics.h"
 #include "stocklength/CombinationDatabase.h"
 #include "stocklength/DiameterColumn.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
-#include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -349,7 +350,7 @@ TEST_F(LunderRegisterTest, ExitWithChangedRows)
         if (shown.text == test::ExitQuestion && watched)
             atConfirmation = { row(*watched, 1), row(*watched, 40) };
     });
-    LunderWindow window(watching);
+    LunderWindow window(watching, QtEventPump::factory());
     watched = &window;
     ASSERT_TRUE(window.startUp());
     testing::showAndActivate(&window);
@@ -399,7 +400,8 @@ public:
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(focused, &press);
             }
-            QTest::mouseClick(m_window.findChild<QPushButton*>(QStringLiteral("SSCmdGroup2")), Qt::LeftButton);
+            if (auto* group = m_window.findChild<QPushButton*>(QStringLiteral("SSCmdGroup2")))
+                QTest::mouseClick(group, Qt::LeftButton);
         }
         m_real.pump();
     }
@@ -412,8 +414,12 @@ private:
 
 TEST_F(LunderRegisterTest, NoInputReachesTheWindowDuringARegisterOrALoad)
 {
-    auto window = startedOnSamples();
-    window->makeEventPump = [&] { return std::make_unique<MeddlingPump>(*window); };
+    startedOnSamples().reset();
+    LunderWindow* meddled = nullptr;
+    auto window = std::make_unique<LunderWindow>(boxes, [&] { return std::make_unique<MeddlingPump>(*meddled); });
+    meddled = window.get();
+    ASSERT_TRUE(window->startUp());
+    testing::showAndActivate(window.get());
     retype(*window, 1, RowField::Stock, QStringLiteral("5"));
     boxes.expect(Registered35);
     pressKey(Qt::Key_F1);

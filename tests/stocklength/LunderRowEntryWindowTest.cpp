@@ -1,8 +1,8 @@
+#include "fixtures/CombinationDatabaseBuilder.h"
 #include "stocklength/NumberText.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
-#include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
-#include "common/Panel3D.h"
+#include "forms/Panel3D.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
+#include "fixtures/CombinationDatabaseBuilder.h"
+#include "forms/UiMetrics.h"
 #include "platform/SingleInstance.h"
-#include "platform/UiMetrics.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/fixtures/CombinationDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +103,7 @@ TEST_F(LunderStartUpTest, StartUpThatCannotGoOnEndsTheProgram)
             else
                 caseBoxes.expect(message);
         }
-        LunderWindow window(caseBoxes);
+        LunderWindow window(caseBoxes, QtEventPump::factory());
         EXPECT_FALSE(window.startUp());
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(window.editor().isConnected());

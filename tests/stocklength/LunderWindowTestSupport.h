@@ -2,6 +2,7 @@
 // What the offscreen tests of the window Lunder share: the window started on the test's drive tree, its boxes
 // by row, and keys typed into whatever has the focus.
 
+#include "forms/QtEventPump.h"
 #include "stocklength/LunderWindow.h"
 #include "stocklength/RowBox.h"
 #include "tests/stocklength/StockLengthTestSupport.h"
@@ -27,7 +28,7 @@ class LunderWindowTest : public StockLengthTest {
 protected:
     std::unique_ptr<LunderWindow> started(bool expectWindow = true)
     {
-        auto window = std::make_unique<LunderWindow>(boxes);
+        auto window = std::make_unique<LunderWindow>(boxes, QtEventPump::factory());
         EXPECT_EQ(expectWindow, window->startUp());
         if (expectWindow)
             testing::showAndActivate(window.get());

@@ -19,22 +19,17 @@ TempDriveTree::TempDriveTree()
         QDir().mkpath(m_dir.filePath(QString::fromLatin1(folder)));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setEnv("KRM_DRIVES", QStringLiteral("c=%1;d=%2;a=%3").arg(driveRoot('c'), driveRoot('d'), driveRoot('a')));
-    setEnv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
-    setEnv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
-    setEnv("XDG_RUNTIME_DIR", m_dir.filePath(QStringLiteral("run")));
-    setEnv("KRM_APP_PATH", QStringLiteral("c:\\KRM"));
+    m_env.set("KRM_DRIVES", QStringLiteral("c=%1;d=%2;a=%3").arg(driveRoot('c'), driveRoot('d'), driveRoot('a')));
+    m_env.set("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
+    m_env.set("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
+    m_env.set("XDG_RUNTIME_DIR", m_dir.filePath(QStringLiteral("run")));
+    m_env.set("KRM_APP_PATH", QStringLiteral("c:\\KRM"));
     Drives::instance().reload();
 }
 
 TempDriveTree::~TempDriveTree()
 {
-    for (const auto& [name, value] : m_savedEnv) {
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
+    m_env.restore();
     Drives::instance().reload();
     // Folders a test made read-only must not stop the clean-up.
     const QString top = m_dir.path();
@@ -53,13 +48,6 @@ TempDriveTree::~TempDriveTree()
                 pending << info.absoluteFilePath();
         }
     }
-}
-
-void TempDriveTree::setEnv(const char* name, const QString& value)
-{
-    if (!m_savedEnv.count(name))
-        m_savedEnv[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
-    qputenv(name, value.toUtf8());
 }
 
 QString TempDriveTree::root() const

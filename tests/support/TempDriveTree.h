@@ -3,12 +3,10 @@
 // XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR pointing into it, KRM_APP_PATH = c:\KRM, and the drive
 // map reloaded. The destructor puts the environment back and removes everything.
 
-#include <QByteArray>
+#include "tests/support/ScopedEnvironment.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include <map>
-#include <optional>
 
 namespace krm::testing {
 
@@ -36,10 +34,8 @@ public:
     void setDriveReady(QChar drive, bool ready) const;
 
 private:
-    void setEnv(const char* name, const QString& value);
-
     QTemporaryDir m_dir;
-    std::map<QByteArray, std::optional<QByteArray>> m_savedEnv;
+    ScopedEnvironment m_env;
 };
 
 } // namespace krm::testing

@@ -1,0 +1,32 @@
+#include "backupset/BackupProfile.h"
+
+#include "backupset/BackupSetFormat.h"
+
+namespace krm {
+
+qint64 BackupProfile::volumeSize() const
+{
+    return floppy ? backupset::kFloppyVolumeSize : backupset::kHardDiskVolumeSize;
+}
+
+BackupProfile BackupProfile::backupProgram(const QString& targetDrive)
+{
+    BackupProfile profile;
+    profile.drive = targetDrive;
+    profile.floppy = backupset::isFloppyDrive(targetDrive);
+    return profile;
+}
+
+BackupProfile BackupProfile::resetProgram(const QString& appDrive, const QString& hiroiSw)
+{
+    BackupProfile profile;
+    profile.drive = appDrive;
+    profile.floppy = false;
+    profile.processingMediumPrompt = false;
+    profile.closingMessages = false;
+    profile.takeoffSwitchOn = hiroiSw != QLatin1String("OFF");
+    profile.cleansBackupFolder = false;
+    return profile;
+}
+
+} // namespace krm

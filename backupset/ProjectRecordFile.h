@@ -1,0 +1,50 @@
+#pragma once
+// The project record file KOJFILE.DAT: one line of the 44 values of a ProjectRow, separated by commas, texts
+// between double quotes, integers in decimal, CP932 with CR LF. A copy named kojfile.dat travels in every
+// backup folder.
+//
+// A double quote inside a text is written doubled and read back as one; records without quotes read as they
+// always did. Older sets hold records of 42, 18 or 17 values; the reader takes the longest layout whose
+// values all read and fit their types.
+
+#include "office/ProjectRow.h"
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace krm {
+
+inline constexpr char16_t ProjectRecordPath[] = u"\\KRM\\DATA\\KOJFILE.DAT";
+
+// RecordLayout 3, 2, 1, 0: records of 44, 42, 18 and 17 values.
+enum class RecordLayout { Values17 = 0, Values18 = 1, Values42 = 2, Values44 = 3 };
+int valueCount(RecordLayout layout);
+
+struct ProjectRecord {
+    ProjectRow row; // fields beyond the layout keep their initial values
+    RecordLayout layout = RecordLayout::Values44;
+};
+
+// The record's bytes, line end included. Fails when a text has characters CP932 cannot hold: a record must
+// never carry a changed name.
+Result<QByteArray> encodeProjectRecord(const ProjectRow& row);
+
+// Write_ProjectRecord: creates or replaces the file (by a temporary file renamed into place).
+Status writeProjectRecord(const ProjectRow& row, const QString& winPath = QString::fromUtf16(ProjectRecordPath));
+
+// Fails when the bytes are not CP932 text or do not hold 17 readable values.
+Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes);
+Result<ProjectRecord> readProjectRecord(const QString& winPath);
+
+// The values of a record line as the readers split them: commas and line ends outside double quotes
+// separate; blanks around a value are dropped; a quoted value keeps its text exactly.
+struct RecordToken {
+    QString text;
+    bool quoted = false;
+};
+std::vector<RecordToken> splitRecord(const QString& text);
+
+} // namespace krm

@@ -1,0 +1,234 @@
+#include "backupset/VolumeWriter.h"
+
+#include "backupset/BackupSetFormat.h"
+#include "backupset/FileVolumeSink.h"
+#include "backupset/ProjectRecordFile.h"
+#include "backupset/SiteNames.h"
+#include "platform/Drives.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WinFs.h"
+#include "platform/WinPath.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace krm {
+
+VolumeWriter::VolumeWriter(BackupProfile profile, MessageBoxes& boxes, EventPump& pump, VolumeSink* sink)
+    : m_profile(std::move(profile))
+    , m_boxes(boxes)
+    , m_pump(pump)
+    , m_pacer(m_profile.floppy)
+{
+    if (!sink) {
+        m_ownSink = std::make_unique<FileVolumeSink>();
+        sink = m_ownSink.get();
+    }
+    m_sink = sink;
+}
+
+VolumeWriter::~VolumeWriter() = default;
+
+QString VolumeWriter::backupFolder(const QString& dataPath) const
+{
+    return backupset::backupFolder(m_profile.drive, SiteNames::of(dataPath));
+}
+
+QString VolumeWriter::volumeName(BackupKind kind, int k, const QString& dataPath) const
+{
+    return backupset::volumePath(backupFolder(dataPath), kind, k);
+}
+
+bool VolumeWriter::File_Exists(const QString& winPath)
+{
+    return winfs::fileExists(winPath);
+}
+
+Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
+{
+    if (!m_profile.cleansBackupFolder)
+        return Status::success();
+    if (!isAcceptableDataPath(dataPath))
+        return Status::failure(refusedDataPathMessage(dataPath));
+    const QString folder = backupFolder(dataPath);
+    winfs::ensureFolder(folder);
+    for (const QString& pattern : { QStringLiteral("*.inf"), QStringLiteral("*.0??") }) {
+        const auto removed = winfs::removeMatching(winpath::append(folder, pattern));
+        if (!removed)
+            return removed.status();
+    }
+    return Status::success();
+}
+
+void VolumeWriter::prepareFolder(const QString& folder)
+{
+    winfs::ensureFolder(folder);
+    copyProjectRecord(folder);
+}
+
+Status VolumeWriter::copyProjectRecord(const QString& folder)
+{
+    const auto record = winfs::readFile(QString::fromUtf16(ProjectRecordPath));
+    if (!record)
+        return record.status();
+    return writeSetFile(backupset::projectRecordCopyPath(folder), *record);
+}
+
+Status VolumeWriter::writeSetFile(const QString& winPath, const QByteArray& bytes)
+{
+    // Rewritten before every volume: where the medium is still the same, the file is left as it is, as
+    // replacing a file while a volume is written back waits for the whole volume on a journalling disk.
+    const auto present = winfs::fileLength(winPath);
+    if (present && *present == bytes.size()) {
+        const auto old = winfs::readFile(winPath);
+        if (old && *old == bytes)
+            return Status::success();
+    }
+    Status status = m_sink->begin(winPath);
+    if (status)
+        status = m_sink->appendBytes(bytes);
+    if (status)
+        status = m_sink->commit(m_profile.floppy);
+    if (!status)
+        m_sink->abandon();
+    return status;
+}
+
+bool VolumeWriter::mediumPromptApplies(BackupKind kind, int volumeCount) const
+{
+    if (kind == BackupKind::Processing && !m_profile.processingMediumPrompt)
+        return false;
+    return m_profile.floppy || volumeCount > 1;
+}
+
+KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volumeCount, const QString& dataPath)
+{
+    if (!isAcceptableDataPath(dataPath))
+        return KindOutcome::failed(refusedDataPathMessage(dataPath));
+    const QString folder = backupFolder(dataPath);
+    const bool prompted = mediumPromptApplies(kind, volumeCount);
+    const QString prompt = QString::number(volumeCount) + QStringLiteral("個中") + QString::number(k + 1)
+        + backupKindInfo(kind).mediumPromptTail;
+    for (;;) {
+        if (prompted && m_boxes.ask(prompt, MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return KindOutcome::cancelled(k);
+        winfs::ensureFolder(folder);
+        Status status = copyProjectRecord(folder);
+        if (status)
+            status = writeSetFile(
+                backupset::informationFilePath(folder, kind), backupset::informationFileBytes(kind, volumeCount));
+        if (status)
+            return KindOutcome::written(volumeCount);
+        // With a prompt the user can set another medium or cancel.
+        if (!prompted)
+            return KindOutcome::failed(status.message());
+    }
+}
+
+KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, const QString& sourceArgument)
+{
+    if (!isAcceptableDataPath(dataPath))
+        return KindOutcome::failed(refusedDataPathMessage(dataPath));
+    const BackupKindInfo& info = backupKindInfo(kind);
+    const QString sourcePath
+        = info.source.contains(QLatin1String("%1")) ? info.source.arg(sourceArgument) : info.source;
+    if (kind == BackupKind::Takeoff) {
+        if (!m_profile.takeoffSwitchOn)
+            return KindOutcome::noData();
+        if (!winpath::isValidName(sourceArgument))
+            return KindOutcome::failed(refusedDataPathMessage(sourceArgument));
+    }
+    const QString folder = backupFolder(dataPath);
+    prepareFolder(folder);
+
+    // A source that is not there is no data, unless the project's row names it; one that is there and cannot
+    // be read is a failure.
+    const auto host = winfs::hostPath(sourcePath);
+    if (!host)
+        return fail(kind, folder, 0, host.message());
+    const QFileInfo sourceInfo(*host);
+    if (!sourceInfo.exists() && info.sourceRequired)
+        return fail(kind, folder, 0, QStringLiteral("%1: ファイルが見つかりません。").arg(sourcePath));
+    if (!sourceInfo.exists()) {
+        showClosingMessage(kind, false);
+        return KindOutcome::noData();
+    }
+    QFile source(*host);
+    if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(kind, folder, 0, QStringLiteral("%1: 読み込めません。").arg(sourcePath));
+    const qint64 length = source.size();
+    const qint64 volumeSize = m_profile.volumeSize();
+    const int count = backupset::volumeCount(length, volumeSize);
+    if (count == 0) {
+        showClosingMessage(kind, false);
+        return KindOutcome::noData();
+    }
+    if (count > backupset::kMaxVolumeCount)
+        return fail(
+            kind, folder, 0, QStringLiteral("%1: %2個のメディアに分けるには大きすぎます。").arg(sourcePath).arg(count));
+
+    for (int k = 0; k < count; ++k) {
+        const KindOutcome inf = writeInformationFile(kind, k, count, dataPath);
+        if (inf.state == KindOutcome::State::Cancelled)
+            return inf;
+        if (inf.state == KindOutcome::State::Failed)
+            return fail(kind, folder, k, inf.reason);
+        const qint64 volumeLength = std::min(volumeSize, length - k * volumeSize);
+        const QString name = backupset::volumePath(folder, kind, k);
+        if (File_Exists(name)) {
+            const Status removed = winfs::removeFile(name);
+            if (!removed)
+                return fail(kind, folder, k, removed.message());
+        }
+        const Status written = writeVolume(source, name, volumeLength);
+        if (!written)
+            return fail(kind, folder, k, written.message());
+    }
+    showClosingMessage(kind, true);
+    return KindOutcome::written(count);
+}
+
+Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 length)
+{
+    Status status = m_sink->begin(name);
+    for (qint64 done = 0; status && done < length;) {
+        m_pump.pump();
+        const qint64 piece = std::min(m_pacer.nextPiece(), length - done);
+        QElapsedTimer timer;
+        timer.start();
+        status = m_sink->append(source, piece);
+        m_pacer.finished(piece, timer.nsecsElapsed());
+        done += piece;
+    }
+    if (status)
+        status = m_sink->commit(m_profile.floppy);
+    if (!status)
+        m_sink->abandon();
+    return status;
+}
+
+KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
+{
+    // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes.
+    winfs::removeFile(backupset::informationFilePath(folder, kind));
+    for (int k = 0; k < volumesWritten; ++k)
+        winfs::removeFile(backupset::volumePath(folder, kind, k));
+    m_boxes.inform(kindFailureMessage(kind, reason));
+    return KindOutcome::failed(reason);
+}
+
+void VolumeWriter::showClosingMessage(BackupKind kind, bool written)
+{
+    if (!m_profile.floppy || !m_profile.closingMessages)
+        return;
+    const BackupKindInfo& info = backupKindInfo(kind);
+    const QString& text = written ? info.successText : info.noDataText;
+    if (!text.isEmpty())
+        m_boxes.inform(text);
+}
+
+} // namespace krm

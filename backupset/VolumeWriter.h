@@ -1,0 +1,143 @@
+#pragma once
+// Writes the data kinds of one project into its backup set: for each kind, the information file and the
+// source cut into volumes, after a copy of the project record file. One writer serves all five kinds from
+// the kind table; the named entry points the programs call are thin forms of writeKind and its helpers.
+//
+// Per kind: a source that does not exist or is empty is no data (nothing written); a source that exists but
+// cannot be read, a record copy or information file that cannot be written where no medium prompt applies, or
+// a volume that cannot be written fails the kind: its failure message is shown and its information file and
+// the volumes it wrote in this run are removed, so that no set looks whole when it is not. Cancel at a medium
+// prompt ends the kind and keeps the volumes before it. A data path that isAcceptableDataPath refuses fails
+// at once, with nothing touched and nothing shown (the run has said so already).
+//
+// Before each piece of a volume the writer lets the window system process pending events. Under floppy
+// behaviour a piece is one copy block of 10,000 bytes; on other drives it is as many blocks as the medium
+// takes in about 20 ms (CopyPacer). The pieces pace the event rounds only: the volumes are the same either way.
+
+#include "backupset/BackupKinds.h"
+#include "backupset/BackupProfile.h"
+#include "backupset/CopyPacer.h"
+#include "backupset/KindOutcome.h"
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace krm {
+
+class EventPump;
+class MessageBoxes;
+class VolumeSink;
+
+class VolumeWriter {
+public:
+    // sink: where volumes go; null takes the real file sink.
+    VolumeWriter(BackupProfile profile, MessageBoxes& boxes, EventPump& pump, VolumeSink* sink = nullptr);
+    ~VolumeWriter();
+    VolumeWriter(const VolumeWriter&) = delete;
+    VolumeWriter& operator=(const VolumeWriter&) = delete;
+
+    const BackupProfile& profile() const { return m_profile; }
+    // drive\krmback\<site folder name>.
+    QString backupFolder(const QString& dataPath) const;
+
+    // Make_BackupFolder: creates the backup folder (failures ignored) and removes its *.inf and *.0?? files;
+    // a failure of that cleaning ends it and is given back, not shown. Does nothing for a profile that keeps
+    // old files (the reset program).
+    Status Make_BackupFolder(const QString& dataPath);
+
+    // One kind. sourceArgument fills the kind's source path (data path, takeoff name or archive path).
+    KindOutcome writeKind(BackupKind kind, const QString& dataPath, const QString& sourceArgument);
+
+    // The information file before volume k of volumeCount: asks for the medium where that applies (Cancel:
+    // Cancelled), copies the project record file and writes the information file. A failure asks for the
+    // medium again where a prompt applies, otherwise gives Failed (nothing shown).
+    KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const QString& dataPath);
+
+    QString volumeName(BackupKind kind, int k, const QString& dataPath) const;
+
+    KindOutcome Write_VovizVolumes(const QString& dataPath)
+    {
+        return writeKind(BackupKind::Processing, dataPath, dataPath);
+    }
+    KindOutcome Write_HiroiVolumes(const QString& dataPath, const QString& takeoffName)
+    {
+        return writeKind(BackupKind::Takeoff, dataPath, takeoffName);
+    }
+    KindOutcome Write_TegakiVolumes(const QString& dataPath) { return writeKind(BackupKind::HandDrawn, dataPath, {}); }
+    KindOutcome Write_HeimenVolumes(const QString& dataPath, const QString& archivePath)
+    {
+        return writeKind(BackupKind::FloorPlan, dataPath, archivePath);
+    }
+    KindOutcome Write_MokuzoVolumes(const QString& dataPath, const QString& archivePath)
+    {
+        return writeKind(BackupKind::Wooden, dataPath, archivePath);
+    }
+
+    KindOutcome Write_VovizInf(int k, const QString& dataPath, int count)
+    {
+        return writeInformationFile(BackupKind::Processing, k, count, dataPath);
+    }
+    KindOutcome Write_HiroiInf(int k, const QString& dataPath, int count)
+    {
+        return writeInformationFile(BackupKind::Takeoff, k, count, dataPath);
+    }
+    KindOutcome Write_TegakiInf(int k, const QString& dataPath, int count)
+    {
+        return writeInformationFile(BackupKind::HandDrawn, k, count, dataPath);
+    }
+    KindOutcome Write_HeimenInf(int k, const QString& dataPath, int count)
+    {
+        return writeInformationFile(BackupKind::FloorPlan, k, count, dataPath);
+    }
+    KindOutcome Write_MokuzoInf(int k, const QString& dataPath, int count)
+    {
+        return writeInformationFile(BackupKind::Wooden, k, count, dataPath);
+    }
+
+    QString Get_VovizVolumeName(int k, const QString& dataPath) const
+    {
+        return volumeName(BackupKind::Processing, k, dataPath);
+    }
+    QString Get_HiroiVolumeName(int k, const QString& dataPath) const
+    {
+        return volumeName(BackupKind::Takeoff, k, dataPath);
+    }
+    QString Get_TegakiVolumeName(int k, const QString& dataPath) const
+    {
+        return volumeName(BackupKind::HandDrawn, k, dataPath);
+    }
+    QString Get_HeimenVolumeName(int k, const QString& dataPath) const
+    {
+        return volumeName(BackupKind::FloorPlan, k, dataPath);
+    }
+    QString Get_MokuzoVolumeName(int k, const QString& dataPath) const
+    {
+        return volumeName(BackupKind::Wooden, k, dataPath);
+    }
+
+    // File_Exists: a file that opens for reading.
+    static bool File_Exists(const QString& winPath);
+
+private:
+    bool mediumPromptApplies(BackupKind kind, int volumeCount) const;
+    void prepareFolder(const QString& folder);
+    Status copyProjectRecord(const QString& folder);
+    Status writeSetFile(const QString& winPath, const QByteArray& bytes);
+    Status writeVolume(QFile& source, const QString& name, qint64 length);
+    KindOutcome fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason);
+    void showClosingMessage(BackupKind kind, bool written);
+
+    BackupProfile m_profile;
+    MessageBoxes& m_boxes;
+    EventPump& m_pump;
+    std::unique_ptr<VolumeSink> m_ownSink;
+    VolumeSink* m_sink;
+    CopyPacer m_pacer;
+};
+
+} // namespace krm

@@ -1,0 +1,37 @@
+#pragma once
+// The customers of T_取引先, as the label printer reads them: from the registry database for the printed list
+// and labels, from the customer database Kyaku.mdb for the selection window's grid. A missing field (Null, or
+// a column the table lacks) has no value.
+//
+// Errors: db::DbError from the database layer (no table T_取引先, a closed database).
+
+#include "db/Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace krm {
+
+struct Customer {
+    std::optional<qint64> code; // 会社コード
+    std::optional<QString> name; // 会社名
+    std::optional<QString> postcode; // 郵便番号
+    std::optional<QString> address1; // 住所1
+    std::optional<QString> address2; // 住所2
+    std::optional<QString> tel; // TEL1
+    std::optional<QString> fax; // FAX
+};
+
+// The customers whose 会社コード lies in [first, last], ascending.
+std::vector<Customer> customersInRange(db::Database& database, qint32 first, qint32 last);
+// The first customer with that 会社コード, or none.
+std::optional<Customer> customerNumbered(db::Database& database, qint32 code);
+// Every row of T_取引先 in the table's stored order.
+db::QueryResult allCustomerRows(db::Database& database);
+
+// The customers of rows read from T_取引先.
+std::vector<Customer> customersOf(const db::QueryResult& rows);
+
+} // namespace krm

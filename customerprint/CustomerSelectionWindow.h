@@ -1,0 +1,95 @@
+#pragma once
+// HALVPSentaku ("取引先選択"), the window of the label printer: the customers of the customer database in a
+// grid, the range boxes, the twelve number boxes for the places of one label sheet, the honorific, the
+// guidance line, and the keys: F1 prints the labels and stays, F2 prints the list and ends the program, Esc
+// ends it, whichever control has the focus. The window only shows and forwards; the customer picker decides
+// what the boxes' keys do and the print runs print.
+
+#include "customerprint/AddressLabelReport.h"
+#include "customerprint/CustomerPicker.h"
+#include "customerprint/CustomerPrinting.h"
+#include "printing/Printers.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace krm {
+
+class KeyPreview;
+class MessageBoxes;
+class NumberBox;
+class PrintProgressDialog;
+class PrinterDevices;
+class ProjectGridModel;
+class SettingsStore;
+
+class CustomerSelectionWindow final : public QWidget {
+    Q_OBJECT
+public:
+    CustomerSelectionWindow(
+        MessageBoxes& boxes, PrinterDevices& devices, const SettingsStore& settings, QWidget* parent = nullptr);
+    ~CustomerSelectionWindow() override;
+
+    // The window's load: the program-wide settings, the registry database, the customers of the grid. A
+    // customer database that cannot be read is told once; the grid then stays empty.
+    void startUp();
+    // Closes the window and emits ended().
+    void endProgram();
+
+    CustomerPrinting& printing() { return *m_printing; }
+    const CustomerPicker& picker() const { return m_picker; }
+
+signals:
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void layOut();
+    NumberBox* makeNumberBox(bool digitsOnly, const QString& objectName, QWidget* parent);
+    QPushButton* makeButton(const QString& text, const QString& objectName);
+
+    bool onWindowKey(int key);
+    bool onBoxKey(NumberBoxKind kind, int index, NumberBox* box, QKeyEvent* event);
+    void onFocusChanged(QWidget* now);
+    void showCurrentRow();
+
+    void printLabels();
+    void printList();
+    void showLabelInfo();
+    void setPrintButtonsEnabled(bool enabled);
+
+    MessageBoxes& m_boxes;
+    const SettingsStore& m_settings;
+    Printers m_printers;
+    CustomerPicker m_picker;
+    std::unique_ptr<CustomerPrinting> m_printing;
+    bool m_running = false;
+
+    QTableView* m_grid = nullptr;
+    ProjectGridModel* m_model = nullptr;
+    NumberBox* m_start = nullptr; // SKYKtxt
+    NumberBox* m_end = nullptr; // EKYKtxt
+    std::array<NumberBox*, LabelPlaces> m_numbers {}; // KKYKtxt
+    QComboBox* m_honorific = nullptr; // KeisyouCMB
+    QPushButton* m_labelButton = nullptr; // KYKPrtB
+    QPushButton* m_listButton = nullptr; // KYKlstB
+    QPushButton* m_exitButton = nullptr; // EscB
+    QPushButton* m_infoButton = nullptr; // btnLinfo
+    QLabel* m_guidance = nullptr; // MSGB
+    PrintProgressDialog* m_progress = nullptr; // PRINTDLG
+    KeyPreview* m_keys = nullptr;
+    QMetaObject::Connection m_focusWatch;
+};
+
+} // namespace krm

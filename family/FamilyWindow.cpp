@@ -1,0 +1,156 @@
+#include "family/FamilyWindow.h"
+
+#include "db/DbError.h"
+#include "family/ProjectPicker.h"
+#include "forms/CommandButton.h"
+#include "forms/KeyPreview.h"
+#include "forms/Panel3D.h"
+#include "forms/UiMetrics.h"
+#include "forms/WaitDialog.h"
+#include "forms/WindowParts.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace krm {
+namespace {
+
+const double TopPanelHeight = 1050;
+const double BottomPanelHeight = 1500;
+
+} // namespace
+
+QFont familyControlFont()
+{
+    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true);
+}
+
+FamilyWindow::FamilyWindow(const Frame& frame, Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_services(std::move(services))
+    , m_boxes(m_services.boxes)
+{
+    setObjectName(frame.objectName);
+    setWindowTitle(frame.title);
+    resize(twipsToPixels(frame.designWidth), twipsToPixels(frame.designHeight));
+
+    m_topPanel = new Panel3D(this);
+    m_topPanel->setObjectName(QStringLiteral("SSPanel1"));
+    m_topPanel->setCaption(frame.caption, windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 27.75, true, true));
+    m_bottomPanel = new Panel3D(this);
+    m_bottomPanel->setObjectName(QStringLiteral("SSPanel2"));
+    m_wait = new WaitDialog(this);
+
+    m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return onKey(key); });
+    m_keys->setEnabled(false);
+}
+
+FamilyWindow::~FamilyWindow() = default;
+
+void FamilyWindow::endProgram()
+{
+    close();
+    emit ended();
+}
+
+void FamilyWindow::showAsMainWindow()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn) {
+        const QRect area = shownOn->availableGeometry();
+        setFixedSize(area.size());
+        move(area.topLeft());
+    } else {
+        setFixedSize(size());
+    }
+    show();
+}
+
+bool FamilyWindow::onWindowKey(int)
+{
+    return false;
+}
+
+bool FamilyWindow::onKey(int key)
+{
+    if (key == Qt::Key_F1 || key == Qt::Key_Escape) {
+        // A run is neither started again nor ended in the middle.
+        if (m_running)
+            return true;
+        if (key == Qt::Key_F1)
+            runMainAction();
+        else
+            endProgram();
+        return true;
+    }
+    return !m_running && onWindowKey(key);
+}
+
+bool FamilyWindow::loadProjectGrid(ProjectPicker& picker)
+{
+    try {
+        picker.refresh(m_state.registry());
+    } catch (const db::DbError& error) {
+        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+        return false;
+    }
+    picker.setupGrid();
+    return true;
+}
+
+void FamilyWindow::centreAndPreviewKeys()
+{
+    centerForm(this);
+    setKeyPreview(true);
+}
+
+void FamilyWindow::setKeyPreview(bool enabled)
+{
+    m_keys->setEnabled(enabled);
+}
+
+void FamilyWindow::runGuarded(const std::function<void(EventPump&)>& body)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    std::unique_ptr<EventPump> pump = m_services.makeEventPump();
+    body(*pump);
+    m_running = false;
+}
+
+void FamilyWindow::showWait(const QString& firstLine)
+{
+    m_wait->setFirstLine(firstLine);
+    m_wait->showNow();
+}
+
+void FamilyWindow::hideWait()
+{
+    m_wait->hide();
+    // The window system may have given the wait window the activation; the main window takes it back.
+    if (isVisible())
+        activateWindow();
+}
+
+QPushButton* FamilyWindow::makeButton(const QString& text, const QString& objectName)
+{
+    auto* button = new CommandButton(text, m_bottomPanel);
+    button->setObjectName(objectName);
+    button->setFont(familyControlFont());
+    return button;
+}
+
+QRect FamilyWindow::layOutPanels()
+{
+    const int top = twipsToPixels(TopPanelHeight);
+    const int bottom = twipsToPixels(BottomPanelHeight);
+    m_topPanel->setGeometry(0, 0, width(), top);
+    m_bottomPanel->setGeometry(0, height() - bottom, width(), bottom);
+    return QRect(0, top, width(), std::max(height() - top - bottom, 0));
+}
+
+} // namespace krm

@@ -1,0 +1,48 @@
+#pragma once
+// Carries the settings rows of the old takeoff template over into the new one (DoVintraert). For each of the
+// 15 common-specification tables (CarryOverRules.h) that the old template has, the first row of the old table
+// is written into the first row of the same table of the new template (a row is added when it has none) by the
+// table's rule; further rows of either table are left alone.
+//
+// A field the rule assigns that the new table cannot take (a position beyond its fields, a value its type
+// refuses) is skipped and the row is written with the others, as the template's layouts expect. Everything
+// else stops the carry-over with db::DbError, and tableInWork() names the table: a table that the old template
+// has but that cannot be read (only a table absent from it counts as missing), a table missing in the new
+// template, a failing update. The caller runs it inside a transaction on the new template, so a stop leaves
+// that file as it was.
+
+#include "takeoffdb/CarryOverRules.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace krm {
+
+namespace db {
+class Database;
+class TableRows;
+} // namespace db
+
+class SettingsCarryOver {
+public:
+    // Label3 of the window: "テーブルの有無" for the presence pass, then the name of each table in work.
+    using ShowDetail = std::function<void(const QString& text)>;
+
+    SettingsCarryOver(db::Database& oldTemplate, db::Database& newTemplate, ShowDetail showDetail);
+
+    // Throws db::DbError (see above).
+    void run(double oldVersion, double newVersion);
+
+    const QString& tableInWork() const { return m_tableInWork; }
+
+private:
+    void carryTable(int index, const db::TableRows& source, const CarryOverContext& context);
+
+    db::Database& m_old;
+    db::Database& m_new;
+    ShowDetail m_showDetail;
+    QString m_tableInWork;
+};
+
+} // namespace krm

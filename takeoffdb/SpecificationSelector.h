@@ -1,0 +1,53 @@
+#pragma once
+// What the specification-set selector does behind its window. The load finds the current project through
+// STEEL.INI [データ] 選択ＤＢ名, makes its takeoff database Hiroi + characters 6 to 8 + .mdb as a copy of the
+// template Hiroikhn.mdb when it does not exist, and reads the names of the six sets from 仕様名. OK stores the
+// chosen set number and copies the set (SpecificationSetCopy.h).
+//
+// All files are in the data folder \Krm\Data\ of the current drive. Every failure is a message; after it the
+// program ends, with the takeoff database as it was.
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace krm {
+
+class MessageBoxes;
+
+// "Hiroi" + characters 6 to 8 of 選択ＤＢ名 + ".mdb" (GENBA012.MDB gives Hiroi012.mdb); nothing when those
+// characters are not three digits, so no settings text reaches a file name unchecked.
+std::optional<QString> takeoffDbNameFor(const QString& siteDbName);
+
+class SpecificationSelector {
+public:
+    explicit SpecificationSelector(MessageBoxes& boxes);
+
+    // The load handler: false, after a message, when the program must end without showing its window.
+    bool load();
+
+    // SpecSetNames(1 to 6) at 0 to 5: the empty text for a set without a name. A 仕様名 without a row, or with
+    // fewer than six fields, leaves the missing names empty.
+    const std::array<QString, 6>& setNames() const { return m_setNames; }
+    // The set whose button is selected at start: the first set with a name, 0 when none has one.
+    int preselectedSet() const;
+
+    // OK with the set of the selected button (0: none). Stores and copies it and gives true; a failure, or no
+    // set to copy, is shown and gives false. The program ends after it either way.
+    bool confirm(int set);
+
+    // The takeoff database in work ("\Krm\Data\Hiroi001.mdb").
+    const QString& takeoffDbPath() const { return m_takeoffDbPath; }
+
+private:
+    bool prepareTakeoffDatabase();
+    bool readSetNames();
+    void tell(const QString& text);
+
+    MessageBoxes& m_boxes;
+    QString m_takeoffDbPath;
+    std::array<QString, 6> m_setNames;
+};
+
+} // namespace krm

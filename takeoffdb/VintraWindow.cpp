@@ -1,0 +1,130 @@
+#include "takeoffdb/VintraWindow.h"
+
+#include "forms/WindowParts.h"
+#include "platform/Drives.h"
+#include "forms/UiMetrics.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace krm {
+
+namespace {
+
+constexpr double FormWidth = 6700;
+constexpr double FormHeight = 4750;
+// The left edge is centred on a 1024-pixel screen whatever the screen's width: (15360 - 6700) \ 2 = 4330.
+constexpr double FixedScreenWidth = 15360;
+
+QLabel* lineLabel(QWidget* parent, const QString& objectName, const QRect& geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 14.25));
+    label->setGeometry(geometry);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+VintraWindow::VintraWindow(MessageBoxes& boxes, std::chrono::milliseconds pause, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_boxes(boxes)
+    , m_pause(pause)
+{
+    setObjectName(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("データコンバート"));
+    setFixedSize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
+
+    m_label1 = makeLabel(this, QStringLiteral("処 理 中"), 36, Qt::black, false, QStringLiteral("ＭＳ 明朝"));
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->move(twipsToPixels(1920), twipsToPixels(360));
+    m_label2 = lineLabel(this, QStringLiteral("Label2"), twipsRect(1260, 1500, 4155, 285));
+    m_label3 = lineLabel(this, QStringLiteral("Label3"), twipsRect(1900, 2220, 2900, 285));
+    QPalette navy = m_label3->palette();
+    navy.setColor(QPalette::WindowText, DarkBlue);
+    m_label3->setPalette(navy);
+    place();
+}
+
+VintraWindow::~VintraWindow()
+{
+    setBusy(false);
+}
+
+void VintraWindow::place()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    // Each difference is rounded to whole twips, then halved with truncation.
+    const long left = std::lround(FixedScreenWidth - FormWidth) / 2;
+    const long top = std::lround(pixelsToTwips(area.height()) - FormHeight) / 2;
+    move(area.x() + twipsToPixels(static_cast<double>(left)), area.y() + twipsToPixels(static_cast<double>(top)));
+}
+
+void VintraWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // Once the window stands on the screen: the run blocks its event loop until it is done.
+    QTimer::singleShot(0, this, &VintraWindow::runConversion);
+}
+
+void VintraWindow::runConversion()
+{
+    m_started = true;
+    if (m_lastEnd)
+        return;
+    ConversionRun run(Drives::instance().appPath() + QStringLiteral("\\Data\\"), m_boxes, *this);
+    m_lastEnd = run.run();
+    m_label1->hide();
+    m_label3->setText(QString());
+    if (*m_lastEnd != ConversionRun::End::Converted) {
+        endProgram();
+        return;
+    }
+    showPhase(QStringLiteral("コンバート完了"));
+    QTimer::singleShot(m_pause, this, &VintraWindow::endProgram);
+}
+
+void VintraWindow::showPhase(const QString& text)
+{
+    m_label2->setText(text);
+    m_label2->show();
+    m_label2->repaint();
+}
+
+void VintraWindow::showDetail(const QString& text)
+{
+    m_label3->setText(text);
+    m_label3->show();
+    m_label3->repaint();
+}
+
+void VintraWindow::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void VintraWindow::endProgram()
+{
+    close();
+    emit ended();
+}
+
+} // namespace krm

@@ -1,0 +1,57 @@
+#pragma once
+// Dialog, the window of the template converter: the busy banner "処 理 中", the phase line and the detail line.
+// The program takes no input: as soon as the window is shown it runs the conversion (ConversionRun.h); after a
+// conversion it shows "コンバート完了" for a pause, painted and without busy waiting, and then ends; after a stop
+// it ends at once.
+
+#include "takeoffdb/ConversionRun.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+
+class QLabel;
+
+namespace krm {
+
+class MessageBoxes;
+
+class VintraWindow : public QWidget, private ConversionView {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds CompletionPause { 1500 };
+
+    explicit VintraWindow(
+        MessageBoxes& boxes, std::chrono::milliseconds pause = CompletionPause, QWidget* parent = nullptr);
+    ~VintraWindow() override;
+
+    // The activate handler: the conversion, the result and the end of the program. Runs once.
+    void runConversion();
+    // The end of the last run, nothing before it.
+    std::optional<ConversionRun::End> lastEnd() const { return m_lastEnd; }
+
+signals:
+    void ended();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showPhase(const QString& text) override;
+    void showDetail(const QString& text) override;
+    void setBusy(bool busy) override;
+    void place();
+    void endProgram();
+
+    MessageBoxes& m_boxes;
+    std::chrono::milliseconds m_pause;
+    QLabel* m_label1;
+    QLabel* m_label2;
+    QLabel* m_label3;
+    bool m_started = false;
+    bool m_busy = false;
+    std::optional<ConversionRun::End> m_lastEnd;
+};
+
+} // namespace krm

@@ -1,0 +1,222 @@
+#include "backupset/KindCollectors.h"
+#include "backupset/SiteNames.h"
+#include "backupset/VolumeWriter.h"
+#include "lha/ArchiveReader.h"
+#include "lha/Unlha.h"
+#include "platform/Drives.h"
+#include "platform/WinFs.h"
+#include "platform/WinPath.h"
+#include "tests/backupset/BackupSetTestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace krm {
+namespace {
+
+using testing::ActingMessageBoxes;
+using testing::CountingPump;
+using testing::filesIn;
+using testing::TempDriveTree;
+
+const QString kDataPath = QStringLiteral("GENBA001.MDB");
+const QString kSuffix = QStringLiteral("001.MDB");
+
+// The programs' archiver, with every command line recorded.
+struct RecordingArchiver {
+    bool operator()(const QString& commandLine)
+    {
+        commands->append(commandLine);
+        return lha::Run_Unlha(commandLine);
+    }
+    std::shared_ptr<QStringList> commands = std::make_shared<QStringList>();
+};
+
+// An archiver that leaves half an archive behind and reports failure.
+bool failingArchiver(const QString& commandLine)
+{
+    const QStringList words = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString archive = words.at(words.indexOf(QStringLiteral("a")) + 1);
+    winfs::writeFileAtomically(archive, "-lh5- half an archive");
+    return false;
+}
+
+// Member names of an archive, sorted: as the archive stores them, and as an independent reader lists them
+// (that reader shows names of all capitals in small letters, so its list is compared in small letters).
+QStringList storedMembersOf(const QString& hostArchive)
+{
+    lha::ArchiveReader reader;
+    if (const Status opened = reader.open(hostArchive); !opened) {
+        ADD_FAILURE() << opened.message().toStdString();
+        return {};
+    }
+    QStringList names;
+    for (;;) {
+        const auto member = reader.next();
+        if (!member || !*member)
+            break;
+        names << QString::fromLatin1((*member)->fileName);
+    }
+    names.sort();
+    return names;
+}
+
+QStringList listedMembersOf(const QString& hostArchive)
+{
+    QProcess lhasa;
+    lhasa.start(QStringLiteral("lhasa"), { QStringLiteral("lq"), hostArchive });
+    if (!lhasa.waitForFinished(60'000) || lhasa.exitCode() != 0) {
+        ADD_FAILURE() << "lhasa cannot list " << hostArchive.toStdString();
+        return {};
+    }
+    QStringList names;
+    for (const QString& line :
+        QString::fromUtf8(lhasa.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names << line.split(QLatin1Char(' '), Qt::SkipEmptyParts).last().toLower();
+    names.sort();
+    return names;
+}
+
+void expectMembers(QStringList expected, const QString& hostArchive)
+{
+    expected.sort();
+    EXPECT_EQ(expected, storedMembersOf(hostArchive));
+    for (QString& name : expected)
+        name = name.toLower();
+    expected.sort();
+    EXPECT_EQ(expected, listedMembersOf(hostArchive));
+}
+
+class KindCollectorsTest : public ::testing::Test {
+protected:
+    void SetUp() override { drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), "record\r\n"); }
+
+    QString set(QChar drive) const { return drives.driveRoot(drive) + QStringLiteral("/krmback/GENBA001"); }
+
+    TempDriveTree drives;
+    ActingMessageBoxes boxes;
+    CountingPump pump;
+    VolumeWriter writer { BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump };
+    RecordingArchiver archiver;
+};
+
+TEST_F(KindCollectorsTest, FloorPlanArchiveHoldsTheProjectsFilesUnderNamesWithoutItsNumberOnDriveC)
+{
+    // The program runs from drive d:; its floor-plan files are there, the archive goes to c: all the same.
+    ASSERT_TRUE(Drives::instance().setCurrentDrive('d').ok());
+    drives.writeFile(QStringLiteral("d:\\KRM\\DATA\\KOJFILE.DAT"), "record\r\n");
+    const QString plans = QStringLiteral("d:\\HEIMEN\\data\\");
+    for (const char* name : { "HEIMEN2DataFile001-1", "HEIMEN2DataFile00100", "HEIMEN2DataFile00112",
+             "HEIMEN2DataFile00112.dat", "HEIMEN3D001.MDB",
+             // another project's files
+             "HEIMEN2DataFile002-1", "HEIMEN2DataFile00200", "HEIMEN3D002.MDB" })
+        drives.writeFile(plans + QString::fromLatin1(name), name);
+    // left in the staging folder by an earlier run
+    drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
+
+    KindCollectors collectors(writer, archiver, boxes);
+    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+
+    EXPECT_EQ(
+        QStringList { QStringLiteral(" -n a c:\\krmlha\\heimen.lzh c:\\krmlha\\heimen\\*.*") }, *archiver.commands);
+    const QString archive = drives.host(QStringLiteral("c:\\krmlha\\heimen.lzh"));
+    expectMembers(
+        { "HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile12", "HEIMEN2DataFile12.dat", "HEIMEN3D" },
+        archive);
+    EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmlha")));
+    EXPECT_EQ(drives.readFile(QStringLiteral("c:\\krmlha\\heimen.lzh")),
+        drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\Heibackup.001")));
+    EXPECT_EQ(QStringList({ "Heibackup.001", "Heibackup.inf", "kojfile.dat" }), filesIn(set('d')));
+}
+
+TEST_F(KindCollectorsTest, WoodenArchiveHoldsWhatThereIs)
+{
+    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"), "koji");
+    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoData002.mdb"), "another project");
+    drives.writeFile(QStringLiteral("\\krmlha\\Mokuzo\\MokuzoData"), "stale");
+
+    KindCollectors collectors(writer, archiver, boxes);
+    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_MokuzoData(kDataPath, kSuffix));
+
+    EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\Mokuzo.lzh \\krmlha\\Mokuzo\\*.*") }, *archiver.commands);
+    expectMembers({ "MokuzoKoji" }, drives.host(QStringLiteral("\\krmlha\\Mokuzo.lzh")));
+    EXPECT_EQ(QStringLiteral("\\krmlha\\Mokuzo"), Drives::instance().currentFolder('c'));
+    EXPECT_EQ(QStringList({ "Mokbackup.001", "Mokbackup.inf", "kojfile.dat" }), filesIn(set('d')));
+}
+
+TEST_F(KindCollectorsTest, HandDrawnArchiveReplacesTheOldOneWithEveryFileOfTheFolder)
+{
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001\\plan.bmp"), "bmp");
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001\\photo.jpg"), "jpg");
+    // An old archive: the command a would add to it, were it not removed first.
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\old\\old.bmp"), "old");
+    ASSERT_TRUE(archiver(QStringLiteral(" a \\krm\\data\\genbabmp.lzh \\KRM\\DATA\\old\\*.*")));
+    archiver.commands->clear();
+
+    KindCollectors collectors(writer, archiver, boxes);
+    ASSERT_TRUE(collectors.Pack_TegakiData(kDataPath).ok());
+    EXPECT_EQ(QStringList { QStringLiteral(" -n a \\krm\\data\\genbabmp.lzh \\krm\\data\\GENBA001\\*.*") },
+        *archiver.commands);
+    expectMembers({ "photo.jpg", "plan.bmp" }, drives.host(QStringLiteral("\\krm\\data\\genbabmp.lzh")));
+    EXPECT_EQ(QStringLiteral("\\krm\\data"), Drives::instance().currentFolder('c'));
+    EXPECT_EQ(KindOutcome::written(1), writer.Write_TegakiVolumes(kDataPath));
+}
+
+TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
+{
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001\\plan.bmp"), "bmp");
+    drives.writeFile(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"), "3d");
+    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"), "koji");
+    boxes.script.expect(QStringLiteral("LHA 圧縮エラー"))
+        .expect(QStringLiteral("★☆　伏図データ 圧縮エラー　伏図データはバックアップされていません！！　☆★"))
+        .expect(QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"));
+    KindCollectors collectors(writer, failingArchiver, boxes);
+
+    EXPECT_FALSE(collectors.Pack_TegakiData(kDataPath).ok());
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(kDataPath, kSuffix).state);
+
+    for (const char* archive : { "\\krm\\data\\genbabmp.lzh", "c:\\krmlha\\heimen.lzh", "\\krmlha\\Mokuzo.lzh" })
+        EXPECT_FALSE(drives.exists(QString::fromLatin1(archive))) << archive;
+    EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmback\\GENBA001\\Heibackup.inf")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmback\\GENBA001\\Mokbackup.inf")));
+}
+
+TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
+{
+    drives.writeFile(QStringLiteral("\\HEIMEN\\data\\HEIMEN2DataFile00100"), "floor");
+    drives.writeFile(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"), "3d");
+    drives.writeFile(QStringLiteral("c:\\KrmLha\\Heimen"), "a file where the staging folder belongs");
+    boxes.script.expectContaining(QStringLiteral("伏図データはバックアップされていません"));
+    KindCollectors collectors(writer, archiver, boxes);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
+    EXPECT_TRUE(archiver.commands->isEmpty());
+
+    // Without its floor-plan database the backup program's gathering fails too.
+    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji002.mdb"), "koji");
+    QFile::remove(drives.host(QStringLiteral("c:\\KrmLha\\Heimen")));
+    QFile::remove(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB")));
+    boxes.script.expectContaining(QStringLiteral("HEIMEN3D001.MDB: ファイルが見つかりません。"));
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
+    EXPECT_TRUE(archiver.commands->isEmpty());
+}
+
+TEST_F(KindCollectorsTest, ABadDataPathIsRefusedWithNothingTouched)
+{
+    drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN3D"), "staged");
+    KindCollectors collectors(writer, archiver, boxes);
+    for (const QString& bad : { QStringLiteral("..\\GENBA001.MDB"), QStringLiteral("GENBA?.MDB") }) {
+        EXPECT_FALSE(collectors.Pack_TegakiData(bad).ok());
+        EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(bad)), collectors.Backup_HeimenData(bad, kSuffix));
+        EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(bad)), collectors.Backup_MokuzoData(bad, kSuffix));
+    }
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, QStringLiteral("0\\..\\x")).state);
+    EXPECT_TRUE(archiver.commands->isEmpty());
+    EXPECT_TRUE(drives.exists(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN3D")));
+    EXPECT_EQ(QStringLiteral("\\"), Drives::instance().currentFolder('c'));
+    EXPECT_TRUE(boxes.script.shown().empty());
+}
+
+} // namespace
+} // namespace krm

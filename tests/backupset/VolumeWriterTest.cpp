@@ -1,0 +1,425 @@
+#include "backupset/VolumeWriter.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/CopyPacer.h"
+#include "backupset/SiteNames.h"
+#include "platform/Drives.h"
+#include "tests/backupset/BackupSetTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+namespace krm {
+namespace {
+
+using testing::ActingMessageBoxes;
+using testing::CountingPump;
+using testing::filesIn;
+using testing::FloppyMedia;
+using testing::FullDiskSink;
+using testing::md5Of;
+using testing::TempDriveTree;
+using testing::writePatternFile;
+using testing::writeSparseFile;
+
+const QString kDataPath = QStringLiteral("GENBA001.MDB");
+const QString kSiteDb = QStringLiteral("\\krm\\data\\GENBA001.MDB");
+const QByteArray kRecord = "1,\"\x93\x8c\x92\xac\",\"GENBA001.MDB\"\r\n"; // a project record in CP932
+const QString kHardDiskTail = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
+const QString kPlainTail = QStringLiteral("番目のメディアを入れて下さい");
+
+QByteArray infBytes(const char* title, int count)
+{
+    return QByteArray("\"") + title + "\"\r\n" + QByteArray::number(count) + "\r\n\"\"\r\n";
+}
+
+QByteArray slice(const QString& hostPath, qint64 offset, qint64 length)
+{
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.read(length);
+}
+
+TEST(CopyPacer, PiecesTakeAboutTwentyMillisecondsOfTheMediumsPace)
+{
+    CopyPacer floppy(true);
+    floppy.finished(10'000, 1);
+    floppy.finished(10'000, 1);
+    EXPECT_EQ(10'000, floppy.nextPiece());
+
+    CopyPacer disk(false);
+    EXPECT_EQ(10'000, disk.nextPiece());
+    disk.finished(10'000, 1'000); // very fast: grows, sixteenfold at most
+    EXPECT_EQ(160'000, disk.nextPiece());
+    disk.finished(160'000, 1'000);
+    EXPECT_EQ(2'560'000, disk.nextPiece());
+    disk.finished(2'560'000, 10'000'000); // 256 blocks in 10 ms: 512 blocks a round
+    EXPECT_EQ(5'120'000, disk.nextPiece());
+    disk.finished(5'120'000, 1'000'000'000); // a slow medium: down at once, to whole blocks
+    EXPECT_EQ(100'000, disk.nextPiece());
+    disk.finished(100'000, 10'000'000'000);
+    EXPECT_EQ(10'000, disk.nextPiece()); // never below one block
+}
+
+class VolumeWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), kRecord); }
+
+    QString folder(QChar drive) const { return drives.driveRoot(drive) + QStringLiteral("/krmback/GENBA001"); }
+
+    TempDriveTree drives;
+    ActingMessageBoxes boxes;
+    CountingPump pump;
+};
+
+TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
+{
+    struct Case {
+        qint64 size;
+        std::vector<qint64> volumes;
+        int pumps; // one before every piece of 100 blocks
+    };
+    const Case cases[] = {
+        { 100'000'000, { 100'000'000 }, 100 },
+        { 100'000'001, { 100'000'000, 1 }, 101 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        writeSparseFile(drives.host(kSiteDb), c.size, { 0, 99'999'999, c.size - 1 });
+        const int count = static_cast<int>(c.volumes.size());
+        if (count > 1) {
+            boxes.script.expect(QStringLiteral("2個中1") + kHardDiskTail)
+                .expect(QStringLiteral("2個中2") + kHardDiskTail);
+        }
+        pump.calls = 0;
+        VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+        ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
+        EXPECT_EQ(KindOutcome::written(count), writer.Write_VovizVolumes(kDataPath));
+
+        QStringList expected { QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") };
+        QStringList volumes;
+        for (int k = 0; k < count; ++k) {
+            const QString name = QStringLiteral("kbackup.%1").arg(k + 1, 3, 10, QLatin1Char('0'));
+            volumes << folder('d') + QLatin1Char('/') + name;
+            expected << name;
+            EXPECT_EQ(c.volumes[k], QFileInfo(volumes.last()).size());
+        }
+        expected.sort();
+        EXPECT_EQ(expected, filesIn(folder('d')));
+        EXPECT_EQ(md5Of({ drives.host(kSiteDb) }), md5Of(volumes));
+        EXPECT_EQ(infBytes("kakoubackup Information File", count),
+            drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.inf")));
+        EXPECT_EQ(kRecord, drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kojfile.dat")));
+        // Event rounds before every piece: at least one per volume, at most one per block.
+        EXPECT_GE(pump.calls, count);
+        EXPECT_LE(pump.calls, (c.size + 9'999) / 10'000);
+        for (const MessageBox& box : boxes.script.shown()) {
+            EXPECT_EQ(MsgButtons::OkCancel, box.buttons);
+            EXPECT_FALSE(box.title.has_value());
+        }
+    }
+}
+
+TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInformationFile)
+{
+    const qint64 size = 2 * 1'200'000 + 100;
+    writePatternFile(drives.host(kSiteDb), size);
+    FloppyMedia media(drives);
+    boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
+    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
+        .expect(QStringLiteral("3個中2") + kHardDiskTail)
+        .expect(QStringLiteral("3個中3") + kHardDiskTail)
+        .expect(QStringLiteral("加工帳のバックアップできました。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    writer.Make_BackupFolder(kDataPath);
+    EXPECT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
+
+    ASSERT_EQ(3, media.inserted());
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString set = media.medium(n) + QStringLiteral("/krmback/GENBA001/");
+        const QString volume = QStringLiteral("kbackup.00%1").arg(n);
+        EXPECT_EQ(QStringList({ volume, QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") }), filesIn(set));
+        EXPECT_EQ(slice(drives.host(kSiteDb), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
+        QFile inf(set + QStringLiteral("kbackup.inf"));
+        ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+        EXPECT_EQ(infBytes("kakoubackup Information File", 3), inf.readAll());
+    }
+    // One event round before every block of 10,000 bytes: 120 + 120 + 1.
+    EXPECT_EQ(241, pump.calls);
+}
+
+TEST_F(VolumeWriterTest, FloppyCancelAtTheSecondPromptKeepsTheFirstMedium)
+{
+    writePatternFile(drives.host(kSiteDb), 2 * 1'200'000 + 100);
+    FloppyMedia media(drives);
+    boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
+    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
+        .expect(QStringLiteral("3個中2") + kHardDiskTail, MsgAnswer::Cancel);
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_VovizVolumes(kDataPath));
+
+    EXPECT_EQ(
+        QStringList({ QStringLiteral("kbackup.001"), QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") }),
+        filesIn(media.medium(1) + QStringLiteral("/krmback/GENBA001")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("a:\\krmback")));
+}
+
+TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessages)
+{
+    struct Case {
+        const char* stem;
+        const char* title;
+        QString source;
+        std::function<KindOutcome(VolumeWriter&)> write;
+        QString tail;
+        QString success;
+        QString noData;
+    };
+    const Case cases[] = {
+        { "kbackup", "kakoubackup Information File", kSiteDb,
+            [](VolumeWriter& w) { return w.Write_VovizVolumes(kDataPath); }, kHardDiskTail,
+            QStringLiteral("加工帳のバックアップできました。"), QStringLiteral("加工帳のデータがありませんでした。") },
+        { "Hbackup", "hiroibackup Information File", QStringLiteral("\\krm\\data\\Hiroi001.MDB"),
+            [](VolumeWriter& w) { return w.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")); }, kPlainTail,
+            QStringLiteral("ひろいデータのバックアップできました。"),
+            QStringLiteral("ひろいデータはありませんでした！！！") },
+        { "KBbackup", "TEGAKIKAKOU Information File", QStringLiteral("\\krm\\data\\genbabmp.lzh"),
+            [](VolumeWriter& w) { return w.Write_TegakiVolumes(kDataPath); }, kHardDiskTail,
+            QStringLiteral("手書き加工帳のバックアップできました。"),
+            QStringLiteral("手書き加工帳のデータがありませんでした。") },
+        { "Heibackup", "heimenbackup Information File", QStringLiteral("c:\\krmlha\\heimen.lzh"),
+            [](VolumeWriter& w) { return w.Write_HeimenVolumes(kDataPath, QStringLiteral("c:\\krmlha\\heimen.lzh")); },
+            kPlainTail, QStringLiteral("伏図データのバックアップできました。"),
+            QStringLiteral("伏図データはありませんでした！！！") },
+        { "Mokbackup", "Mokmenbackup Information File", QStringLiteral("\\krmlha\\Mokuzo.lzh"),
+            [](VolumeWriter& w) { return w.Write_MokuzoVolumes(kDataPath, QStringLiteral("\\krmlha\\Mokuzo.lzh")); },
+            kPlainTail, QString(), QString() },
+    };
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    const QString set = QStringLiteral("a:\\krmback\\GENBA001\\");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const QString stem = QString::fromLatin1(c.stem);
+        // No source, then an empty one: nothing of the kind, and on a: the no-data message. The processing
+        // kind's source is named by the project's row: its absence is a failure.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt == 1)
+                drives.writeFile(c.source, QByteArray());
+            if (attempt == 0 && stem == QLatin1String("kbackup")) {
+                boxes.script.expectContaining(QStringLiteral("ファイルが見つかりません"));
+                EXPECT_EQ(KindOutcome::State::Failed, c.write(writer).state);
+                EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".inf")));
+                continue;
+            }
+            if (!c.noData.isEmpty())
+                boxes.script.expect(c.noData);
+            EXPECT_EQ(KindOutcome::noData(), c.write(writer));
+            EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".inf")));
+            EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".001")));
+        }
+
+        const QByteArray bytes(1000, 'k');
+        drives.writeFile(c.source, bytes);
+        boxes.script.expect(QStringLiteral("1個中1") + c.tail);
+        if (!c.success.isEmpty())
+            boxes.script.expect(c.success);
+        EXPECT_EQ(KindOutcome::written(1), c.write(writer));
+        EXPECT_EQ(infBytes(c.title, 1), drives.readFile(set + stem + QStringLiteral(".inf")));
+        EXPECT_EQ(bytes, drives.readFile(set + stem + QStringLiteral(".001")));
+    }
+    EXPECT_TRUE(boxes.script.allUsed());
+}
+
+TEST_F(VolumeWriterTest, EmptySourceOnAHardDiskShowsNothingAndWritesNothing)
+{
+    drives.writeFile(kSiteDb, QByteArray());
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
+}
+
+TEST_F(VolumeWriterTest, AnOldVolumeOfTheSameNameIsReplaced)
+{
+    const qint64 size = 2 * 1'200'000 + 100;
+    writePatternFile(drives.host(kSiteDb), size);
+    drives.writeFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002"), QByteArray(3'000'000, 'x'));
+    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
+        .expect(QStringLiteral("3個中2") + kHardDiskTail)
+        .expect(QStringLiteral("3個中3") + kHardDiskTail)
+        .expect(QStringLiteral("加工帳のバックアップできました。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(slice(drives.host(kSiteDb), 1'200'000, 1'200'000),
+        drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002")));
+}
+
+TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnly)
+{
+    const QStringList old { "kbackup.inf", "Hbackup.002", "Heibackup.013", "kojfile.dat", "notes.txt" };
+    for (const QString& name : old)
+        drives.writeFile(QStringLiteral("d:\\krmback\\GENBA001\\") + name, "old");
+
+    VolumeWriter reset(BackupProfile::resetProgram(QStringLiteral("d:"), QStringLiteral("ON")), boxes, pump);
+    EXPECT_TRUE(reset.Make_BackupFolder(kDataPath).ok());
+    EXPECT_EQ(5, filesIn(folder('d')).size()); // the reset program keeps old files
+
+    VolumeWriter backup(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    EXPECT_TRUE(backup.Make_BackupFolder(kDataPath).ok());
+    EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat"), QStringLiteral("notes.txt") }), filesIn(folder('d')));
+    EXPECT_TRUE(backup.Make_BackupFolder(QStringLiteral("GENBA002.MDB")).ok());
+    EXPECT_TRUE(QFileInfo(drives.driveRoot('d') + QStringLiteral("/krmback/GENBA002")).isDir());
+}
+
+TEST_F(VolumeWriterTest, ResetProgramAsksOnlyForTheMediaOfKindsOtherThanProcessing)
+{
+    writeSparseFile(drives.host(kSiteDb), 100'000'001, { 0, 100'000'000 });
+    QFile::copy(drives.host(kSiteDb), drives.host(QStringLiteral("\\krm\\data\\Hiroi001.MDB")));
+    boxes.script.expect(QStringLiteral("2個中1") + kPlainTail).expect(QStringLiteral("2個中2") + kPlainTail);
+    VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON")), boxes, pump);
+    EXPECT_EQ(KindOutcome::written(2), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::written(2), writer.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")));
+    EXPECT_EQ(QStringList({ "Hbackup.001", "Hbackup.002", "Hbackup.inf", "kbackup.001", "kbackup.002", "kbackup.inf",
+                  "kojfile.dat" }),
+        filesIn(folder('c')));
+}
+
+TEST_F(VolumeWriterTest, ResetProgramWritesNoTakeoffVolumesWhileItsSwitchIsOff)
+{
+    drives.writeFile(QStringLiteral("\\krm\\data\\Hiroi001.MDB"), "takeoff");
+    VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("OFF")), boxes, pump);
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")));
+    EXPECT_FALSE(drives.exists(QStringLiteral("c:\\krmback")));
+}
+
+TEST_F(VolumeWriterTest, AFullDiskFailsTheKindAndLeavesNoPartOfItBehind)
+{
+    struct Case {
+        qint64 size;
+        qint64 capacity;
+        int prompts;
+    };
+    const Case cases[] = {
+        { 5'000'000, 3'000'000, 0 }, // in the middle of the only volume
+        { 100'000'001, 100'000'000, 2 }, // at the second volume, after the first was written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        writeSparseFile(drives.host(kSiteDb), c.size, { 0 });
+        for (int k = 1; k <= c.prompts; ++k)
+            boxes.script.expect(QStringLiteral("2個中%1").arg(k) + kHardDiskTail);
+        const QString reason = QStringLiteral("ディスクの空き容量が足りません。");
+        boxes.script.expect(
+            QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r") + reason);
+        FullDiskSink sink(c.capacity);
+        VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump, &sink);
+        writer.Make_BackupFolder(kDataPath);
+        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_VovizVolumes(kDataPath));
+        EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
+    }
+}
+
+TEST_F(VolumeWriterTest, AFullFloppyFailsTheKindOnTheMediumInTheDrive)
+{
+    writePatternFile(drives.host(kSiteDb), 2 * 1'200'000 + 100);
+    FloppyMedia media(drives);
+    boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
+    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
+        .expect(QStringLiteral("3個中2") + kHardDiskTail)
+        .expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
+    FullDiskSink sink(1'200'000 + 500);
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump, &sink);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(
+        QStringList({ QStringLiteral("kojfile.dat") }), filesIn(media.medium(2) + QStringLiteral("/krmback/GENBA001")));
+}
+
+// A real file system that fills up: a tmpfs of 1 MiB as drive d:. Mounting needs privileges that a build
+// machine may not give; the test is skipped there.
+TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
+{
+    const QByteArray target = QFile::encodeName(drives.driveRoot('d'));
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount { target };
+
+    writePatternFile(drives.host(kSiteDb), 3'000'000);
+    boxes.script.expectContaining(QStringLiteral("ディスクの空き容量が足りません。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    const KindOutcome outcome = writer.Write_VovizVolumes(kDataPath);
+    EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("kbackup.001"))) << outcome.reason.toStdString();
+    EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
+}
+
+TEST_F(VolumeWriterTest, ASourceThatCannotBeReadIsAFailureNotNoData)
+{
+    drives.makeFolder(kSiteDb); // there, but no file to read
+    boxes.script.expectContaining(QStringLiteral("GENBA001.MDB: 読み込めません。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
+}
+
+TEST_F(VolumeWriterTest, AnInformationFileThatCannotBeWrittenAsksForTheMediumAgainOrFails)
+{
+    drives.writeFile(kSiteDb, "site");
+    // Floppy: the first medium cannot be written; the second prompt comes with a medium that can.
+    drives.setDriveReady('a', false);
+    boxes.beforeAnswer = [this](const MessageBox& box) {
+        if (boxes.script.shown().size() == 1 && box.text.startsWith(QStringLiteral("1個中1")))
+            drives.setDriveReady('a', true);
+    };
+    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
+        .expect(QStringLiteral("1個中1") + kHardDiskTail)
+        .expect(QStringLiteral("加工帳のバックアップできました。"));
+    VolumeWriter floppy(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::written(1), floppy.Write_VovizVolumes(kDataPath));
+
+    // Hard disk without a prompt: the kind fails.
+    drives.setDriveReady('d', false);
+    boxes.beforeAnswer = nullptr;
+    boxes.script.expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
+    VolumeWriter hardDisk(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_VovizVolumes(kDataPath).state);
+}
+
+TEST_F(VolumeWriterTest, ASourceBeyondThreeDigitVolumeNumbersIsRefused)
+{
+    writeSparseFile(drives.host(kSiteDb), 999LL * 1'200'000 + 1, {});
+    boxes.script.expectContaining(QStringLiteral("1000個のメディアに分けるには大きすぎます。"));
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(0, pump.calls);
+}
+
+TEST_F(VolumeWriterTest, ABadDataPathIsRefusedWithNothingTouched)
+{
+    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+    for (const QString& bad : { QStringLiteral("GENBA001.MDB\\..\\..\\KRM"), QStringLiteral(".."),
+             QStringLiteral("Hiroi001.MDB"), QStringLiteral("GENBA*.MDB"), QStringLiteral("d:GENBA1") }) {
+        SCOPED_TRACE(bad.toStdString());
+        const KindOutcome refused = KindOutcome::failed(refusedDataPathMessage(bad));
+        EXPECT_EQ(refused, writer.Write_VovizVolumes(bad));
+        EXPECT_EQ(refused, writer.Write_HiroiVolumes(bad, QStringLiteral("Hiroi001.MDB")));
+        EXPECT_EQ(refused, writer.Write_TegakiVolumes(bad));
+        EXPECT_EQ(refused, writer.Write_HeimenVolumes(bad, QStringLiteral("c:\\krmlha\\heimen.lzh")));
+        EXPECT_EQ(refused, writer.Write_MokuzoVolumes(bad, QStringLiteral("\\krmlha\\Mokuzo.lzh")));
+        EXPECT_EQ(refused, writer.Write_VovizInf(0, bad, 1));
+        EXPECT_FALSE(writer.Make_BackupFolder(bad).ok());
+    }
+    EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(QStringLiteral("..\\Hiroi001.MDB"))),
+        writer.Write_HiroiVolumes(kDataPath, QStringLiteral("..\\Hiroi001.MDB")));
+    EXPECT_TRUE(QDir(drives.driveRoot('d')).isEmpty());
+    EXPECT_TRUE(boxes.script.shown().empty());
+}
+
+} // namespace
+} // namespace krm

@@ -1,0 +1,164 @@
+// Real pages: the printer object on Qt's printing, through a PDF printer of the environment, read back with
+// pdfinfo, pdftotext -bbox and pdffonts.
+
+#include "forms/QtPrinterSurface.h"
+#include "forms/QtPrinterDevices.h"
+#include "printing/PrinterSelection.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/PdfPrinterEnvironment.h"
+#include "tests/support/RecordingPrinterSurface.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace krm {
+namespace {
+
+using namespace krm::testing;
+
+TEST(QtPrinterSurface, AnA4LandscapeReportLandsWhereItWasDrawn)
+{
+    PdfPrinterEnvironment pdf;
+    QtPrinterDevices devices;
+    Printers printers(devices);
+    PrinterSelection selection(printers, "EPSON VP-4200");
+    PrinterSurface* printer = selection.selectForA4Report(orientation::Landscape);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->deviceName(), "EPSON VP-4200");
+
+    printer->setFontName(QStringLiteral("ＭＳ ゴシック"));
+    printer->setFontSize(18);
+    printer->setFontBold(true);
+    printer->setCurrentPosition(6000, 567);
+    printer->printLine(QStringLiteral("圧接明細表"));
+    printer->setLineWidth(5);
+    printer->line(5620, printer->currentY(), 11386.5, printer->currentY());
+    printer->setFontBold(false);
+    printer->setFontSize(14);
+    printer->setCurrentPosition(960, 1380);
+    printer->printText(QStringLiteral("工事名"));
+    printer->printText(QStringLiteral("  "));
+    printer->printLine(QStringLiteral("本町ビル"));
+    printer->setFontSize(10);
+    const QString total = QStringLiteral("12,345");
+    printer->setCurrentPosition(15900 - printer->textWidth(total), 2544);
+    printer->printLine(total);
+    printer->newPage();
+    printer->setCurrentPosition(8300, 11000);
+    printer->printLine(QStringLiteral("2"));
+    printer->newPage(); // the end follows a page break: no blank third page
+    ASSERT_TRUE(printer->endDocument().ok());
+    selection.Reset_Printer();
+
+    const QStringList files = pdfFilesIn(pdf.folder());
+    ASSERT_EQ(files.size(), 1);
+    keepPdf(files[0], QStringLiteral("printer-surface-a4-landscape"));
+    const std::vector<PdfPageSize> pages = pdfPageSizes(files[0]);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const PdfPageSize& page : pages) {
+        EXPECT_NEAR(page.width, 841.89, 0.5);
+        EXPECT_NEAR(page.height, 595.28, 0.5);
+        EXPECT_EQ(page.name, "A4");
+    }
+
+    const std::vector<PdfWord> words = pdfWords(files[0]);
+    expectWordAt(words, 1, QStringLiteral("圧接明細表"), 6000, 567);
+    expectWordAt(words, 1, QStringLiteral("工事名"), 960, 1380);
+    expectWordAt(words, 1, QStringLiteral("本町ビル"), 960 + 3 * 280 + 2 * 140, 1380);
+    expectWordAt(words, 2, QStringLiteral("2"), 8300, 11000);
+    // A number right-aligned by its printed width ends on its right edge.
+    const std::vector<PdfWord> number = pdfWordsNamed(words, 1, total);
+    ASSERT_EQ(number.size(), 1u);
+    EXPECT_NEAR(number[0].xMax, 15900 + PdfPrinterMargin, 2);
+
+    // The programs' font name is printed in the font that stands in for it.
+    EXPECT_TRUE(pdfFontNames(files[0]).filter(QStringLiteral("IPAGothic")).size() > 0)
+        << "fonts: " << pdfFontNames(files[0]).join(u' ').toStdString();
+}
+
+TEST(QtPrinterSurface, EachDocumentIsAFileOfItsOwnInItsPageSize)
+{
+    PdfPrinterEnvironment pdf;
+    QtPrinterDevices devices;
+    Printers printers(devices);
+    PrinterSurface* printer = printers.current();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(printer->endDocument().ok()); // nothing drawn: no file
+
+    struct Case {
+        qint16 paper;
+        qint16 turn;
+        double width; // points
+        double height;
+    } cases[] = {
+        { paper::A4, orientation::Portrait, 595.28, 841.89 },
+        { paper::A3, orientation::Portrait, 841.89, 1190.55 },
+        { paper::B5Jis, orientation::Landscape, 728.5, 515.9 },
+        { paper::UserDefined, orientation::Landscape, 600, 400 },
+    };
+    for (const Case& c : cases) {
+        printer->setPaperSize(c.paper);
+        printer->setOrientation(c.turn);
+        if (c.paper == paper::UserDefined) {
+            printer->setPageHeight(8000);
+            printer->setPageWidth(12000);
+        }
+        printer->printLine(); // an empty line opens the job
+        ASSERT_TRUE(printer->endDocument().ok());
+    }
+    const QStringList files = pdfFilesIn(pdf.folder());
+    ASSERT_EQ(files.size(), static_cast<qsizetype>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(files[i].endsWith(QStringLiteral("-%1.pdf").arg(i + 1, 4, 10, QLatin1Char('0'))))
+            << files[i].toStdString();
+        const std::vector<PdfPageSize> pages = pdfPageSizes(files[i]);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NEAR(pages[0].width, cases[i].width, 0.5);
+        EXPECT_NEAR(pages[0].height, cases[i].height, 0.5);
+    }
+}
+
+TEST(QtPrinterSurface, AFolderThatCannotBeMadeFailsTheDocument)
+{
+    PdfPrinterEnvironment pdf;
+    const QString blocked = pdf.folder() + QStringLiteral("/blocked");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), blocked + QStringLiteral("/pdf"));
+    printer.printLine(QStringLiteral("1"));
+    printer.line(0, 0, 1000, 0);
+    const Status status = printer.endDocument();
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(status.message().startsWith(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r")))
+        << status.message().toStdString();
+    EXPECT_TRUE(pdfFilesIn(pdf.folder()).isEmpty());
+
+    // The next document after a failed one prints again where it can.
+    QtPrinterSurface good(QStringLiteral("PDF"), pdf.folder());
+    good.printLine(QStringLiteral("1"));
+    EXPECT_TRUE(good.endDocument().ok());
+    EXPECT_EQ(pdfFilesIn(pdf.folder()).size(), 1);
+}
+
+TEST(QtPrinterSurface, TextsMeasureAsOnTheRecordingPrinter)
+{
+    // The tests' recording printer stands in for the real one only while both measure alike.
+    QtPrinterSurface real(QStringLiteral("PDF"), QStringLiteral("/nonexistent"));
+    RecordingPrinterSurface recording;
+    for (const char* text : { "12,345", "合　 計", "取引先　一覧表", "Page：    1", "ＰＨ階", "D19-22" }) {
+        for (double points : { 9.0, 10.0, 11.0, 14.0, 18.0, 26.0 }) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(points));
+            real.setFontSize(points);
+            recording.setFontSize(points);
+            const QString s = QString::fromUtf8(text);
+            EXPECT_NEAR(real.textWidth(s), recording.textWidth(s), 2 + recording.textWidth(s) * 0.005);
+            EXPECT_EQ(real.textHeight(), recording.textHeight());
+        }
+    }
+}
+
+} // namespace
+} // namespace krm

@@ -1,0 +1,77 @@
+// The printer collection: PDF printers of the environment, then the system's printers, and the printer that is
+// current at start.
+
+#include "printing/Printers.h"
+#include "tests/support/RecordingPrinterDevices.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace krm {
+namespace {
+
+using testing::RecordingPrinterDevices;
+using testing::ScopedEnvironment;
+
+TEST(Printers, PdfPrintersOfTheEnvironmentComeBeforeTheSystemsPrinters)
+{
+    struct Case {
+        const char* pdfPrinters; // nullptr: unset
+        const char* systemPrinters; // nullptr: unset
+        QStringList expected;
+        QString current;
+    } cases[] = {
+        { nullptr, nullptr, { "EPSON VP-4200", "Office", "Plotter" }, "Office" },
+        { "PDF=/tmp/a", nullptr, { "PDF", "EPSON VP-4200", "Office", "Plotter" }, "Office" },
+        { "EPSON VP-4200=/tmp/a;;broken;=/tmp/b;empty=;PDF=/tmp/x=y", nullptr,
+            { "EPSON VP-4200", "PDF", "EPSON VP-4200", "Office", "Plotter" }, "Office" },
+        { "PDF=/tmp/a", "none", { "PDF" }, "PDF" },
+        { "PDF=/tmp/a;Other=/tmp/b", "NONE", { "PDF", "Other" }, "PDF" },
+        { "", "none", {}, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdfPrinters ? c.pdfPrinters : "(unset)");
+        ScopedEnvironment env;
+        if (c.pdfPrinters)
+            env.set("KRM_PDF_PRINTERS", QString::fromUtf8(c.pdfPrinters));
+        else
+            env.unset("KRM_PDF_PRINTERS");
+        if (c.systemPrinters)
+            env.set("KRM_SYSTEM_PRINTERS", QString::fromUtf8(c.systemPrinters));
+        else
+            env.unset("KRM_SYSTEM_PRINTERS");
+        RecordingPrinterDevices devices({ "EPSON VP-4200", "Office", "Plotter" }, "Office");
+        Printers printers(devices);
+        EXPECT_EQ(printers.deviceNames(), c.expected);
+        PrinterSurface* current = printers.current();
+        EXPECT_EQ(current ? current->deviceName() : QString(), c.current);
+    }
+}
+
+TEST(Printers, APdfPrinterWritesIntoItsFolderAndEachPrinterIsOpenedOnce)
+{
+    ScopedEnvironment env;
+    env.set("KRM_PDF_PRINTERS", QStringLiteral("EPSON VP-4200=/srv/krm/pdf=1"));
+    env.unset("KRM_SYSTEM_PRINTERS");
+    RecordingPrinterDevices devices({ "Office" });
+    Printers printers(devices);
+
+    // Without a system default the first printer is current.
+    ASSERT_NE(printers.current(), nullptr);
+    EXPECT_EQ(printers.currentIndex(), 0);
+    printers.current()->setOrientation(orientation::Landscape);
+    printers.makeCurrent(1);
+    EXPECT_EQ(printers.current()->deviceName(), "Office");
+    printers.makeCurrent(7); // no such printer: the current one stays
+    printers.makeCurrent(0);
+    EXPECT_EQ(printers.current()->orientation(), orientation::Landscape);
+
+    ASSERT_EQ(devices.opened().size(), 2u);
+    EXPECT_EQ(devices.opened()[0].deviceName, "EPSON VP-4200");
+    EXPECT_EQ(devices.opened()[0].pdfFolder, "/srv/krm/pdf=1");
+    EXPECT_EQ(devices.opened()[1].deviceName, "Office");
+    EXPECT_EQ(devices.opened()[1].pdfFolder, "");
+}
+
+} // namespace
+} // namespace krm

@@ -1,0 +1,70 @@
+#include "tests/takeoffdb/TakeoffTestSupport.h"
+
+#include "db/Database.h"
+#include "db/TableRows.h"
+#include "fixtures/RegistryBuilder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace krm::testing {
+
+std::map<QString, QByteArray> filesUnder(const QString& hostFolder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(hostFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[path.mid(hostFolder.size())] = file.readAll();
+    }
+    return files;
+}
+
+std::vector<db::Value> firstRow(const QString& hostPath, const QString& table)
+{
+    db::Database database = db::Database::open(hostPath);
+    const db::TableRows rows = db::TableRows::read(database, table);
+    std::vector<db::Value> row;
+    for (int k = 0; k < rows.fieldCount(); ++k)
+        row.push_back(rows.value(0, k));
+    return row;
+}
+
+Office::Office(bool longNamesToFill)
+{
+    tree.makeFolder(DataFolder);
+    fixtures::buildRegistry(tree.host(DataFolder + "Bexlin.mdb"),
+        { .projects = { fixtures::project(1, QStringLiteral("本町ビル"),
+                            { { "長い工事名", longNamesToFill ? db::Value() : db::Value("本町ビル新築工事") } }),
+              fixtures::project(
+                  2, QStringLiteral("東町ビル"), { { "長い工事名", QStringLiteral("東町ビル新築工事") } }) } });
+}
+
+void Office::oldTemplate(const fixtures::TakeoffSpec& spec)
+{
+    fixtures::buildTakeoffDatabase(tree.host(TemplatePath), spec);
+}
+
+void Office::newTemplate(const fixtures::TakeoffSpec& spec)
+{
+    fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), spec);
+}
+
+ConversionRun::End Office::run()
+{
+    ConversionRun conversion(DataFolder, boxes, view);
+    if (failingReplace)
+        conversion.replaceFile
+            = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
+    const ConversionRun::End end = conversion.run();
+    versions = { conversion.oldVersion(), conversion.newVersion() };
+    EXPECT_FALSE(view.busy);
+    return end;
+}
+
+} // namespace krm::testing

@@ -1,0 +1,65 @@
+#pragma once
+// What the tests of the takeoff-database programs share: an office with the converter's data folder, its
+// registry and templates, and the views and file listings the tests compare.
+
+#include "takeoffdb/ConversionRun.h"
+
+#include "db/Value.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TempDriveTree.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace krm::testing {
+
+// The converter's data folder: the program's own folder (c:\KRM in the test drive tree) & "\Data\".
+inline const QString DataFolder = QStringLiteral("c:\\KRM\\Data\\");
+inline const QString TemplatePath = DataFolder + QStringLiteral("Hiroikhn.mdb");
+inline const QString NewTemplatePath = DataFolder + QStringLiteral("Compact.mdb");
+inline const QString BackupPath = DataFolder + QStringLiteral("Bak\\Hiroikhn.mdb");
+
+struct RecordingView final : ConversionView {
+    void showPhase(const QString& text) override { phases << text; }
+    void showDetail(const QString& text) override { details << text; }
+    void setBusy(bool on) override { busy = on; }
+
+    QStringList phases;
+    QStringList details;
+    bool busy = false;
+};
+
+// Every file below a host folder, hidden ones included, by relative path.
+std::map<QString, QByteArray> filesUnder(const QString& hostFolder);
+
+// The first row of a table, field by field.
+std::vector<db::Value> firstRow(const QString& hostPath, const QString& table);
+
+// One office for one run: the data folder with its registry, the boxes the run may show, the window's lines.
+struct Office {
+    // longNamesToFill: a registry row that the run fills; without it the registry file stays as it is.
+    explicit Office(bool longNamesToFill = true);
+
+    // The old template (layout of 6.4) and the new one (newest layout, 6.6) unless a spec is given.
+    void oldTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(fixtures::SettingsLayout::Old, "6.4"));
+    void newTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
+
+    ConversionRun::End run();
+
+    std::map<QString, QByteArray> dataFiles() const { return filesUnder(tree.host(DataFolder)); }
+
+    TempDriveTree tree;
+    ScriptedMessageBoxes boxes;
+    RecordingView view;
+    bool failingReplace = false;
+    std::pair<double, double> versions;
+};
+
+} // namespace krm::testing
