@@ -11,13 +11,6 @@ namespace {
 // Long enough for another program's short write to end, short enough that the restore does not hang.
 constexpr int kLockWaitMs = 1000;
 
-QString describe(const db::DbError& error)
-{
-    return error.detail().isEmpty()
-        ? error.description()
-        : error.description() + QStringLiteral("（") + error.detail() + QStringLiteral("）");
-}
-
 } // namespace
 
 Status checkDatabaseFile(const QString& winPath)
@@ -33,8 +26,7 @@ Status checkDatabaseFile(const QString& winPath)
         const QString first = check.isEmpty() ? QString() : check.at(0, 0).text();
         return Status::failure(QStringLiteral("%1: データベースが壊れています（%2）。").arg(winPath, first));
     } catch (const db::DbError& error) {
-        return Status::failure(
-            QStringLiteral("%1: データベースとして開けません（%2）。").arg(winPath, describe(error)));
+        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(winPath, error.text()));
     }
 }
 

@@ -56,7 +56,7 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
     if (!isAcceptableDataPath(dataPath))
         return Status::failure(refusedDataPathMessage(dataPath));
     const QString folder = backupFolder(dataPath);
-    winfs::ensureFolder(folder);
+    (void)winfs::ensureFolder(folder); // a folder that cannot be made fails its cleaning and writing next
     for (const QString& pattern : { QStringLiteral("*.inf"), QStringLiteral("*.0??") }) {
         const auto removed = winfs::removeMatching(winpath::append(folder, pattern));
         if (!removed)
@@ -67,8 +67,9 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
 
 void VolumeWriter::prepareFolder(const QString& folder)
 {
-    winfs::ensureFolder(folder);
-    copyProjectRecord(folder);
+    // Both are tried again before each volume, where a failure counts (writeInformationFile).
+    (void)winfs::ensureFolder(folder);
+    (void)copyProjectRecord(folder);
 }
 
 Status VolumeWriter::copyProjectRecord(const QString& folder)
@@ -110,7 +111,7 @@ KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volum
     for (;;) {
         if (prompted && m_boxes.ask(prompt, MsgButtons::OkCancel) != MsgAnswer::Ok)
             return KindOutcome::cancelled(k);
-        winfs::ensureFolder(folder);
+        (void)winfs::ensureFolder(folder); // a folder that cannot be made fails the record copy below
         Status status = copyProjectRecord(folder);
         if (status)
             status = writeSetFile(
@@ -216,10 +217,11 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
 
 KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
 {
-    // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes.
-    winfs::removeFile(backupset::informationFilePath(folder, kind));
+    // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes (a file
+    // that is not there, or not on this medium, is no further failure).
+    (void)winfs::removeFile(backupset::informationFilePath(folder, kind));
     for (int k = 0; k < volumesWritten; ++k)
-        winfs::removeFile(backupset::volumePath(folder, kind, k));
+        (void)winfs::removeFile(backupset::volumePath(folder, kind, k));
     m_boxes.inform(kindFailureMessage(kind, reason));
     return KindOutcome::failed(reason);
 }

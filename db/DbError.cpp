@@ -16,6 +16,16 @@ std::string composeWhat(int number, const QString& detail, const QString& statem
 
 } // namespace
 
+QString DbError::text() const
+{
+    return m_detail.isEmpty() ? m_description : m_description + QStringLiteral("（") + m_detail + QStringLiteral("）");
+}
+
+QString DbError::numberedText() const
+{
+    return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(m_description);
+}
+
 QString DbError::standardText(int number)
 {
     switch (number) {

@@ -56,9 +56,7 @@ std::vector<ColumnWrite> writesFor(const ProjectRecord& record, int schemaLevel,
 
 QString describe(const db::DbError& error)
 {
-    return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2 %3")
-        .arg(error.number())
-        .arg(error.description(), error.detail());
+    return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2").arg(error.number()).arg(error.text());
 }
 
 } // namespace

@@ -54,7 +54,7 @@ const db::ColumnDefinition RegistrationTransferColumns[] = {
 
 QString describe(const db::DbError& error)
 {
-    return QStringLiteral("エラー番号＝%1 %2 %3").arg(error.number()).arg(error.description(), error.detail());
+    return QStringLiteral("エラー番号＝%1 %2").arg(error.number()).arg(error.text());
 }
 
 // Each failure once: a column missing from every row of a long table is one line, not thousands.

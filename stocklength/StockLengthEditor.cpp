@@ -330,8 +330,7 @@ void StockLengthEditor::setRegisterEnabled(bool enabled)
 
 void StockLengthEditor::reportReadError(const db::DbError& error)
 {
-    m_boxes.ask(QStringLiteral("エラー番号＝%1\r%2").arg(error.number()).arg(error.description()), MsgButtons::Ok,
-        MsgIcon::Critical, QStringLiteral("データベース・エラー"));
+    m_boxes.ask(error.numberedText(), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース・エラー"));
 }
 
 } // namespace krm::stocklength

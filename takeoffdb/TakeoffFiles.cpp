@@ -26,9 +26,4 @@ db::RowEditor settingsRowEditor(db::TableRows& rows)
     return rows.isEmpty() ? rows.addNew() : rows.edit(0);
 }
 
-QString dbErrorText(const db::DbError& error)
-{
-    return QStringLiteral("エラー番号＝%1\r%2").arg(error.number()).arg(error.description());
-}
-
 } // namespace krm

@@ -24,7 +24,4 @@ db::Database openDatabaseAt(const QString& winPath);
 // The first row of a settings table to edit, or a new row when the table has none.
 db::RowEditor settingsRowEditor(db::TableRows& rows);
 
-// "エラー番号＝" + number, line break, the error's text.
-QString dbErrorText(const db::DbError& error);
-
 } // namespace krm
