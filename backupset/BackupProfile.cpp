@@ -9,6 +9,18 @@ qint64 BackupProfile::volumeSize() const
     return floppy ? backupset::kFloppyVolumeSize : backupset::kHardDiskVolumeSize;
 }
 
+bool BackupProfile::writes(BackupKind kind) const
+{
+    return kind != BackupKind::Takeoff || takeoffSwitchOn;
+}
+
+bool BackupProfile::asksForMedia(BackupKind kind, int volumeCount) const
+{
+    if (kind == BackupKind::Processing && !processingMediumPrompt)
+        return false;
+    return floppy || volumeCount > 1;
+}
+
 BackupProfile BackupProfile::backupProgram(const QString& targetDrive)
 {
     BackupProfile profile;

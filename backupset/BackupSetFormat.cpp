@@ -1,23 +1,19 @@
 #include "backupset/BackupSetFormat.h"
 
+#include "backupset/KindFiles.h"
 #include "backupset/SiteNames.h"
 #include "platform/WinPath.h"
 
 namespace krm::backupset {
 
-bool isFloppyDrive(const QString& drive)
+bool isFloppyDrive(const QString& drive, Qt::CaseSensitivity sensitivity)
 {
-    return drive == QLatin1String("a:");
-}
-
-QString backupRoot(const QString& drive)
-{
-    return drive + QStringLiteral("\\krmback");
+    return drive.compare(QLatin1String("a:"), sensitivity) == 0;
 }
 
 QString backupFolder(const QString& drive, const SiteNames& names)
 {
-    return winpath::append(backupRoot(drive), names.siteFolderName);
+    return setFolderOf(drive, names.siteFolderName);
 }
 
 QString volumeFileName(BackupKind kind, int k)
@@ -32,12 +28,12 @@ QString volumePath(const QString& folder, BackupKind kind, int k)
 
 QString informationFilePath(const QString& folder, BackupKind kind)
 {
-    return winpath::append(folder, backupKindInfo(kind).stem + QStringLiteral(".inf"));
+    return winpath::append(folder, setnames::informationFileName(backupKindInfo(kind).stem));
 }
 
 QString projectRecordCopyPath(const QString& folder)
 {
-    return winpath::append(folder, kProjectRecordCopyName);
+    return winpath::append(folder, setnames::projectRecordCopy());
 }
 
 int volumeCount(qint64 sourceLength, qint64 volumeSize)

@@ -1,15 +1,9 @@
 #pragma once
-// The layout of a backup set on its drive, for the writers and the reader alike.
-//
-//   drive\krmback\                       one folder for all sets
-//   drive\krmback\GENBA001\              the set of one project (the site folder name of its data path)
-//       kojfile.dat                      byte copy of the project record file
-//       kbackup.inf                      per kind: information file (three lines, see below)
-//       kbackup.001, kbackup.002, ...    per kind: the source cut into volumes, joined in name order
-//
-// Volume k (from 0) holds the source's bytes from k * VolumeSize on, VolumeSize of them, the last volume
-// the rest. The information file is CP932 text with CR LF in the record-file form: the kind's title in
-// double quotes, the volume count in decimal digits, and an empty text (two double quotes).
+// The format of a backup set, for the writers and the reader alike: volume sizes, the names of volumes,
+// information files and the record copy in a set's folder, and the information file's three lines (the kind's
+// title in double quotes, the volume count in decimal digits, an empty text: CP932 with CR LF in the record-file
+// form). Volume k (from 0) holds the source's bytes from k * VolumeSize on, VolumeSize of them, the last volume
+// the rest; volumes are joined in name order. The names themselves are in the kind table (BackupKinds.cpp).
 
 #include "backupset/BackupKinds.h"
 
@@ -30,18 +24,14 @@ inline constexpr qint64 kCopyBlockSize = 10'000;
 // Volume numbers have three digits.
 inline constexpr int kMaxVolumeCount = 999;
 
-// The name of the project record file's copy in every set.
-inline const QString kProjectRecordCopyName = QStringLiteral("kojfile.dat");
+// The floppy drive a:. The drive lists give small letters; where the restore also takes a capital A: as the
+// floppy drive, it says so with Qt::CaseInsensitive.
+bool isFloppyDrive(const QString& drive, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
 
-// Floppy behaviour: exactly "a:".
-bool isFloppyDrive(const QString& drive);
-
-// "d:\krmback".
-QString backupRoot(const QString& drive);
-// "d:\krmback\GENBA001".
+// The set of a project on a drive: the drive's set folder and the site folder name of the data path.
 QString backupFolder(const QString& drive, const SiteNames& names);
 
-// "kbackup.001" for k = 0.
+// The kind's volume k (from 0): its stem and k + 1 in three digits.
 QString volumeFileName(BackupKind kind, int k);
 QString volumePath(const QString& folder, BackupKind kind, int k);
 QString informationFilePath(const QString& folder, BackupKind kind);

@@ -1,5 +1,6 @@
 #include "backupset/KindCollectors.h"
 
+#include "backupset/KindFiles.h"
 #include "backupset/SiteNames.h"
 #include "backupset/VolumeWriter.h"
 #include "platform/Drives.h"
@@ -10,28 +11,25 @@
 namespace krm {
 namespace {
 
-const QString kHandDrawnPackingError = QStringLiteral("LHA 圧縮エラー");
-const QString kFloorPlanPackingError
-    = QStringLiteral("★☆　伏図データ 圧縮エラー　伏図データはバックアップされていません！！　☆★");
-const QString kWoodenPackingError
-    = QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★");
-
 // A file that is there, readable or not: one that cannot be read fails its copy instead of being passed over.
 bool isPresent(const QString& winPath)
 {
     return winfs::fileLength(winPath).ok();
 }
 
-// The floor text: -9 to -1 as they are, 0 to 99 in two digits.
-QString floorText(int floor)
-{
-    return floor < 0 ? QString::number(floor) : QStringLiteral("%1").arg(floor, 2, 10, QLatin1Char('0'));
-}
-
 // The site suffix goes into file names: it must not steer them elsewhere.
 bool isAcceptableSuffix(const QString& siteSuffix)
 {
     return winpath::isValidName(QStringLiteral("x") + siteSuffix);
+}
+
+// The names the collectors give a kind's files: from the data path, with the suffix the run gives.
+SiteNames namesOf(const QString& dataPath, const QString& siteSuffix)
+{
+    SiteNames names = SiteNames::of(dataPath);
+    names.siteSuffix = siteSuffix;
+    names.siteNumber = siteSuffix.left(3);
+    return names;
 }
 
 } // namespace
@@ -42,7 +40,7 @@ CollectorOptions CollectorOptions::backupProgram()
     options.handDrawnSwitches = QStringLiteral("-n ");
     options.floorPlanDrive = QStringLiteral("c:");
     options.floorPlanSwitches = QStringLiteral("-n ");
-    options.lowestFloor = -9;
+    options.lowestFloor = kLowestFloor;
     options.gathersFloorDatFiles = true;
     options.floorDatabaseOptional = false;
     options.floorPlanSetsCurrentFolder = false;
@@ -60,7 +58,24 @@ KindCollectors::KindCollectors(
 
 QString KindCollectors::floorPlanArchive() const
 {
-    return m_options.floorPlanDrive + QStringLiteral("\\krmlha\\heimen.lzh");
+    return carrierFile(BackupKind::FloorPlan, m_options.floorPlanDrive);
+}
+
+KindCollectors::Packing KindCollectors::packingOf(BackupKind kind) const
+{
+    const BackupKindInfo& info = backupKindInfo(kind);
+    Packing packing;
+    packing.entersStaging = info.packsFromStaging;
+    // The program's variants apply to the floor plan; the wooden data is packed alike by every program.
+    if (kind == BackupKind::FloorPlan) {
+        packing.drive = m_options.floorPlanDrive;
+        packing.switches = m_options.floorPlanSwitches;
+        packing.lowestFloor = m_options.lowestFloor;
+        packing.companions = m_options.gathersFloorDatFiles;
+        packing.databasesOptional = m_options.floorDatabaseOptional;
+        packing.entersStaging = packing.entersStaging || m_options.floorPlanSetsCurrentFolder;
+    }
+    return packing;
 }
 
 KindCollectors::Packed KindCollectors::pack(
@@ -72,15 +87,15 @@ KindCollectors::Packed KindCollectors::pack(
         return isPresent(archive) ? Packed::InPlace : Packed::NoArchive;
     // Nothing of a failed packing may be cut into volumes.
     if (isPresent(archive))
-        winfs::removeFile(archive);
+        (void)winfs::removeFile(archive); // a leftover is never cut into volumes: the kind has failed anyway
     m_boxes.inform(failureText);
     return Packed::Failed;
 }
 
 Status KindCollectors::prepareStaging(const QString& root, const QString& folder)
 {
-    winfs::ensureFolder(root);
-    winfs::ensureFolder(folder);
+    (void)winfs::ensureFolder(root); // a root that cannot be made fails the staging folder below
+    (void)winfs::ensureFolder(folder); // a folder that is not there fails its emptying
     // Files of an earlier run must not reach the new archive: a folder that cannot be emptied stops the kind.
     const auto removed = winfs::removeMatching(winpath::append(folder, QStringLiteral("*.*")));
     return removed.status();
@@ -109,80 +124,51 @@ Status KindCollectors::Pack_TegakiData(const QString& dataPath)
 {
     if (!isAcceptableDataPath(dataPath))
         return Status::failure(refusedDataPathMessage(dataPath));
-    const QString dataFolder = QStringLiteral("\\krm\\data");
-    Status status = Drives::instance().setCurrentFolder(dataFolder);
+    const BackupKind kind = BackupKind::HandDrawn;
+    const BackupKindInfo& info = backupKindInfo(kind);
+    Status status = Drives::instance().setCurrentFolder(carrierFolder(kind));
     if (status)
-        status = removeOldArchive(handDrawnArchive());
+        status = removeOldArchive(carrierFile(kind));
     if (!status)
         return status;
-    const QString pattern = QStringLiteral("\\krm\\data\\%1\\*.*").arg(SiteNames::of(dataPath).siteFolderName);
-    if (pack(m_options.handDrawnSwitches, handDrawnArchive(), pattern, kHandDrawnPackingError) == Packed::Failed)
-        return Status::failure(kHandDrawnPackingError);
+    const QString pattern = packedFiles(kind, SiteNames::of(dataPath));
+    if (pack(m_options.handDrawnSwitches, carrierFile(kind), pattern, info.packingErrorText) == Packed::Failed)
+        return Status::failure(info.packingErrorText);
     return Status::success();
 }
 
-KindOutcome KindCollectors::Pack_HeimenData(const QString& dataPath, const QString& siteSuffix)
+KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath, const QString& siteSuffix)
 {
     if (!isAcceptableDataPath(dataPath))
         return KindOutcome::failed(refusedDataPathMessage(dataPath));
     if (!isAcceptableSuffix(siteSuffix))
         return KindOutcome::failed(refusedDataPathMessage(siteSuffix));
-    const QString drive = m_options.floorPlanDrive;
-    const QString staging = drive + QStringLiteral("\\krmlha\\heimen");
-    Status status = prepareStaging(drive + QStringLiteral("\\KrmLha"), drive + QStringLiteral("\\KrmLha\\Heimen"));
-    const QString siteNumber = siteSuffix.left(3);
-    const QString plans = QStringLiteral("\\HEIMEN\\data\\");
-    for (int floor = m_options.lowestFloor; status && floor <= 99; ++floor) {
-        const QString stagedName = QStringLiteral("HEIMEN2DataFile") + floorText(floor);
-        const QString from = plans + QStringLiteral("HEIMEN2DataFile") + siteNumber + floorText(floor);
-        status = gather(from, winpath::append(staging, stagedName), false);
-        if (status && m_options.gathersFloorDatFiles)
-            status = gather(
-                from + QStringLiteral(".dat"), winpath::append(staging, stagedName + QStringLiteral(".dat")), false);
+    const BackupKindInfo& info = backupKindInfo(kind);
+    const Packing packing = packingOf(kind);
+    const QString staging = stagingFolder(kind, packing.drive);
+    Status status = prepareStaging(stagingRoot(kind, packing.drive), staging);
+    for (const KindFile& file : kindFiles(kind, namesOf(dataPath, siteSuffix), packing.lowestFloor)) {
+        if (!status)
+            break;
+        const bool required = file.member->requiredInBackup && !packing.databasesOptional;
+        status = gather(file.projectPath, winpath::append(staging, file.archivedName), required);
+        if (status && file.member->perFloor && packing.companions)
+            status = gather(file.projectPath + kFloorCompanion,
+                winpath::append(staging, file.archivedName + kFloorCompanion), false);
     }
-    if (status)
-        status = gather(plans + QStringLiteral("HEIMEN3D") + siteSuffix,
-            winpath::append(staging, QStringLiteral("HEIMEN3D")), !m_options.floorDatabaseOptional);
-    if (status && m_options.floorPlanSetsCurrentFolder)
+    if (status && packing.entersStaging)
         status = Drives::instance().setCurrentFolder(staging);
-    const QString archive = floorPlanArchive();
+    const QString archive = carrierFile(kind, packing.drive);
     if (status)
         status = removeOldArchive(archive);
     if (!status)
-        return gatheringFailed(BackupKind::FloorPlan, status);
+        return gatheringFailed(kind, status);
 
-    if (pack(m_options.floorPlanSwitches, archive, winpath::append(staging, QStringLiteral("*.*")),
-            kFloorPlanPackingError)
+    const SiteNames names = namesOf(dataPath, siteSuffix);
+    if (pack(packing.switches, archive, packedFiles(kind, names, packing.drive), info.packingErrorText)
         == Packed::Failed)
-        return KindOutcome::failed(kFloorPlanPackingError);
-    return m_writer.Write_HeimenVolumes(dataPath, archive);
-}
-
-KindOutcome KindCollectors::Pack_MokuzoData(const QString& dataPath, const QString& siteSuffix)
-{
-    if (!isAcceptableDataPath(dataPath))
-        return KindOutcome::failed(refusedDataPathMessage(dataPath));
-    if (!isAcceptableSuffix(siteSuffix))
-        return KindOutcome::failed(refusedDataPathMessage(siteSuffix));
-    const QString staging = QStringLiteral("\\krmlha\\Mokuzo");
-    Status status = prepareStaging(QStringLiteral("\\KrmLha"), QStringLiteral("\\KrmLha\\Mokuzo"));
-    const QString siteNumber = siteSuffix.left(3);
-    for (const QString& name : { QStringLiteral("MokuzoData"), QStringLiteral("MokuzoKoji") }) {
-        if (status)
-            status = gather(QStringLiteral("\\Krm\\Mokuzo\\") + name + siteNumber + QStringLiteral(".mdb"),
-                winpath::append(staging, name), false);
-    }
-    if (status)
-        status = Drives::instance().setCurrentFolder(staging);
-    if (status)
-        status = removeOldArchive(woodenArchive());
-    if (!status)
-        return gatheringFailed(BackupKind::Wooden, status);
-
-    if (pack(QString(), woodenArchive(), winpath::append(staging, QStringLiteral("*.*")), kWoodenPackingError)
-        == Packed::Failed)
-        return KindOutcome::failed(kWoodenPackingError);
-    return m_writer.Write_MokuzoVolumes(dataPath, woodenArchive());
+        return KindOutcome::failed(info.packingErrorText);
+    return m_writer.writeKind(kind, dataPath, archive);
 }
 
 } // namespace krm

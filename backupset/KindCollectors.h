@@ -1,13 +1,7 @@
 #pragma once
 // The collectors of the kinds that are not single files: the hand-drawn folder, the floor-plan files and the
-// wooden databases are gathered (under names without the project's number) into one LHA archive each, which
-// the volume writer then cuts into volumes.
-//
-//   hand-drawn   \KRM\DATA\GENBA001\*.*                        -> \krm\data\genbabmp.lzh (own names)
-//   floor plan   \HEIMEN\data\HEIMEN2DataFile001<floor>[.dat]  -> staging heimen\HEIMEN2DataFile<floor>[.dat]
-//                \HEIMEN\data\HEIMEN3D001.MDB                  -> staging heimen\HEIMEN3D   -> heimen.lzh
-//   wooden       \Krm\Mokuzo\MokuzoData001.mdb, MokuzoKoji001.mdb -> \krmlha\Mokuzo\MokuzoData, MokuzoKoji
-//                                                                  -> \krmlha\Mokuzo.lzh
+// wooden databases are gathered (under their names in the archive, without the project's number: the kind
+// table, BackupKinds.h) into one LHA archive each, which the volume writer then cuts into volumes.
 //
 // A staging folder is emptied before it is filled; when it cannot be emptied, or a file cannot be gathered,
 // the kind fails (its failure message is shown) and nothing is packed, so that no file of an earlier run
@@ -16,9 +10,9 @@
 // may have left is removed, and no volume is written. A data path that isAcceptableDataPath refuses fails at
 // once, with nothing touched and nothing shown.
 
-#include "platform/ArchiverCall.h"
 #include "backupset/BackupKinds.h"
 #include "backupset/KindOutcome.h"
+#include "platform/ArchiverCall.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -59,21 +53,39 @@ public:
     {
         return Pack_HeimenData(dataPath, siteSuffix);
     }
-    KindOutcome Pack_HeimenData(const QString& dataPath, const QString& siteSuffix);
+    KindOutcome Pack_HeimenData(const QString& dataPath, const QString& siteSuffix)
+    {
+        return packMembers(BackupKind::FloorPlan, dataPath, siteSuffix);
+    }
 
     // Backup_MokuzoData, Pack_MokuzoData: gather and pack the wooden databases, then Write_MokuzoVolumes.
     KindOutcome Backup_MokuzoData(const QString& dataPath, const QString& siteSuffix)
     {
         return Pack_MokuzoData(dataPath, siteSuffix);
     }
-    KindOutcome Pack_MokuzoData(const QString& dataPath, const QString& siteSuffix);
+    KindOutcome Pack_MokuzoData(const QString& dataPath, const QString& siteSuffix)
+    {
+        return packMembers(BackupKind::Wooden, dataPath, siteSuffix);
+    }
 
-    static QString handDrawnArchive() { return QStringLiteral("\\krm\\data\\genbabmp.lzh"); }
+    // Where this program packs the floor plan (on c: in the backup program).
     QString floorPlanArchive() const;
-    static QString woodenArchive() { return QStringLiteral("\\krmlha\\Mokuzo.lzh"); }
 
 private:
     enum class Packed { InPlace, NoArchive, Failed };
+    // How one archived kind is gathered and packed by this program.
+    struct Packing {
+        QString drive; // of the staging folder and the archive; empty: the current drive
+        QString switches;
+        int lowestFloor = -9;
+        bool companions = false; // the floor files' .dat files are gathered too
+        bool databasesOptional = false;
+        bool entersStaging = false;
+    };
+
+    Packing packingOf(BackupKind kind) const;
+    // Gathers the files of an archived kind into its staging folder, packs them and writes its volumes.
+    KindOutcome packMembers(BackupKind kind, const QString& dataPath, const QString& siteSuffix);
 
     Packed pack(const QString& switches, const QString& archive, const QString& pattern, const QString& failureText);
     Status prepareStaging(const QString& root, const QString& folder);

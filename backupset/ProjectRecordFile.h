@@ -1,12 +1,12 @@
 #pragma once
-// The project record file KOJFILE.DAT: one line of the 44 values of a ProjectRow, separated by commas, texts
-// between double quotes, integers in decimal, CP932 with CR LF. A copy named kojfile.dat travels in every
-// backup folder.
+// The project record file (setnames::projectRecordPath): one line of the 44 values of a ProjectRow, separated
+// by commas, texts between double quotes, integers in decimal, CP932 with CR LF. A copy travels in every set.
 //
 // A double quote inside a text is written doubled and read back as one; records without quotes read as they
 // always did. Older sets hold records of 42, 18 or 17 values; the reader takes the longest layout whose
 // values all read and fit their types.
 
+#include "backupset/BackupKinds.h"
 #include "office/ProjectRow.h"
 #include "platform/Result.h"
 
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace krm {
-
-inline constexpr char16_t ProjectRecordPath[] = u"\\KRM\\DATA\\KOJFILE.DAT";
 
 // RecordLayout 3, 2, 1, 0: records of 44, 42, 18 and 17 values.
 enum class RecordLayout { Values17 = 0, Values18 = 1, Values42 = 2, Values44 = 3 };
@@ -33,7 +31,7 @@ struct ProjectRecord {
 Result<QByteArray> encodeProjectRecord(const ProjectRow& row);
 
 // Write_ProjectRecord: creates or replaces the file (by a temporary file renamed into place).
-Status writeProjectRecord(const ProjectRow& row, const QString& winPath = QString::fromUtf16(ProjectRecordPath));
+Status writeProjectRecord(const ProjectRow& row, const QString& winPath = setnames::projectRecordPath());
 
 // Fails when the bytes are not CP932 text or do not hold 17 readable values.
 Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes);

@@ -15,6 +15,11 @@ SiteNames SiteNames::of(const QString& dataPath)
     return names;
 }
 
+QString siteFolderNameOf(qint64 number)
+{
+    return QStringLiteral("GENBA%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
 bool isAcceptableDataPath(const QString& dataPath)
 {
     return winpath::isValidName(dataPath) && dataPath.startsWith(QLatin1String("GENBA"), Qt::CaseInsensitive);

@@ -25,6 +25,9 @@ struct SiteNames {
     static SiteNames of(const QString& dataPath);
 };
 
+// The site folder name of project number's data path: "GENBA" and the number in three digits.
+QString siteFolderNameOf(qint64 number);
+
 // A plain file name that begins with "GENBA" in any case: no \ / : wildcard, double quote, < > | or control
 // character, and not "." or "..".
 bool isAcceptableDataPath(const QString& dataPath);

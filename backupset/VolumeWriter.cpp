@@ -2,6 +2,7 @@
 
 #include "backupset/BackupSetFormat.h"
 #include "backupset/FileVolumeSink.h"
+#include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "platform/Drives.h"
@@ -72,7 +73,7 @@ void VolumeWriter::prepareFolder(const QString& folder)
 
 Status VolumeWriter::copyProjectRecord(const QString& folder)
 {
-    const auto record = winfs::readFile(QString::fromUtf16(ProjectRecordPath));
+    const auto record = winfs::readFile(setnames::projectRecordPath());
     if (!record)
         return record.status();
     return writeSetFile(backupset::projectRecordCopyPath(folder), *record);
@@ -98,19 +99,12 @@ Status VolumeWriter::writeSetFile(const QString& winPath, const QByteArray& byte
     return status;
 }
 
-bool VolumeWriter::mediumPromptApplies(BackupKind kind, int volumeCount) const
-{
-    if (kind == BackupKind::Processing && !m_profile.processingMediumPrompt)
-        return false;
-    return m_profile.floppy || volumeCount > 1;
-}
-
 KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volumeCount, const QString& dataPath)
 {
     if (!isAcceptableDataPath(dataPath))
         return KindOutcome::failed(refusedDataPathMessage(dataPath));
     const QString folder = backupFolder(dataPath);
-    const bool prompted = mediumPromptApplies(kind, volumeCount);
+    const bool prompted = m_profile.asksForMedia(kind, volumeCount);
     const QString prompt = QString::number(volumeCount) + QStringLiteral("個中") + QString::number(k + 1)
         + backupKindInfo(kind).mediumPromptTail;
     for (;;) {
@@ -134,14 +128,11 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
     if (!isAcceptableDataPath(dataPath))
         return KindOutcome::failed(refusedDataPathMessage(dataPath));
     const BackupKindInfo& info = backupKindInfo(kind);
-    const QString sourcePath
-        = info.source.contains(QLatin1String("%1")) ? info.source.arg(sourceArgument) : info.source;
-    if (kind == BackupKind::Takeoff) {
-        if (!m_profile.takeoffSwitchOn)
-            return KindOutcome::noData();
-        if (!winpath::isValidName(sourceArgument))
-            return KindOutcome::failed(refusedDataPathMessage(sourceArgument));
-    }
+    if (!m_profile.writes(kind))
+        return KindOutcome::noData();
+    if (info.argument == KindArgument::TakeoffName && !winpath::isValidName(sourceArgument))
+        return KindOutcome::failed(refusedDataPathMessage(sourceArgument));
+    const QString sourcePath = sourceOf(kind, dataPath, sourceArgument);
     const QString folder = backupFolder(dataPath);
     prepareFolder(folder);
 
@@ -190,6 +181,18 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
     }
     showClosingMessage(kind, true);
     return KindOutcome::written(count);
+}
+
+QString VolumeWriter::sourceOf(BackupKind kind, const QString& dataPath, const QString& argument)
+{
+    // An archived kind is cut from its archive (the collectors give where they made it); a database kind from
+    // the project's database, the takeoff one under the name the run gives.
+    if (backupKindInfo(kind).archived)
+        return argument.isEmpty() ? carrierFile(kind) : argument;
+    SiteNames names = SiteNames::of(dataPath);
+    if (backupKindInfo(kind).argument == KindArgument::TakeoffName)
+        names.takeoffName = argument;
+    return projectDatabase(kind, names);
 }
 
 Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 length)

@@ -82,49 +82,12 @@ public:
     {
         return writeInformationFile(BackupKind::Processing, k, count, dataPath);
     }
-    KindOutcome Write_HiroiInf(int k, const QString& dataPath, int count)
-    {
-        return writeInformationFile(BackupKind::Takeoff, k, count, dataPath);
-    }
-    KindOutcome Write_TegakiInf(int k, const QString& dataPath, int count)
-    {
-        return writeInformationFile(BackupKind::HandDrawn, k, count, dataPath);
-    }
-    KindOutcome Write_HeimenInf(int k, const QString& dataPath, int count)
-    {
-        return writeInformationFile(BackupKind::FloorPlan, k, count, dataPath);
-    }
-    KindOutcome Write_MokuzoInf(int k, const QString& dataPath, int count)
-    {
-        return writeInformationFile(BackupKind::Wooden, k, count, dataPath);
-    }
-
-    QString Get_VovizVolumeName(int k, const QString& dataPath) const
-    {
-        return volumeName(BackupKind::Processing, k, dataPath);
-    }
-    QString Get_HiroiVolumeName(int k, const QString& dataPath) const
-    {
-        return volumeName(BackupKind::Takeoff, k, dataPath);
-    }
-    QString Get_TegakiVolumeName(int k, const QString& dataPath) const
-    {
-        return volumeName(BackupKind::HandDrawn, k, dataPath);
-    }
-    QString Get_HeimenVolumeName(int k, const QString& dataPath) const
-    {
-        return volumeName(BackupKind::FloorPlan, k, dataPath);
-    }
-    QString Get_MokuzoVolumeName(int k, const QString& dataPath) const
-    {
-        return volumeName(BackupKind::Wooden, k, dataPath);
-    }
 
     // File_Exists: a file that opens for reading.
     static bool File_Exists(const QString& winPath);
 
 private:
-    bool mediumPromptApplies(BackupKind kind, int volumeCount) const;
+    static QString sourceOf(BackupKind kind, const QString& dataPath, const QString& argument);
     void prepareFolder(const QString& folder);
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);

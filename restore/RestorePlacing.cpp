@@ -1,6 +1,7 @@
 #include "restore/RestorePlacing.h"
 
 #include "backupset/DatabaseHandOver.h"
+#include "backupset/KindFiles.h"
 #include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -12,26 +13,17 @@
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 namespace krm {
 namespace {
 
 const QString kExtractionError = QStringLiteral("LHA 解凍エラー");
 const QString kDataFolder = QStringLiteral("\\KRM\\DATA");
-const QString kHandDrawnStaging = QStringLiteral("\\KRM\\DATA\\.genbabmp");
-const QString kFloorPlanRoot = QStringLiteral("\\krmlha");
-const QString kFloorPlanStaging = QStringLiteral("\\krmlha\\heimen");
-const QString kWoodenStaging = QStringLiteral("\\krmlha\\Mokuzo");
-const QString kPlansFolder = QStringLiteral("\\HEIMEN\\data");
-const QString kWoodenFolder = QStringLiteral("\\KRM\\Mokuzo");
-const QString kFloorFile = QStringLiteral("HEIMEN2DataFile");
 const QString kWoodenTable = QStringLiteral("木造基本");
 const QString kWoodenNumber = QStringLiteral("工事番号");
-
-// The floor label: -9 to -1 as they are, 0 to 99 in two digits.
-QString floorLabel(int floor)
-{
-    return floor < 0 ? QString::number(floor) : QStringLiteral("%1").arg(floor, 2, 10, QLatin1Char('0'));
-}
 
 // A file that is there, readable or not.
 bool isPresent(const QString& winPath)
@@ -43,6 +35,21 @@ bool isPresent(const QString& winPath)
 QString woodenSuffix(const QString& value)
 {
     return value.size() > 7 ? value.right(7) : value;
+}
+
+// The names of a kind's files in the target project, from the suffix the run gives.
+SiteNames namesOfSuffix(const QString& siteSuffix)
+{
+    SiteNames names;
+    names.siteSuffix = siteSuffix;
+    names.siteNumber = siteSuffix.left(3);
+    return names;
+}
+
+// The value an archived kind's files are named by.
+QString suffixOf(BackupKind kind, const QString& argument)
+{
+    return kind == BackupKind::Wooden ? woodenSuffix(argument) : argument;
 }
 
 // A staging folder that is not empty would pass an earlier run's files off as the archive's.
@@ -73,19 +80,7 @@ RestorePlacing::RestorePlacing(MessageBoxes& boxes, ArchiverCall archiver, qint6
 
 QString RestorePlacing::joinedFile(BackupKind kind)
 {
-    switch (kind) {
-    case BackupKind::Processing:
-        return QStringLiteral("\\krm\\data\\kbackup.mdb");
-    case BackupKind::Takeoff:
-        return QStringLiteral("\\krm\\data\\Hbackup.mdb");
-    case BackupKind::HandDrawn:
-        return QStringLiteral("\\krm\\data\\genbabmp.lzh");
-    case BackupKind::FloorPlan:
-        return QStringLiteral("\\krmlha\\heimen.lzh");
-    case BackupKind::Wooden:
-        return QStringLiteral("\\krmlha\\mokuzo.lzh");
-    }
-    return {};
+    return carrierFile(kind);
 }
 
 Status RestorePlacing::checkNames(BackupKind kind, const QString& dataPath, const QString& argument)
@@ -97,42 +92,33 @@ Status RestorePlacing::checkNames(BackupKind kind, const QString& dataPath, cons
 
 Status RestorePlacing::checkArgument(BackupKind kind, const QString& argument)
 {
-    // The argument ends file names: with the prefix it is given, it must be one plain name.
-    QString name;
-    switch (kind) {
-    case BackupKind::Processing:
-    case BackupKind::HandDrawn:
+    // The argument ends file names: with the prefix it is given, it must make plain names.
+    const BackupKindInfo& info = backupKindInfo(kind);
+    if (info.argument == KindArgument::DataPath)
         return Status::success();
-    case BackupKind::Takeoff:
-        name = argument;
-        break;
-    case BackupKind::FloorPlan:
-        name = QStringLiteral("HEIMEN3D") + argument;
-        break;
-    case BackupKind::Wooden:
-        name = QStringLiteral("MokuzoData") + woodenSuffix(argument);
-        break;
+    if (info.argument == KindArgument::TakeoffName)
+        return winpath::isValidName(argument) ? Status::success() : Status::failure(refusedDataPathMessage(argument));
+    for (const KindFile& file : kindFiles(kind, namesOfSuffix(suffixOf(kind, argument)), kHighestFloor)) {
+        if (!winpath::isValidName(winpath::fileName(file.projectPath)))
+            return Status::failure(refusedDataPathMessage(argument));
     }
-    return winpath::isValidName(name) ? Status::success() : Status::failure(refusedDataPathMessage(argument));
+    return Status::success();
 }
 
 RestoreOutcome RestorePlacing::place(BackupKind kind, const QString& dataPath, const QString& argument)
 {
     if (Status names = checkNames(kind, dataPath, argument); !names)
         return RestoreOutcome::failed(names.message());
-    switch (kind) {
-    case BackupKind::Processing:
-        return placeDatabase(kind, dataPath);
-    case BackupKind::Takeoff:
-        return placeDatabase(kind, argument);
-    case BackupKind::HandDrawn:
-        return Extract_TegakiArchive(dataPath);
-    case BackupKind::FloorPlan:
-        return Place_HeimenFiles(argument);
-    case BackupKind::Wooden:
-        return Place_MokuzoData(argument);
+    const BackupKindInfo& info = backupKindInfo(kind);
+    if (!info.archived) {
+        SiteNames names = SiteNames::of(dataPath);
+        if (info.argument == KindArgument::TakeoffName)
+            names.takeoffName = argument;
+        return placeDatabase(kind, winpath::fileName(projectDatabase(kind, names)));
     }
-    return RestoreOutcome::failed(QString());
+    if (!info.members.empty())
+        return placeMembers(kind, argument);
+    return Extract_TegakiArchive(dataPath);
 }
 
 RestoreOutcome RestorePlacing::fail(BackupKind kind, const QString& reason)
@@ -141,15 +127,15 @@ RestoreOutcome RestorePlacing::fail(BackupKind kind, const QString& reason)
     return RestoreOutcome::failed(reason);
 }
 
-std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(
-    BackupKind kind, const QString& root, const QString& staging, const QString& commandLine)
+std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind)
 {
-    if (Status emptied = emptyStaging(root, staging); !emptied)
+    const QString staging = stagingFolder(kind);
+    if (Status emptied = emptyStaging(stagingRoot(kind), staging); !emptied)
         return fail(kind, emptied.message());
-    // The archiver extracts into the current folder.
+    // The archiver extracts into the current folder; the archive lies beside the staging folder.
     if (Status entered = Drives::instance().setCurrentFolder(staging); !entered)
         return fail(kind, entered.message());
-    if (!m_archiver(commandLine)) {
+    if (!m_archiver(backupKindInfo(kind).extractCommand)) {
         m_boxes.inform(kExtractionError);
         return RestoreOutcome::failed(QStringLiteral("%1: %2").arg(joinedFile(kind), kExtractionError));
     }
@@ -185,11 +171,11 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
     const BackupKind kind = BackupKind::HandDrawn;
     if (Status names = checkNames(kind, dataPath, {}); !names)
         return RestoreOutcome::failed(names.message());
-    const QString folder = winpath::append(kDataFolder, SiteNames::of(dataPath).siteFolderName);
-    if (auto failed
-        = extractIntoStaging(kind, kDataFolder, kHandDrawnStaging, QStringLiteral(" -n e ..\\genbabmp.lzh")))
+    const QString folder = projectFolder(kind, SiteNames::of(dataPath));
+    const QString staging = stagingFolder(kind);
+    if (auto failed = extractIntoStaging(kind))
         return *failed;
-    const auto staged = winfs::list(winpath::append(kHandDrawnStaging, QStringLiteral("*.*")));
+    const auto staged = winfs::list(winpath::append(staging, QStringLiteral("*.*")));
     if (!staged)
         return fail(kind, staged.message());
     if (Status made = winfs::ensureFolder(folder); !made)
@@ -200,8 +186,7 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
 
     // Afterwards the folder holds exactly the archive's files.
     for (const QString& name : *staged) {
-        if (Status copied = winfs::copyFile(winpath::append(kHandDrawnStaging, name), winpath::append(folder, name));
-            !copied)
+        if (Status copied = winfs::copyFile(winpath::append(staging, name), winpath::append(folder, name)); !copied)
             return fail(kind, copied.message());
     }
     for (const QString& name : *old) {
@@ -210,104 +195,93 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
         if (Status removed = winfs::removeFile(winpath::append(folder, name)); !removed)
             return fail(kind, removed.message());
     }
-    winfs::removeMatching(winpath::append(kHandDrawnStaging, QStringLiteral("*.*")));
-    Drives::instance().setCurrentFolder(folder);
-    winfs::removeFolder(kHandDrawnStaging);
+    // The staging folder goes; what cannot be removed of it is emptied at the next restore.
+    (void)winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")));
+    (void)Drives::instance().setCurrentFolder(folder);
+    (void)winfs::removeFolder(staging);
     return RestoreOutcome::placed();
 }
 
 RestoreOutcome RestorePlacing::Place_HeimenFiles(const QString& siteSuffix)
 {
-    const BackupKind kind = BackupKind::FloorPlan;
-    if (Status names = checkArgument(kind, siteSuffix); !names)
-        return RestoreOutcome::failed(names.message());
-    if (auto failed = extractIntoStaging(kind, kFloorPlanRoot, kFloorPlanStaging, QStringLiteral(" e ..\\heimen.lzh")))
-        return *failed;
-    if (Status made = winfs::ensureFolder(kPlansFolder); !made)
-        return fail(kind, made.message());
-
-    const QString siteNumber = siteSuffix.left(3);
-    const QString stagedDatabase = winpath::append(kFloorPlanStaging, QStringLiteral("HEIMEN3D"));
-    const QString targetDatabase = winpath::append(kPlansFolder, QStringLiteral("HEIMEN3D") + siteSuffix);
-    const bool hasDatabase = winfs::fileExists(stagedDatabase);
-    TargetDatabaseLock lock;
-    if (hasDatabase) {
-        if (Status held = lock.acquire(targetDatabase); !held)
-            return fail(kind, held.message());
-    }
-
-    // The floor files are replaced as a set: a floor the archive does not hold loses its old files.
-    QStringList stale;
-    for (int floor = -9; floor <= 99; ++floor) {
-        for (const QString& extension : { QString(), QStringLiteral(".dat") }) {
-            const QString staged = winpath::append(kFloorPlanStaging, kFloorFile + floorLabel(floor) + extension);
-            const QString target
-                = winpath::append(kPlansFolder, kFloorFile + siteNumber + floorLabel(floor) + extension);
-            if (winfs::fileExists(staged)) {
-                if (Status copied = winfs::copyFile(staged, target); !copied)
-                    return fail(kind, copied.message());
-            } else if (isPresent(target)) {
-                stale << target;
-            }
-        }
-    }
-    // A set without the floor-plan database leaves the target's own in place.
-    if (hasDatabase) {
-        if (Status copied = winfs::copyFile(stagedDatabase, targetDatabase); !copied)
-            return fail(kind, copied.message());
-    }
-    lock.release();
-    for (const QString& target : stale) {
-        if (Status removed = winfs::removeFile(target); !removed)
-            return fail(kind, removed.message());
-    }
-    winfs::removeFile(joinedFile(kind));
-    return RestoreOutcome::placed();
+    return placeMembers(BackupKind::FloorPlan, siteSuffix);
 }
 
-RestoreOutcome RestorePlacing::Place_MokuzoData(const QString& siteSuffix)
+RestoreOutcome RestorePlacing::Place_MokuzoData(const QString& value)
 {
-    const BackupKind kind = BackupKind::Wooden;
-    if (Status names = checkArgument(kind, siteSuffix); !names)
+    return placeMembers(BackupKind::Wooden, value);
+}
+
+RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argument)
+{
+    if (Status names = checkArgument(kind, argument); !names)
         return RestoreOutcome::failed(names.message());
-    const QString suffix = woodenSuffix(siteSuffix);
-    if (auto failed = extractIntoStaging(kind, kFloorPlanRoot, kWoodenStaging, QStringLiteral(" e ..\\mokuzo.lzh")))
+    if (auto failed = extractIntoStaging(kind))
         return *failed;
-    if (Status made = winfs::ensureFolder(kWoodenFolder); !made)
-        return fail(kind, made.message());
+    const QString staging = stagingFolder(kind);
 
     struct Placed {
         QString staged;
         QString target;
+        const KindMember* member = nullptr;
         TargetDatabaseLock lock;
     };
-    Placed files[] = {
-        { winpath::append(kWoodenStaging, QStringLiteral("MokuzoData")),
-            winpath::append(kWoodenFolder, QStringLiteral("MokuzoData") + suffix), {} },
-        { winpath::append(kWoodenStaging, QStringLiteral("MokuzoKoji")),
-            winpath::append(kWoodenFolder, QStringLiteral("MokuzoKoji") + suffix), {} },
-    };
-    Placed& koji = files[1];
-    // Renumbered on the staged copy before it is placed. A database that refuses (one without 木造基本) is
-    // still placed as the archive brought it, and only the renumbering is reported.
-    Status renumbered;
-    if (winfs::fileExists(koji.staged))
-        renumbered = renumberWoodenProject(koji.staged, leadingNumber(suffix.left(3)));
-    // A file the archive lacks leaves the target's own in place.
-    for (Placed& file : files) {
-        if (!winfs::fileExists(file.staged))
+    std::deque<Placed> databases; // one by one: a database the archive lacks leaves the target's own
+    std::vector<std::pair<QString, QString>> floorFiles; // as a set: a floor the archive lacks loses its files
+    QStringList stale;
+    QStringList folders;
+    for (const KindFile& file : kindFiles(kind, namesOfSuffix(suffixOf(kind, argument)))) {
+        const QString folder = winpath::parent(file.projectPath);
+        if (!folders.contains(folder)) {
+            if (Status made = winfs::ensureFolder(folder); !made)
+                return fail(kind, made.message());
+            folders << folder;
+        }
+        const QString staged = winpath::append(staging, file.archivedName);
+        if (!file.member->perFloor) {
+            if (winfs::fileExists(staged)) {
+                Placed& database = databases.emplace_back();
+                database.staged = staged;
+                database.target = file.projectPath;
+                database.member = file.member;
+            }
             continue;
-        if (Status held = file.lock.acquire(file.target); !held)
+        }
+        for (const QString& companion : { QString(), kFloorCompanion }) {
+            const QString target = file.projectPath + companion;
+            if (winfs::fileExists(staged + companion))
+                floorFiles.emplace_back(staged + companion, target);
+            else if (isPresent(target))
+                stale << target;
+        }
+    }
+
+    // The wooden project database is renumbered on its staged copy before it is placed. One that refuses (one
+    // without 木造基本) is still placed as the archive brought it, and only the renumbering is reported.
+    Status renumbered;
+    for (Placed& database : databases) {
+        if (database.member->renumbered)
+            renumbered = renumberWoodenProject(database.staged, leadingNumber(suffixOf(kind, argument).left(3)));
+    }
+    for (Placed& database : databases) {
+        if (Status held = database.lock.acquire(database.target); !held)
             return fail(kind, held.message());
     }
-    for (Placed& file : files) {
-        if (!winfs::fileExists(file.staged))
-            continue;
-        if (Status copied = winfs::copyFile(file.staged, file.target); !copied)
+    for (const auto& [staged, target] : floorFiles) {
+        if (Status copied = winfs::copyFile(staged, target); !copied)
             return fail(kind, copied.message());
-        file.lock.release();
     }
-    winfs::removeFile(joinedFile(kind));
+    for (Placed& database : databases) {
+        if (Status copied = winfs::copyFile(database.staged, database.target); !copied)
+            return fail(kind, copied.message());
+        database.lock.release();
+    }
+    for (const QString& target : stale) {
+        if (Status removed = winfs::removeFile(target); !removed)
+            return fail(kind, removed.message());
+    }
+    // The data is in place; an archive that stays behind is replaced by the next restore.
+    (void)winfs::removeFile(joinedFile(kind));
     if (!renumbered) {
         m_boxes.inform(
             QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r") + renumbered.message());

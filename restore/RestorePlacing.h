@@ -1,28 +1,22 @@
 #pragma once
 // Puts the joined data of one kind in place under the target project's names (data path GENBA003.MDB: site
-// folder GENBA003, site number 003, site suffix 003.MDB):
-//
-//   processing  \krm\data\kbackup.mdb     -> \KRM\DATA\GENBA003.MDB
-//   takeoff     \krm\data\Hbackup.mdb     -> \KRM\DATA\Hiroi003.MDB (the takeoff name the run gives)
-//   hand-drawn  \krm\data\genbabmp.lzh    -> every file of \KRM\DATA\GENBA003\ (exactly the archive's files)
-//   floor plan  \krmlha\heimen.lzh        -> \HEIMEN\data\HEIMEN2DataFile003<floor>[.dat] (floors -9 to 99, as
-//                                            a set: a floor the archive lacks loses its files),
-//                                            \HEIMEN\data\HEIMEN3D003.MDB
-//   wooden      \krmlha\mokuzo.lzh        -> \KRM\Mokuzo\MokuzoData003.MDB, MokuzoKoji003.MDB, the first
-//                                            木造基本 row of the source number renumbered to 3
+// folder GENBA003, site number 003, site suffix 003.MDB), the kind's files as the kind table has them
+// (BackupKinds.h): a database kind's joined database over the target's database; the hand-drawn archive's
+// files as exactly the files of the target's folder; the floor files of the floor-plan archive as a set over
+// the target's floors -9 to 99 (a floor the archive lacks loses its files), its database and the wooden
+// databases one by one, the first 木造基本 row of the source number renumbered to the target's number.
 //
 // Nothing of the target is touched until the new data is known good: a joined database must open and pass
-// its quick check; an archive must extract completely, CRCs checked, into an emptied staging folder
-// (\krmlha\heimen, \krmlha\Mokuzo, and for the hand-drawn archive the hidden folder \KRM\DATA\.genbabmp
-// beside it, so the archiver's own command line still finds ..\genbabmp.lzh). The wooden renumbering is
-// done in the staging folder. Only then is each target file replaced by a temporary file renamed over it,
-// and the target's files that the new data does not hold are removed. A target database that another
-// program is writing is not replaced.
+// its quick check; an archive must extract completely, CRCs checked, into the kind's emptied staging folder
+// (for the hand-drawn archive a hidden folder beside it, so the archiver's own command line still finds the
+// archive). The wooden renumbering is done in the staging folder. Only then is each target file replaced by a temporary
+// file renamed over it, and the target's files that the new data does not hold are removed. A target database that
+// another program is writing is not replaced.
 //
 // Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
 // Either way the kind is Failed and the target's files of the kind are as they were (only a failure among
-// the final renames, after everything was checked, can leave part of a kind replaced). A staged file the
-// archive lacks (HEIMEN3D, MokuzoData, MokuzoKoji) leaves the target's own file in place. Names that
+// the final renames, after everything was checked, can leave part of a kind replaced). A database the archive
+// lacks leaves the target's own in place. Names that
 // checkNames refuses fail at once, with nothing touched and nothing shown.
 //
 // The staging folders of the floor plan and the wooden data keep their files until the next use; after a
@@ -63,12 +57,13 @@ public:
     RestoreOutcome placeDatabase(BackupKind kind, const QString& targetName);
     RestoreOutcome Extract_TegakiArchive(const QString& dataPath);
     RestoreOutcome Place_HeimenFiles(const QString& siteSuffix);
-    RestoreOutcome Place_MokuzoData(const QString& siteSuffix);
+    RestoreOutcome Place_MokuzoData(const QString& value);
 
 private:
     // Empties the staging folder and extracts the kind's archive into it; gives the failed outcome (shown).
-    std::optional<RestoreOutcome> extractIntoStaging(
-        BackupKind kind, const QString& root, const QString& staging, const QString& commandLine);
+    std::optional<RestoreOutcome> extractIntoStaging(BackupKind kind);
+    // The floor-plan and wooden kinds: argument is the site suffix (or a wooden value cut to it).
+    RestoreOutcome placeMembers(BackupKind kind, const QString& argument);
     RestoreOutcome fail(BackupKind kind, const QString& reason);
     Status renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const;
 

@@ -1,5 +1,7 @@
 #include "restore/RestoreRun.h"
 
+#include "backupset/BackupSetFormat.h"
+#include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "db/DbError.h"
@@ -22,11 +24,6 @@
 namespace krm {
 namespace {
 
-bool isFloppy(const QString& drive)
-{
-    return drive == QLatin1String("a:") || drive == QLatin1String("A:");
-}
-
 // A presence test that cannot be carried out (no medium in the drive) counts as met, so that on the floppy
 // drive the kind prompt then asks for the medium.
 bool present(const QString& winPath)
@@ -37,28 +34,34 @@ bool present(const QString& winPath)
     return winfs::fileExists(winPath);
 }
 
-struct KindStep {
+// The kinds in the order the run restores them.
+struct RestoreStep {
     BackupKind kind;
-    const char16_t* leadIn;
+    std::vector<BackupKind> presentWith; // the information files any of which lets the step run
+    bool runsOnFloppyWithoutInformation; // on the floppy drive a: the step runs without its information file
+    bool endsTheRunWithout; // without this kind the run ends: no stamp and no final message
+    std::optional<LongNameDefault> refillAfter;
 };
+
+const std::vector<RestoreStep>& restoreSteps()
+{
+    static const std::vector<RestoreStep> steps {
+        { BackupKind::FloorPlan, { BackupKind::FloorPlan }, false, false, LongNameDefault::Empty },
+        { BackupKind::Wooden, { BackupKind::Wooden }, false, false, LongNameDefault::Empty },
+        // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
+        { BackupKind::Takeoff, { BackupKind::FloorPlan, BackupKind::Takeoff }, false, false,
+            LongNameDefault::ProjectName },
+        { BackupKind::Processing, { BackupKind::Processing }, true, true, std::nullopt },
+        { BackupKind::HandDrawn, { BackupKind::HandDrawn }, true, false, std::nullopt },
+    };
+    return steps;
+}
 
 } // namespace
 
 QString restoreKindName(BackupKind kind)
 {
-    switch (kind) {
-    case BackupKind::FloorPlan:
-        return QStringLiteral("伏図データ");
-    case BackupKind::Wooden:
-        return QStringLiteral("木造データ");
-    case BackupKind::Takeoff:
-        return QStringLiteral("ひろいデータ");
-    case BackupKind::Processing:
-        return QStringLiteral("加工帳データ");
-    case BackupKind::HandDrawn:
-        return QStringLiteral("手書き加工帳形状データ");
-    }
-    return QString();
+    return backupKindInfo(kind).restoreName;
 }
 
 bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds)
@@ -95,190 +98,188 @@ QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcom
     return QStringLiteral("リストアできなかったデータがあります。\r") + names.join(QLatin1Char('\r'));
 }
 
-RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceList& sources)
+std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& request, const SourceList& sources)
 {
-    m_view.focusExit();
-    Outcome outcome;
-
     // The boxes: a source number of one to three digits that the list holds, a target number likewise.
     if (!isProjectNumberText(request.sourceText)) {
         m_boxes.inform(QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"));
-        return outcome;
+        return std::nullopt;
     }
     if (!m_view.listSetsOf(request.drive))
-        return outcome;
-    const qint64 sourceNumber = leadingNumber(request.sourceText);
+        return std::nullopt;
+    Source source;
+    source.number = leadingNumber(request.sourceText);
     int sourceRow = -1;
     for (int row = 0; row <= sources.lastListedRow() && row < sources.store().rowCount(); ++row) {
-        if (!sources.store().numberText(row).isEmpty() && sources.store().numberAt(row) == sourceNumber) {
+        if (!sources.store().numberText(row).isEmpty() && sources.store().numberAt(row) == source.number) {
             sourceRow = row;
             break;
         }
     }
     if (sourceRow < 0) {
-        m_boxes.inform(QStringLiteral("リストア元工事ＮＯ %1 はリストにありません。").arg(sourceNumber));
-        return outcome;
+        m_boxes.inform(QStringLiteral("リストア元工事ＮＯ %1 はリストにありません。").arg(source.number));
+        return std::nullopt;
     }
-    const QString sourceName = sources.store().nameAt(sourceRow);
+    source.name = sources.store().nameAt(sourceRow);
     if (!isProjectNumberText(request.targetText)) {
         m_boxes.inform(QStringLiteral("リストア先工事ＮＯを１～３桁の数字で入力して下さい。"));
         m_view.focusTarget();
-        return outcome;
+        return std::nullopt;
     }
-    const qint64 targetNumber = leadingNumber(request.targetText);
-    if (targetNumber == m_state.currentProjectNo) {
+    source.target = leadingNumber(request.targetText);
+    if (source.target == m_state.currentProjectNo) {
         m_boxes.inform(QStringLiteral("現在選択中の現場にデータを戻すことは出来ません\r　　\r他の現場番号を入力するか、"
                                       "メニューに戻って現場を変更してください"));
         m_view.focusTarget();
-        return outcome;
+        return std::nullopt;
     }
+    source.folder = setFolderOf(request.drive, siteFolderNameOf(source.number));
+    source.recordPath = backupset::projectRecordCopyPath(source.folder);
+    return source;
+}
 
-    const QString sourceFolder = request.drive + QStringLiteral("\\krmback\\GENBA")
-        + QStringLiteral("%1").arg(sourceNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("\\");
-    const QString recordPath = sourceFolder + QStringLiteral("KOJFILE.DAT");
-
-    SchemaInfo schema;
-    QString dataPath;
+RestoreRun::TargetCheck RestoreRun::readTarget(qint64 targetNumber, SchemaInfo& schema, QString& dataPath)
+{
     try {
         schema = probeSchema(m_state.registry());
         const db::QueryResult rows = m_state.registry().query(
             QStringLiteral("SELECT データパス FROM 工事テーブル WHERE 番号 = ?"), { db::Value(targetNumber) });
-        if (rows.isEmpty()) {
-            outcome.end = End::NoTarget;
-            return outcome;
-        }
+        if (rows.isEmpty())
+            return TargetCheck::None;
         dataPath = rows.at(0, 0).toText();
     } catch (const db::DbError&) {
-        outcome.end = End::NoTarget;
-        return outcome;
+        return TargetCheck::None;
     }
-    if (dataPath.isEmpty()) {
-        outcome.end = End::NoTarget;
-        return outcome;
-    }
+    if (dataPath.isEmpty())
+        return TargetCheck::None;
     // The target's data path names every file the restore replaces.
     if (!isAcceptableDataPath(dataPath)) {
         m_boxes.inform(refusedDataPathMessage(dataPath));
-        return outcome;
+        return TargetCheck::Refused;
     }
+    return TargetCheck::Good;
+}
 
-    m_view.showRestMessage(true);
-    const SiteNames names = SiteNames::of(dataPath);
-    const bool floppy = isFloppy(request.drive);
-    SetReader reader(m_boxes, m_pump, RestoreSource { request.drive, sourceNumber }, m_archiver);
-
+bool RestoreRun::recordIsGood(Progress& progress)
+{
     // The set's record must be there and be the source project's before the first kind touches anything; on
     // the floppy drive it is looked at once the medium of the first kind is in.
-    bool recordChecked = false;
-    const auto recordIsGood = [&]() {
-        if (recordChecked)
-            return true;
-        const auto record = readProjectRecord(recordPath);
-        if (!record || record->row.number() != sourceNumber) {
-            m_boxes.inform(QStringLiteral("リストア元のデータが正しくありません。"));
-            return false;
-        }
-        recordChecked = true;
+    if (progress.recordChecked)
         return true;
-    };
-    const auto confirmed = [&](const QString& leadIn, const QString& value) {
-        if (!floppy)
-            return true;
-        const QString text = sourceName + leadIn + value + QStringLiteral(" ]にリストアします。\r")
-            + QStringLiteral("バックアップしたメディアを ") + request.drive
-            + QStringLiteral(" ドライブにセットして下さい。");
-        return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
-    };
+    const auto record = readProjectRecord(progress.source.recordPath);
+    if (!record || record->row.number() != progress.source.number) {
+        m_boxes.inform(QStringLiteral("リストア元のデータが正しくありません。"));
+        return false;
+    }
+    progress.recordChecked = true;
+    return true;
+}
 
-    bool anyPlaced = false;
-    std::optional<ProjectRecord> lastRecord;
-    const auto refill = [&](LongNameDefault longName) {
-        if (!anyPlaced)
-            return;
-        const auto refilled = refillProjectRow(m_state.registry(), targetNumber, recordPath, schema.level, longName);
-        ++outcome.refills;
-        if (refilled)
-            lastRecord = refilled->record;
-    };
-    // Runs one kind; false when the run must stop because the set's record is not right.
-    const auto runKind = [&](BackupKind kind, auto&& restore) {
-        if (!recordIsGood())
-            return false;
-        const RestoreOutcome result = restore();
+bool RestoreRun::confirmed(const Progress& progress, BackupKind kind)
+{
+    if (!backupset::isFloppyDrive(progress.drive, Qt::CaseInsensitive))
+        return true;
+    const QString text = progress.source.name + backupKindInfo(kind).restoreLeadIn + kindArgument(kind, progress.names)
+        + QStringLiteral(" ]にリストアします。\r") + QStringLiteral("バックアップしたメディアを ") + progress.drive
+        + QStringLiteral(" ドライブにセットして下さい。");
+    return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
+}
+
+void RestoreRun::refill(Progress& progress, LongNameDefault longName)
+{
+    if (!progress.anyPlaced)
+        return;
+    const auto refilled = refillProjectRow(
+        m_state.registry(), progress.source.target, progress.source.recordPath, progress.schema.level, longName);
+    ++progress.outcome.refills;
+    if (refilled)
+        progress.lastRecord = refilled->record;
+}
+
+RestoreRun::StepEnd RestoreRun::restoreKinds(Progress& progress, SetReader& reader)
+{
+    for (const RestoreStep& step : restoreSteps()) {
+        bool there = step.runsOnFloppyWithoutInformation && backupset::isFloppyDrive(progress.drive);
+        for (BackupKind kind : step.presentWith)
+            there = there || present(backupset::informationFilePath(progress.source.folder, kind));
+        if (!there || !confirmed(progress, step.kind)) {
+            if (step.endsTheRunWithout)
+                return StepEnd::WithoutProcessingData;
+            continue;
+        }
+        if (!recordIsGood(progress))
+            return StepEnd::RecordRefused;
+        const RestoreOutcome result = reader.restoreKind(
+            step.kind, progress.source.folder, progress.names.dataPath, kindArgument(step.kind, progress.names));
         if (result.state == RestoreOutcome::State::Placed)
-            anyPlaced = true;
-        outcome.kinds.emplace_back(kind, result);
-        return true;
-    };
-    const auto stopRefused = [&]() {
-        outcome.end = End::Refused;
+            progress.anyPlaced = true;
+        progress.outcome.kinds.emplace_back(step.kind, result);
+        if (step.refillAfter)
+            refill(progress, *step.refillAfter);
+    }
+    return StepEnd::AllRan;
+}
+
+void RestoreRun::stampReceived(Progress& progress)
+{
+    if (!progress.lastRecord)
+        return;
+    const SourceProject source { progress.lastRecord->row.number(), progress.lastRecord->row.name() };
+    for (const auto& [kind, result] : progress.outcome.kinds) {
+        if (result.state != RestoreOutcome::State::Placed)
+            continue;
+        if (kind == BackupKind::Processing)
+            progress.outcome.processingStamped
+                = stampProcessingRowsReceived(progress.names.dataPath, source).transferColumnsFound;
+        if (kind == BackupKind::Takeoff)
+            progress.outcome.registrationsStamped
+                = stampRegistrationsReceived(progress.names.dataPath, source).transferColumnsFound;
+    }
+}
+
+RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceList& sources)
+{
+    m_view.focusExit();
+    const std::optional<Source> source = checkBoxes(request, sources);
+    if (!source)
+        return Outcome {};
+
+    Progress progress { *source, request.drive };
+    QString dataPath;
+    switch (readTarget(source->target, progress.schema, dataPath)) {
+    case TargetCheck::None:
+        progress.outcome.end = End::NoTarget;
+        return progress.outcome;
+    case TargetCheck::Refused:
+        return progress.outcome;
+    case TargetCheck::Good:
+        break;
+    }
+    progress.names = SiteNames::of(dataPath);
+
+    m_view.showRestMessage(true);
+    SetReader reader(m_boxes, m_pump, RestoreSource { request.drive, source->number }, m_archiver);
+    const StepEnd kindsEnd = restoreKinds(progress, reader);
+    if (kindsEnd != StepEnd::AllRan) {
+        progress.outcome.end = kindsEnd == StepEnd::RecordRefused ? End::Refused : End::NoProcessingData;
         m_view.showRestMessage(false);
         m_view.focusExit();
-        return outcome;
-    };
-
-    const QString heimenInf = sourceFolder + QStringLiteral("Heibackup.inf");
-    if (present(heimenInf) && confirmed(QStringLiteral("の伏図データを [ "), names.siteSuffix)) {
-        if (!runKind(BackupKind::FloorPlan,
-                [&] { return reader.Restore_HeimenData(sourceFolder, dataPath, names.siteSuffix); }))
-            return stopRefused();
-        refill(LongNameDefault::Empty);
-    }
-    if (present(sourceFolder + QStringLiteral("Mokbackup.inf"))
-        && confirmed(QStringLiteral("の木造データを [ "), names.siteSuffix)) {
-        if (!runKind(BackupKind::Wooden,
-                [&] { return reader.Restore_MokuzoData(sourceFolder, dataPath, names.siteSuffix); }))
-            return stopRefused();
-        refill(LongNameDefault::Empty);
-    }
-    // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
-    if ((present(heimenInf) || present(sourceFolder + QStringLiteral("Hbackup.inf")))
-        && confirmed(QStringLiteral("のひろいデータを [ "), names.takeoffName)) {
-        if (!runKind(BackupKind::Takeoff,
-                [&] { return reader.Restore_HiroiData(sourceFolder, dataPath, names.takeoffName); }))
-            return stopRefused();
-        refill(LongNameDefault::ProjectName);
+        return progress.outcome;
     }
 
-    const bool processingThere
-        = request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("kbackup.inf"));
-    if (!processingThere || !confirmed(QStringLiteral("加工帳データを [ "), dataPath)) {
-        outcome.end = End::NoProcessingData;
-        m_view.showRestMessage(false);
-        m_view.focusExit();
-        return outcome;
-    }
-    if (!runKind(BackupKind::Processing, [&] { return reader.Restore_VovizData(sourceFolder, dataPath); }))
-        return stopRefused();
-    if ((request.drive == QLatin1String("a:") || present(sourceFolder + QStringLiteral("KBbackup.inf")))
-        && confirmed(QStringLiteral("手書き加工帳形状データを [ "), dataPath))
-        runKind(BackupKind::HandDrawn, [&] { return reader.Restore_TegakiData(sourceFolder, dataPath); });
-
-    refill(LongNameDefault::ProjectName);
+    refill(progress, LongNameDefault::ProjectName);
     m_view.refreshProjects();
-    if (lastRecord) {
-        const SourceProject source { lastRecord->row.number(), lastRecord->row.name() };
-        for (const auto& [kind, result] : outcome.kinds) {
-            if (result.state != RestoreOutcome::State::Placed)
-                continue;
-            if (kind == BackupKind::Processing) {
-                outcome.processingStamped = stampProcessingRowsReceived(dataPath, source).transferColumnsFound;
-            }
-            if (kind == BackupKind::Takeoff) {
-                outcome.registrationsStamped = stampRegistrationsReceived(dataPath, source).transferColumnsFound;
-            }
-        }
-    }
+    stampReceived(progress);
 
-    outcome.end = End::Completed;
-    if (restoreSucceeded(outcome.kinds))
-        (void)m_boxes.ask(
-            restoreSuccessText(sourceName, names.siteNumber), MsgButtons::OkCancel, MsgIcon::Information, QString());
+    progress.outcome.end = End::Completed;
+    if (restoreSucceeded(progress.outcome.kinds))
+        (void)m_boxes.ask(restoreSuccessText(source->name, progress.names.siteNumber), MsgButtons::OkCancel,
+            MsgIcon::Information, QString()); // the box's two buttons both end the run
     else
-        m_boxes.inform(restoreFailureText(outcome.kinds));
+        m_boxes.inform(restoreFailureText(progress.outcome.kinds));
     m_view.showRestMessage(false);
     m_view.focusExit();
-    return outcome;
+    return progress.outcome;
 }
 
 } // namespace krm

@@ -13,12 +13,17 @@
 // processing data was placed and the registrations only when the takeoff data was.
 
 #include "backupset/BackupKinds.h"
+#include "backupset/ProjectRecordFile.h"
+#include "backupset/SiteNames.h"
+#include "office/ProjectTable.h"
 #include "platform/ArchiverCall.h"
 #include "platform/Services.h"
+#include "restore/ProjectRowRefill.h"
 #include "restore/RestoreOutcome.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +32,7 @@ namespace krm {
 struct FamilyState;
 class EventPump;
 class MessageBoxes;
+class SetReader;
 class SourceList;
 
 // What the run asks of its window.
@@ -79,6 +85,42 @@ public:
     Outcome run(const RestoreRequest& request, const SourceList& sources);
 
 private:
+    // The source and target of a run, as the boxes and the source list give them.
+    struct Source {
+        qint64 number = 0;
+        QString name; // as listed
+        qint64 target = 0;
+        QString folder; // the set on the medium
+        QString recordPath; // the set's record
+    };
+    enum class TargetCheck { Good, None, Refused };
+    // What the run knows as its kinds go by.
+    struct Progress {
+        Source source {};
+        QString drive {};
+        SiteNames names {}; // of the target's data path
+        SchemaInfo schema {};
+        bool recordChecked = false;
+        bool anyPlaced = false;
+        std::optional<ProjectRecord> lastRecord {}; // of the last refill: the source project for the stamp
+        Outcome outcome {};
+    };
+    enum class StepEnd { AllRan, WithoutProcessingData, RecordRefused };
+
+    // The boxes and the list: the source and target, or nothing (refused with its message).
+    std::optional<Source> checkBoxes(const RestoreRequest& request, const SourceList& sources);
+    // The target's row: its data path and the registry's schema level.
+    TargetCheck readTarget(qint64 targetNumber, SchemaInfo& schema, QString& dataPath);
+    bool recordIsGood(Progress& progress);
+    // The kind prompt of the floppy drive; elsewhere every kind runs.
+    bool confirmed(const Progress& progress, BackupKind kind);
+    // Refill_ProjectRow, once some kind was placed.
+    void refill(Progress& progress, LongNameDefault longName);
+    // Each kind in its turn, through the set reader, with the refills after it.
+    StepEnd restoreKinds(Progress& progress, SetReader& reader);
+    // Stamp_Received of the processing rows and the registrations that were placed.
+    void stampReceived(Progress& progress);
+
     FamilyState& m_state;
     MessageBoxes& m_boxes;
     EventPump& m_pump;

@@ -3,6 +3,7 @@
 #include "backupset/BackupSetFormat.h"
 #include "backupset/CopyPacer.h"
 #include "backupset/FileVolumeSink.h"
+#include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
 #include "platform/Cp932.h"
 #include "platform/EventPump.h"
@@ -19,28 +20,10 @@
 namespace krm {
 namespace {
 
-// What the check shows when the first volume of a kind is not there.
-QString noDataText(BackupKind kind)
-{
-    switch (kind) {
-    case BackupKind::FloorPlan:
-        return QStringLiteral("伏図データはありません！！");
-    case BackupKind::Wooden:
-        return QStringLiteral("木造データはありません！！");
-    case BackupKind::Takeoff:
-        return QStringLiteral("ひろいデータはありません！！");
-    case BackupKind::Processing:
-        return QStringLiteral("加工帳データはありません！！！");
-    case BackupKind::HandDrawn:
-        return QStringLiteral("手書き加工帳データはありません！！");
-    }
-    return {};
-}
-
 QString missingInformationQuestion(BackupKind kind)
 {
-    return backupKindInfo(kind).stem
-        + QStringLiteral(".infが見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)");
+    return setnames::informationFileName(backupKindInfo(kind).stem)
+        + QStringLiteral("が見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)");
 }
 
 } // namespace
@@ -55,7 +38,7 @@ SetReader::SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source,
 
 bool SetReader::isFloppy() const
 {
-    return m_source.drive == QLatin1String("a:") || m_source.drive == QLatin1String("A:");
+    return backupset::isFloppyDrive(m_source.drive, Qt::CaseInsensitive);
 }
 
 QString SetReader::volumeName(BackupKind kind, int k, const QString& backupFolder) const
@@ -76,15 +59,9 @@ RestoreOutcome SetReader::restoreKind(
 
 void SetReader::prepareFolders(BackupKind kind) const
 {
-    // Failures here show later, where the folders are used.
-    if (kind == BackupKind::FloorPlan)
-        winfs::ensureFolder(QStringLiteral("\\HEIMEN\\DATA"));
-    if (kind == BackupKind::Wooden)
-        winfs::ensureFolder(QStringLiteral("\\KRM\\Mokuzo"));
-    if (kind == BackupKind::FloorPlan || kind == BackupKind::Wooden) {
-        winfs::ensureFolder(QStringLiteral("\\krmlha\\Mokuzo"));
-        winfs::ensureFolder(QStringLiteral("\\krmlha\\Heimen"));
-    }
+    // The folders the kind's joined file goes to and its files come from; failures here show later, where the
+    // folders are used.
+    (void)winfs::ensureFolder(carrierFolder(kind));
 }
 
 RestoreOutcome SetReader::fail(BackupKind kind, const QString& reason)
@@ -158,7 +135,7 @@ SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& b
         QString prompt;
         if (m_volumeCount < 1)
             prompt = number + QStringLiteral("番目を入れてください");
-        else if (m_source.drive == QLatin1String("a:"))
+        else if (backupset::isFloppyDrive(m_source.drive))
             prompt = QString::number(m_volumeCount) + QStringLiteral("枚中") + number
                 + QStringLiteral("番目のフロッピーを入れてください");
         else
@@ -170,7 +147,7 @@ SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& b
 
     if (!winfs::fileExists(volumeName(kind, k, backupFolder))) {
         if (k == 0) {
-            m_boxes.inform(noDataText(kind));
+            m_boxes.inform(backupKindInfo(kind).restoreNoDataText);
             return Check::NoData;
         }
         if (m_boxes.ask(

@@ -83,48 +83,6 @@ public:
     Check checkVolume(BackupKind kind, int k, const QString& backupFolder);
     QString volumeName(BackupKind kind, int k, const QString& backupFolder) const;
 
-    bool Check_HeimenVolume(int k, const QString& folder)
-    {
-        return checkVolume(BackupKind::FloorPlan, k, folder) == Check::Read;
-    }
-    bool Check_MokuzoVolume(int k, const QString& folder)
-    {
-        return checkVolume(BackupKind::Wooden, k, folder) == Check::Read;
-    }
-    bool Check_HiroiVolume(int k, const QString& folder)
-    {
-        return checkVolume(BackupKind::Takeoff, k, folder) == Check::Read;
-    }
-    bool Check_VovizVolume(int k, const QString& folder)
-    {
-        return checkVolume(BackupKind::Processing, k, folder) == Check::Read;
-    }
-    bool Check_TegakiVolume(int k, const QString& folder)
-    {
-        return checkVolume(BackupKind::HandDrawn, k, folder) == Check::Read;
-    }
-
-    QString Get_HeimenVolumeName(int k, const QString& folder) const
-    {
-        return volumeName(BackupKind::FloorPlan, k, folder);
-    }
-    QString Get_MokuzoVolumeName(int k, const QString& folder) const
-    {
-        return volumeName(BackupKind::Wooden, k, folder);
-    }
-    QString Get_HiroiVolumeName(int k, const QString& folder) const
-    {
-        return volumeName(BackupKind::Takeoff, k, folder);
-    }
-    QString Get_VovizVolumeName(int k, const QString& folder) const
-    {
-        return volumeName(BackupKind::Processing, k, folder);
-    }
-    QString Get_TegakiVolumeName(int k, const QString& folder) const
-    {
-        return volumeName(BackupKind::HandDrawn, k, folder);
-    }
-
     // VolumeCount (-1 until an information file of the kind was read) and InfText of the current kind.
     int volumeCount() const { return m_volumeCount; }
     const QString& infText() const { return m_infText; }

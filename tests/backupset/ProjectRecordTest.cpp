@@ -138,7 +138,7 @@ TEST_F(ProjectRecordTest, QuotesInsideTextsAreDoubledAndReadBack)
     row.setValue(field::DataPath, db::Value(QStringLiteral("GENBA005.MDB")));
     tree.makeFolder(QStringLiteral("\\KRM\\DATA"));
     ASSERT_TRUE(writeProjectRecord(row).ok());
-    const QByteArray bytes = tree.readFile(QString::fromUtf16(ProjectRecordPath));
+    const QByteArray bytes = tree.readFile(setnames::projectRecordPath());
     EXPECT_TRUE(bytes.startsWith(sjis(QStringLiteral("5,\"\"\"A\"\"棟, 南\",\"GENBA005.MDB\","))));
     const auto record = parseProjectRecord(bytes);
     ASSERT_TRUE(record.ok()) << record.message().toStdString();
@@ -148,13 +148,13 @@ TEST_F(ProjectRecordTest, QuotesInsideTextsAreDoubledAndReadBack)
 
 TEST_F(ProjectRecordTest, TextThatCp932CannotHoldIsNotWritten)
 {
-    tree.writeFile(QString::fromUtf16(ProjectRecordPath), "another project's record\r\n");
+    tree.writeFile(setnames::projectRecordPath(), "another project's record\r\n");
     ProjectRow row;
     row.setValue(field::Name, db::Value(QStringLiteral("ビル🏢")));
     const Status status = writeProjectRecord(row);
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(status.message().contains(QStringLiteral("🏢")));
-    EXPECT_EQ(QByteArray("another project's record\r\n"), tree.readFile(QString::fromUtf16(ProjectRecordPath)));
+    EXPECT_EQ(QByteArray("another project's record\r\n"), tree.readFile(setnames::projectRecordPath()));
 }
 
 TEST_F(ProjectRecordTest, ReaderTakesTheLongestLayoutThatReads)
