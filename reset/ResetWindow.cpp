@@ -9,6 +9,7 @@
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -223,6 +224,47 @@ void ResetWindow::showStatus(const QString& text)
 void ResetWindow::hideStatus()
 {
     m_status->hide();
+}
+
+void ResetWindow::setNoticeVisible(bool visible)
+{
+    m_label3->setVisible(visible);
+    m_label3->repaint();
+}
+
+void ResetWindow::setProgressVisible(bool visible)
+{
+    m_progress->setVisible(visible);
+    m_progress->repaint();
+}
+
+void ResetWindow::setProgressRange(int minimum, int maximum)
+{
+    m_progress->setRange(minimum, maximum);
+}
+
+void ResetWindow::setProgressValue(int value)
+{
+    m_progress->setValue(value);
+    m_progress->repaint();
+}
+
+int ResetWindow::progressValue() const
+{
+    return m_progress->value();
+}
+
+int ResetWindow::progressMaximum() const
+{
+    return m_progress->maximum();
+}
+
+void ResetWindow::setBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void ResetWindow::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,7 @@
 #include "reset/MarkingRules.h"
 #include "reset/ResetStartUp.h"
 #include "reset/ResetState.h"
+#include "reset/WipeView.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -35,7 +36,7 @@ class NumberBox;
 class ProjectPicker;
 class SettingsStore;
 
-class ResetWindow : public FamilyWindow, private ResetStartUpView {
+class ResetWindow : public FamilyWindow, private ResetStartUpView, private WipeView {
     Q_OBJECT
 public:
     ResetWindow(Services services, const SettingsStore& settings, QWidget* parent = nullptr);
@@ -51,13 +52,15 @@ public:
     void returnToNormalState();
 
     // The status line MSGTXT: shown whenever it is given text.
-    void showStatus(const QString& text);
+    void showStatus(const QString& text) override;
     void hideStatus();
 
     ResetState& resetState() { return m_reset; }
     ProjectPicker& picker() { return *m_picker; }
     // Goasan_Check, the no-confirmation mark "連続自動".
     bool isNoConfirmationMarked() const;
+    // What the wipe of a project shows on this window.
+    WipeView& wipeView() { return *this; }
 
 protected:
     void runMainAction() override { runReset(); }
@@ -69,6 +72,14 @@ private:
     void centreAndPreviewKeys() override { FamilyWindow::centreAndPreviewKeys(); }
     void tickNoConfirmationMark() override;
     void hideNoConfirmationFrame() override;
+    // WipeView; showStatus above is its status line.
+    void setNoticeVisible(bool visible) override;
+    void setProgressVisible(bool visible) override;
+    void setProgressRange(int minimum, int maximum) override;
+    void setProgressValue(int value) override;
+    int progressValue() const override;
+    int progressMaximum() const override;
+    void setBusyPointer(bool busy) override;
 
     void onMarkChanged(bool ticked);
     // Marking (ResetMarking.cpp).
