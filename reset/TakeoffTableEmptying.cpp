@@ -1,6 +1,7 @@
 #include "reset/TakeoffTableEmptying.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "office/DatabaseFiles.h"
 #include "reset/WipeView.h"
 
@@ -49,8 +50,13 @@ void DoClearShori(const QString& takeoffWinPath, WipeView& view)
     db::Database takeoff = openDatabaseAt(takeoffWinPath);
     int done = 0;
     for (const QString& table : takeoffTablesEmptied()) {
-        if (takeoff.hasTable(table))
+        try {
             takeoff.execute(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(table));
+        } catch (const db::DbError& error) {
+            // Told by the deletion itself: a database that cannot be read must not pass for one without tables.
+            if (error.number() != db::jet::TableNotFound)
+                throw;
+        }
         view.setProgressValue(++done);
     }
 }

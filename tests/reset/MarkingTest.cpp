@@ -263,7 +263,9 @@ TEST_F(MarkingTest, BackspaceIsRefusedInTheEndBoxOnly)
     EXPECT_EQ(QStringLiteral("12"), backspaceAtEnd(box("txtEndKojNo")));
     // Delete and typing over the selection still change it; letters do not.
     box("txtEndKojNo")->home(false);
-    pressKey(Qt::Key_Delete);
+    // Delete as the X server sends it, with the text DEL.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(box("txtEndKojNo"), &del);
     EXPECT_EQ(QStringLiteral("2"), box("txtEndKojNo")->text());
     typeText(QStringLiteral("x"));
     EXPECT_EQ(QStringLiteral("2"), box("txtEndKojNo")->text());
