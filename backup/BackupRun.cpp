@@ -2,6 +2,7 @@
 
 #include "backupset/BackupProfile.h"
 #include "backupset/KindCollectors.h"
+#include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "backupset/VolumeWriter.h"
@@ -14,6 +15,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WinFs.h"
+#include "platform/WinPath.h"
 
 #include <QStringList>
 
@@ -41,6 +43,13 @@ QString backupResultText(const std::vector<std::pair<BackupKind, KindOutcome>>& 
     if (failed.isEmpty())
         return QStringLiteral("バックアップ完了");
     return QStringLiteral("バックアップできなかったデータがあります。\r") + failed.join(QLatin1Char('\r'));
+}
+
+bool BackupRun::isPresent(BackupKind kind, const SiteNames& names)
+{
+    // A file, or for the hand-drawn kind a pattern: present when the listing holds anything.
+    const auto found = winfs::list(presenceOf(kind, names));
+    return found && !found->isEmpty();
 }
 
 BackupRun::Outcome BackupRun::stop(End end)
@@ -96,7 +105,8 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     const Status recorded = writeProjectRecord(*row);
     if (!recorded) {
         m_view.closeWait();
-        m_boxes.inform(QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r")
+        m_boxes.inform(QStringLiteral("工事情報ファイル %1 を書き込めません。バックアップを中止します。\r")
+                           .arg(winpath::fileName(setnames::projectRecordPath()))
             + recorded.message());
         m_view.focusExit();
         return Outcome { End::RecordNotWritten, {} };
@@ -121,12 +131,12 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     outcome.end = End::Completed;
     const bool floppy = profile.floppy;
 
-    if (winfs::fileExists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D") + names.siteSuffix)
+    if (isPresent(BackupKind::FloorPlan, names)
         && kindConfirmed(BackupKind::FloorPlan, names.siteSuffix, targetDrive, floppy))
         outcome.kinds.emplace_back(
             BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
 
-    if (winfs::fileExists(QStringLiteral("\\Krm\\MOKUZO\\MokuzoKoji") + names.siteSuffix)
+    if (isPresent(BackupKind::Wooden, names)
         && kindConfirmed(BackupKind::Wooden, names.siteSuffix, targetDrive, floppy))
         outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
 
@@ -136,10 +146,10 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     if (kindConfirmed(BackupKind::Processing, names.dataPath, targetDrive, floppy))
         outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
 
-    const QString handDrawnFolder = QStringLiteral("\\KRM\\DATA\\") + names.siteFolderName;
-    const auto drawings = winfs::list(handDrawnFolder + QStringLiteral("\\*.bmp"));
-    if (drawings && !drawings->isEmpty() && kindConfirmed(BackupKind::HandDrawn, names.dataPath, targetDrive, floppy)) {
-        const auto files = winfs::list(handDrawnFolder + QStringLiteral("\\*.*"));
+    if (isPresent(BackupKind::HandDrawn, names)
+        && kindConfirmed(BackupKind::HandDrawn, names.dataPath, targetDrive, floppy)) {
+        const auto files
+            = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
         if (files && !files->isEmpty()) {
             const Status packed = collectors.Pack_TegakiData(names.dataPath);
             outcome.kinds.emplace_back(BackupKind::HandDrawn,

@@ -21,6 +21,7 @@
 namespace krm {
 
 struct FamilyState;
+struct SiteNames;
 class EventPump;
 class MessageBoxes;
 class ProcessLauncher;
@@ -60,6 +61,8 @@ public:
 
 private:
     Outcome stop(End end);
+    // Whether the project has the kind, as the kind table tells (its marked file, or its folder's pictures).
+    static bool isPresent(BackupKind kind, const SiteNames& names);
     // Under floppy behaviour the kind prompt; elsewhere every kind runs.
     bool kindConfirmed(BackupKind kind, const QString& name, const QString& targetDrive, bool floppy);
 

@@ -50,6 +50,18 @@ QString kindArgument(BackupKind kind, const SiteNames& names)
     return QString();
 }
 
+QString presenceOf(BackupKind kind, const SiteNames& names)
+{
+    const BackupKindInfo& info = backupKindInfo(kind);
+    for (const KindMember& member : info.members) {
+        if (member.marksPresence)
+            return expand(member.projectPath, names, 0);
+    }
+    if (!info.presencePattern.isEmpty())
+        return winpath::append(projectFolder(kind, names), info.presencePattern);
+    return QString();
+}
+
 QString projectDatabase(BackupKind kind, const SiteNames& names)
 {
     return expand(backupKindInfo(kind).projectDatabase, names, 0);

@@ -42,7 +42,7 @@ public:
     VolumeWriter& operator=(const VolumeWriter&) = delete;
 
     const BackupProfile& profile() const { return m_profile; }
-    // drive\krmback\<site folder name>.
+    // The project's set on the profile's drive (named by the data path's site folder name).
     QString backupFolder(const QString& dataPath) const;
 
     // Make_BackupFolder: creates the backup folder (failures ignored) and removes its *.inf and *.0?? files;

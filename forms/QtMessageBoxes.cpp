@@ -29,6 +29,9 @@ std::vector<ButtonSpec> buttonsOf(MsgButtons buttons)
         return { { u"OK", MsgAnswer::Ok }, { u"キャンセル", MsgAnswer::Cancel } };
     case MsgButtons::YesNo:
         return { { u"はい(&Y)", MsgAnswer::Yes }, { u"いいえ(&N)", MsgAnswer::No } };
+    case MsgButtons::YesNoCancel:
+        return { { u"はい(&Y)", MsgAnswer::Yes }, { u"いいえ(&N)", MsgAnswer::No },
+            { u"キャンセル", MsgAnswer::Cancel } };
     case MsgButtons::CancelTryContinue:
         return { { u"キャンセル", MsgAnswer::Cancel }, { u"再試行(&T)", MsgAnswer::TryAgain },
             { u"続行(&C)", MsgAnswer::Continue } };

@@ -32,6 +32,13 @@ void WaitDialog::setFirstLine(const QString& text)
     m_label1->adjustSize();
 }
 
+void WaitDialog::setSecondLine(const QString& text)
+{
+    m_label2->setText(text);
+    m_label2->adjustSize();
+    m_label2->setVisible(!text.isEmpty());
+}
+
 QString WaitDialog::firstLine() const
 {
     return m_label1->text();

@@ -15,6 +15,8 @@ public:
 
     void setFirstLine(const QString& text);
     QString firstLine() const;
+    // The second line; empty hides it.
+    void setSecondLine(const QString& text);
     // Shows the window and draws it once.
     void showNow();
 

@@ -2,7 +2,7 @@
 
 #include "lha/ArchiveReader.h"
 #include "lha/MemberName.h"
-#include "lha/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 // a source that cannot be read or is not a regular file, a source of 4 GiB or more (the header holds 32-bit
 // sizes), a name that CP932 cannot hold. After a failure the writer is spent; nothing is renamed.
 
-#include "lha/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Result.h"
 
 #include <QString>

@@ -41,6 +41,8 @@ const char* toString(MsgButtons buttons)
         return "OkCancel";
     case MsgButtons::YesNo:
         return "YesNo";
+    case MsgButtons::YesNoCancel:
+        return "YesNoCancel";
     case MsgButtons::CancelTryContinue:
         return "CancelTryContinue";
     }

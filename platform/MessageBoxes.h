@@ -11,7 +11,7 @@
 
 namespace krm {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, CancelTryContinue };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, CancelTryContinue };
 enum class MsgIcon { None, Information, Question, Warning, Critical };
 enum class MsgAnswer { Ok, Cancel, Yes, No, TryAgain, Continue };
 

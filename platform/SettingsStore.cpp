@@ -1,10 +1,10 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/IniDocument.h"
+#include "platform/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace krm {
 
@@ -38,12 +38,14 @@ Status IniSettingsStore::save(
     document.setValue(section, key, value);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Status::failure(QStringLiteral("設定を保存できません: %1").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(file.errorString()));
-    file.write(document.toText(QStringLiteral("\n")).toUtf8());
-    if (!file.commit())
-        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(file.errorString()));
+    ReplacingFile file(path);
+    if (Status opened = file.open(); !opened)
+        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(opened.message()));
+    const QByteArray bytes = document.toText(QStringLiteral("\n")).toUtf8();
+    if (file.file().write(bytes) != bytes.size())
+        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(file.file().errorString()));
+    if (Status committed = file.commit(); !committed)
+        return Status::failure(QStringLiteral("設定を保存できません: %1").arg(committed.message()));
     return Status::success();
 }
 

@@ -1,13 +1,13 @@
 #include "platform/WinFs.h"
 
 #include "platform/Drives.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Wildcard.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -188,10 +188,9 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
         return Status::failure(describe(fromWinPath, QStringLiteral("読み込めません。")));
     if (QFileInfo(*to).isDir())
         return Status::failure(describe(toWinPath, QStringLiteral("同じ名前のフォルダがあります。")));
-    QSaveFile target(*to);
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly))
-        return Status::failure(describe(toWinPath, target.errorString()));
+    ReplacingFile target(*to);
+    if (Status opened = target.open(); !opened)
+        return opened;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 got = source.read(block.data(), block.size());
@@ -199,16 +198,28 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
             return Status::failure(describe(fromWinPath, source.errorString()));
         if (got == 0)
             break;
-        if (target.write(block.constData(), got) != got)
-            return Status::failure(describe(toWinPath, target.errorString()));
+        if (target.file().write(block.constData(), got) != got)
+            return Status::failure(describe(toWinPath, target.file().errorString()));
     }
     // The copy keeps the source's modification time, as a Windows copy does.
-    if (!target.flush()
-        || !target.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
-        return Status::failure(describe(toWinPath, target.errorString()));
-    if (!target.commit())
-        return Status::failure(describe(toWinPath, target.errorString()));
-    return Status::success();
+    if (!target.file().flush()
+        || !target.file().setFileTime(
+            source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
+        return Status::failure(describe(toWinPath, target.file().errorString()));
+    return target.commit();
+}
+
+Status writeFileAtomically(const QString& winPath, const QByteArray& bytes)
+{
+    const auto host = hostPath(winPath);
+    if (!host)
+        return host.status();
+    ReplacingFile file(*host);
+    if (Status opened = file.open(); !opened)
+        return opened;
+    if (file.file().write(bytes) != bytes.size())
+        return Status::failure(describe(winPath, file.file().errorString()));
+    return file.commit();
 }
 
 Status replaceFile(const QString& fromWinPath, const QString& toWinPath)
@@ -226,22 +237,6 @@ Status replaceFile(const QString& fromWinPath, const QString& toWinPath)
     // rename(2) replaces the target atomically; QFile::rename would refuse an existing target.
     if (std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) != 0)
         return Status::failure(describe(toWinPath, QString::fromLocal8Bit(std::strerror(errno))));
-    return Status::success();
-}
-
-Status writeFileAtomically(const QString& winPath, const QByteArray& bytes)
-{
-    const auto host = hostPath(winPath);
-    if (!host)
-        return host.status();
-    QSaveFile file(*host);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(describe(winPath, file.errorString()));
-    if (file.write(bytes) != bytes.size())
-        return Status::failure(describe(winPath, file.errorString()));
-    if (!file.commit())
-        return Status::failure(describe(winPath, file.errorString()));
     return Status::success();
 }
 

@@ -117,6 +117,12 @@ fixtures::SiteSpec site(int project)
             wanted.rows.push_back({ .floor = floor, .part = part, .diameter = 13, .joints = 0 });
         }
     }
+    if (project == 1) {
+        // Joints that no weld kind holds, a D29 onto a D19 and a D19 onto a D16: counted nowhere, although the
+        // stair on floor 3 gets its row.
+        wanted.rows.push_back({ .floor = 2, .part = 3, .diameter = 29, .joints = 4, .otherDiameter = 19 });
+        wanted.rows.push_back({ .floor = 3, .part = 8, .diameter = 19, .joints = 2, .otherDiameter = 16 });
+    }
     wanted.scheduleDates = { "20240401", "20240415" };
     return wanted;
 }

@@ -8,6 +8,7 @@
 #include "platform/EventPump.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TextPrinting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,12 +22,6 @@
 #include <functional>
 #include <ostream>
 #include <vector>
-
-// Test failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace krm {
 

@@ -115,11 +115,13 @@ TEST_F(BackupEndToEndTest, FloppyBackupOverThreeMediaAsTheUserChangesThem)
     x.answerBox(pid, kUntitledBox, { "y" }); // 加工帳データ [ GENBA003.MDB ]をバックアップします。
     x.answerBox(pid, kProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-medium")); // 3個中1番目のメディア
     for (int k = 1; k <= 2; ++k) {
-        // The user takes the full medium out (its volume goes to the shelf) and puts in an empty one.
+        // The prompt for the next medium is up once volume k is written; the user takes the full medium out
+        // (its volume goes to the shelf) and puts in an empty one.
+        const QString prompt = x.waitForWindow(pid, kProgramBox); // 3個中(k + 1)番目のメディア
         const QString volume = tree.host(set + QStringLiteral("\\kbackup.00%1").arg(k));
         ASSERT_TRUE(QFile::exists(volume));
         ASSERT_TRUE(QFile::rename(volume, shelf + QStringLiteral("/kbackup.00%1").arg(k)));
-        x.answerBox(pid, kProgramBox, { "Return" }); // 3個中(k + 1)番目のメディア
+        x.answer(prompt, { "Return" });
     }
     x.answerBox(pid, kProgramBox, { "Return" }); // 加工帳のバックアップできました。
     x.answerBox(pid, kProgramBox, { "Return" }); // バックアップ完了

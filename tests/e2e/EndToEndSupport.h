@@ -6,6 +6,7 @@
 #include "tests/e2e/XServer.h"
 #include "tests/support/DriveContents.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TextPrinting.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,12 +17,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-
-// Test failures show texts as text.
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '"' << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
-}
 
 namespace krm::e2e {
 

@@ -149,15 +149,20 @@ QString XDriver::answerBox(
     qint64 pid, const QString& titlePattern, const QStringList& answer, const QString& screenshotName) const
 {
     const QString box = waitForWindow(pid, titlePattern);
+    this->answer(box, answer, screenshotName);
+    return box;
+}
+
+void XDriver::answer(const QString& box, const QStringList& answer, const QString& screenshotName) const
+{
     if (box.isEmpty())
-        return box;
+        return;
     // The box takes its keys once it is drawn and has the focus.
     QThread::msleep(200);
     if (!screenshotName.isEmpty())
         screenshot(box, screenshotName);
     keys(box, answer);
     waitUntilGone(box);
-    return box;
 }
 
 QString XDriver::screenshot(const QString& window, const QString& name) const

@@ -49,6 +49,8 @@ public:
     // Gives the window the keyboard focus, then types the text.
     void type(const QString& window, const QString& text) const;
 
+    // Answers a box that is showing with the keys and waits until it is gone.
+    void answer(const QString& box, const QStringList& keys, const QString& screenshotName = QString()) const;
     // A box of the program: waits for it, optionally saves a screenshot, answers it with the keys and waits
     // until it is gone. Gives the box's window.
     QString answerBox(qint64 pid, const QString& titlePattern, const QStringList& answer,

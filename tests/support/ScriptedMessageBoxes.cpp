@@ -16,6 +16,8 @@ bool offers(MsgButtons buttons, MsgAnswer answer)
         return answer == MsgAnswer::Ok || answer == MsgAnswer::Cancel;
     case MsgButtons::YesNo:
         return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+    case MsgButtons::YesNoCancel:
+        return answer == MsgAnswer::Yes || answer == MsgAnswer::No || answer == MsgAnswer::Cancel;
     case MsgButtons::CancelTryContinue:
         return answer == MsgAnswer::Cancel || answer == MsgAnswer::TryAgain || answer == MsgAnswer::Continue;
     }
@@ -30,6 +32,7 @@ MsgAnswer firstAnswer(MsgButtons buttons)
         return MsgAnswer::Ok;
     case MsgButtons::YesNo:
         return MsgAnswer::No;
+    case MsgButtons::YesNoCancel:
     case MsgButtons::CancelTryContinue:
         return MsgAnswer::Cancel;
     }

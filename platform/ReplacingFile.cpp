@@ -1,11 +1,11 @@
-#include "lha/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
 
-namespace krm::lha {
+namespace krm {
 
 ReplacingFile::ReplacingFile(QString targetPath)
     : m_target(std::move(targetPath))
@@ -63,4 +63,4 @@ Status ReplacingFile::commit()
     return Status::success();
 }
 
-} // namespace krm::lha
+} // namespace krm

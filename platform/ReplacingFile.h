@@ -1,7 +1,8 @@
 #pragma once
-// A file written beside its target under a hidden, unique temporary name and renamed over the target only
-// when complete, so that a target is either left as it was or replaced whole. The new file gets the usual
-// permissions of a new file (0666 less the umask). Not committed, the temporary file is removed.
+// The one write-then-rename of the programs: a file written beside its target (a host path) under a hidden,
+// unpredictable temporary name, created anew (never through a link planted under that name), and renamed over
+// the target only when complete, so that a target is either left as it was or replaced whole. The new file gets the
+// usual permissions of a new file (0666 less the umask). Not committed, the temporary file is removed.
 //
 // Failure modes: open() fails when the folder cannot take a new file; close() fails when the data cannot be
 // written out (a full disk); commit() fails as close() does or when the rename fails (a folder in the target's
@@ -12,7 +13,7 @@
 #include <QFile>
 #include <QString>
 
-namespace krm::lha {
+namespace krm {
 
 class ReplacingFile {
 public:
@@ -35,4 +36,4 @@ private:
     bool m_committed = false;
 };
 
-} // namespace krm::lha
+} // namespace krm

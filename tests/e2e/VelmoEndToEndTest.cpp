@@ -1,0 +1,108 @@
+// Velmo as a user runs it: started in an X server on the sample office and driven only by keys.
+
+#include "db/Database.h"
+#include "tests/e2e/EndToEndSupport.h"
+#include "tests/support/PdfPages.h"
+#include "tests/support/PdfPrinterEnvironment.h"
+
+namespace krm::e2e {
+namespace {
+
+const QString kMainCaption = QStringLiteral("階・部位別圧接集計");
+
+class VelmoEndToEndTest : public EndToEndTest {
+protected:
+    db::Database site() const { return db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"))); }
+
+    // F1 and its box, a count typed into the first count cell, Tab to 修正終了 and Enter on it.
+    void overrideFirstCell(ProgramUnderTest& program, const QString& window, const QString& count)
+    {
+        x.keys(window, { "F1" });
+        x.answerBox(program.pid(), QStringLiteral("^上乗せ処理$"), { "Return" }, QStringLiteral("e2e-Velmo-edit-mode"));
+        x.type(window, count);
+        x.keys(window, { "Return" });
+        x.screenshot(window, QStringLiteral("e2e-Velmo-override"));
+        x.keys(window, { "Tab", "Return" });
+    }
+};
+
+TEST_F(VelmoEndToEndTest, AnOverrideTypedIntoACellIsSavedAtTheExit)
+{
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.screenshot(window, QStringLiteral("e2e-Velmo"));
+    overrideFirstCell(*program, window, QStringLiteral("500"));
+    x.keys(window, { "Escape" });
+    const qint64 pid = program->pid();
+    x.answerBox(pid, QStringLiteral("^値変更の保存$"), { "y" });
+    // The save dialog proposes a date-and-time name; Enter saves it after the final question.
+    const QString dialog = x.waitForWindow(pid, QStringLiteral("^保存$"));
+    ASSERT_FALSE(dialog.isEmpty());
+    x.screenshot(dialog, QStringLiteral("e2e-Velmo-save"));
+    x.keys(dialog, { "Return" });
+    x.answerBox(pid, QStringLiteral("^保存確認$"), { "y" });
+    x.answerBox(pid, QStringLiteral("^保存終了$"), { "Return" });
+    ASSERT_TRUE(program->waitForExit());
+    EXPECT_EQ(0, program->exitCode()) << program->output().toStdString();
+
+    // The first row is the foundation's first part; its first count column is D19.
+    db::Database saved = site();
+    EXPECT_EQ(1, saved.query(QStringLiteral("SELECT * FROM 圧接名称")).rowCount());
+    const db::QueryResult row = saved.query(QStringLiteral("SELECT D19 FROM 圧接 WHERE 階 = 0 AND 部位 = 1"));
+    ASSERT_EQ(1, row.rowCount());
+    EXPECT_EQ(db::Value(500), row.at(0, 0));
+    EXPECT_EQ(0, saved.query(QStringLiteral("SELECT * FROM 圧接 WHERE 階 = 99")).rowCount());
+    // Every weld row carries its size-pair code.
+    EXPECT_EQ(0,
+        saved.query(QStringLiteral("SELECT * FROM 加工テーブル WHERE 太さ >= 19 AND 圧接 > 0 AND 予備5 IS NULL"))
+            .rowCount());
+}
+
+TEST_F(VelmoEndToEndTest, F2CountsAgainSoEscEndsWithoutAQuestion)
+{
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    overrideFirstCell(*program, window, QStringLiteral("77"));
+    x.keys(window, { "F2" });
+    x.screenshot(window, QStringLiteral("e2e-Velmo-recounted"));
+    endWithEsc(*program, window);
+    EXPECT_EQ(0, site().query(QStringLiteral("SELECT * FROM 圧接名称")).rowCount());
+}
+
+TEST_F(VelmoEndToEndTest, F9AndEnterPrintTheListOnThePdfPrinter)
+{
+    // Set before the program starts: it inherits the test's environment.
+    testing::PdfPrinterEnvironment pdf;
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "F9" });
+    const QString dialog = x.waitForWindow(program->pid(), QStringLiteral("^印刷形式の選択$"));
+    ASSERT_FALSE(dialog.isEmpty());
+    x.screenshot(dialog, QStringLiteral("e2e-Velmo-print"));
+    // The print button has the focus: Enter prints the per-floor-and-part list and closes the dialog.
+    x.keys(dialog, { "Return" });
+    ASSERT_TRUE(x.waitUntilGone(dialog));
+    endWithEsc(*program, window);
+
+    const QStringList files = testing::pdfFilesIn(pdf.folder());
+    ASSERT_EQ(1, files.size());
+    const QString file = testing::keepPdf(files.first(), QStringLiteral("e2e-velmo-floor-part-list"));
+    const std::vector<testing::PdfPageSize> sizes = testing::pdfPageSizes(file);
+    ASSERT_EQ(2u, sizes.size()); // the sample's 28 rows: 18 on the first page
+    for (const testing::PdfPageSize& size : sizes) {
+        EXPECT_EQ(QStringLiteral("A4"), size.name);
+        EXPECT_GT(size.width, size.height);
+    }
+    const std::vector<testing::PdfWord> words = testing::pdfWords(file);
+    testing::expectWordAt(words, 1, QStringLiteral("工事名"), 960, 1380);
+    testing::expectWordAt(words, 1, QStringLiteral("見本鉄筋工業株式会社"), 13000, 11000);
+    testing::expectWordAt(words, 1, QStringLiteral("基礎階"), 1350 - 600, 2544);
+    testing::expectWordAt(words, 1, QStringLiteral("1"), 8300, 11000);
+    testing::expectWordAt(words, 2, QStringLiteral("2"), 8300, 11000);
+}
+
+} // namespace
+} // namespace krm::e2e

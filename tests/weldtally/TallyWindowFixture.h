@@ -1,0 +1,51 @@
+#pragma once
+// The frame of the tally window's tests: the small office on a temporary drive tree, scripted boxes, a clock
+// pinned to 7 May 2024 09:05:03, the user's settings and a recording tally printer (no PDF or system printer of
+// the environment takes part).
+
+#include "tests/weldtally/TallyTestOffice.h"
+
+#include "weldtally/TallyWindow.h"
+
+#include "platform/SettingsStore.h"
+#include "printing/Printers.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/RecordingPrinterDevices.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace krm::testing {
+
+class TallyWindowFixture : public ::testing::Test {
+protected:
+    TallyWindowFixture()
+    {
+        env.unset("KRM_PDF_PRINTERS");
+        env.unset("KRM_SYSTEM_PRINTERS");
+    }
+
+    // The window after its start-up (which must succeed), shown and active unless show is false.
+    std::unique_ptr<TallyWindow> startWindow(bool show = true)
+    {
+        auto window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
+        EXPECT_TRUE(window->startUp());
+        if (show)
+            showAndActivate(window.get());
+        return window;
+    }
+
+    ScopedEnvironment env;
+    TallyTestOffice office;
+    ScriptedMessageBoxes boxes;
+    FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
+    IniSettingsStore store;
+    RecordingPrinterDevices devices;
+    Printers printers { devices };
+};
+
+} // namespace krm::testing

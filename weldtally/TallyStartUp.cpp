@@ -1,0 +1,82 @@
+#include "weldtally/TallyStartUp.h"
+
+#include "weldtally/DatabaseErrorText.h"
+#include "weldtally/SavedTallyTables.h"
+#include "weldtally/TallySession.h"
+#include "weldtally/WeldTallyEngine.h"
+
+#include "db/DbError.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SingleInstance.h"
+#include "platform/WinFs.h"
+
+namespace krm {
+namespace {
+
+db::Database openDatabase(const QString& winPath)
+{
+    const Result<QString> host = winfs::hostPath(winPath);
+    if (!host)
+        throw db::DbError(db::jet::FileNotFound, host.message());
+    return db::Database::open(*host);
+}
+
+// Opens both databases, reads the project and makes the first tally; false when there is no weld.
+bool openAndCount(TallySession& session)
+{
+    session.registryDb.emplace(openDatabase(session.settings.registryDbPath()));
+    session.project = readSelectedProject(session.registry(), session.settings.siteDbName);
+    session.siteDb.emplace(openDatabase(session.settings.siteDbPath()));
+    ensureSavedTallyTables(session.site());
+    session.groupCount = countWeldGroups(session.site());
+    if (session.groupCount == 0)
+        return false;
+    session.recount();
+    return true;
+}
+
+} // namespace
+
+QString noPartNameText()
+{
+    return QStringLiteral("部位名が入力されていません\r\r加工帳サブメニュー → 初期設定(ごわさん・バックアップ)F10\r\r"
+                          "→部位名登録（３）のところに、部位名を入力してください");
+}
+
+StartUpEnd runTallyStartUp(
+    TallySession& session, MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, TallyStartUpView& view)
+{
+    Result<std::shared_ptr<SingleInstance>> copy = SingleInstance::acquire(QStringLiteral("Velmo"));
+    if (!copy) {
+        boxes.inform(QStringLiteral("既に起動中です"));
+        return StartUpEnd::AlreadyRunning;
+    }
+    session.runningCopy = *copy;
+
+    view.showWait();
+    session.settings = readVelmoSettings(store);
+    if (!session.settings.steelIniFailure.isEmpty())
+        boxes.inform(QStringLiteral("設定ファイルを読めません。\r") + session.settings.steelIniFailure);
+    bool welds = false;
+    try {
+        welds = openAndCount(session);
+    } catch (const db::DbError& error) {
+        view.closeWait();
+        boxes.inform(databaseErrorText(error));
+        return StartUpEnd::DatabaseFailed;
+    }
+    if (!welds) {
+        view.closeWait();
+        boxes.ask(
+            QStringLiteral("圧接がありません"), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("圧接がありません"));
+        return StartUpEnd::NoWeldData;
+    }
+    if (!session.partNamesRegistered)
+        boxes.ask(noPartNameText(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("部位名未入力"));
+    view.closeWait();
+    session.started = TimeStamps::of(clock.now());
+    return StartUpEnd::Ready;
+}
+
+} // namespace krm

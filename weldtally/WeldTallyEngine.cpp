@@ -1,0 +1,111 @@
+#include "weldtally/WeldTallyEngine.h"
+
+#include "weldtally/PartNameTable.h"
+#include "weldtally/WeldKinds.h"
+
+#include "db/Database.h"
+#include "db/Transaction.h"
+
+#include <QStringList>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace krm {
+namespace {
+
+// Floor 0 sorts before every other floor; then floor code, part number and code ascending.
+using GroupKey = std::tuple<bool, qint64, qint64, qint64>;
+
+struct Stamp {
+    qint64 rowId;
+    qint64 code;
+};
+
+// One UPDATE per code, naming its rows by rowid: a few statements for the whole table.
+void writeStamps(db::Database& site, const std::vector<Stamp>& stamps)
+{
+    std::map<qint64, QStringList> rowsByCode;
+    for (const Stamp& stamp : stamps)
+        rowsByCode[stamp.code] << QString::number(stamp.rowId);
+    for (const auto& [code, rowIds] : rowsByCode) {
+        site.execute(
+            QStringLiteral("UPDATE 加工テーブル SET 予備5 = ? WHERE rowid IN (SELECT value FROM json_each(?))"),
+            { db::Value(code), db::Value(QLatin1Char('[') + rowIds.join(QLatin1Char(',')) + QLatin1Char(']')) });
+    }
+}
+
+} // namespace
+
+int countWeldGroups(db::Database& site)
+{
+    const db::QueryResult count
+        = site.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0 GROUP "
+                                    "BY IFNULL(階,0),IFNULL(部位,0))"));
+    return static_cast<int>(count.at(0, 0).integer());
+}
+
+TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
+{
+    db::Transaction transaction(site);
+    const db::QueryResult rows = site.query(
+        QStringLiteral("SELECT rowid, 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
+
+    std::vector<Stamp> stamps;
+    std::map<GroupKey, qint64> sums;
+    for (const db::QueryResult::Row& row : rows.rows()) {
+        const qint64 floor = row[1].toInteger().value_or(0);
+        const qint64 part = row[2].toInteger().value_or(0);
+        const std::optional<qint64> joints = row[4].toInteger();
+        std::optional<qint64> code = row[6].toInteger();
+        if (joints && *joints > 0) {
+            const qint64 stamped = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
+            if (row[6].kind() != db::Value::Kind::Integer || code != stamped)
+                stamps.push_back({ row[0].integer(), stamped });
+            code = stamped;
+        }
+        // Rows without a code form a group of their own whose sum is never positive.
+        if (joints && code)
+            sums[{ floor != 0, floor, part, *code }] += *joints;
+    }
+    writeStamps(site, stamps);
+    transaction.commit();
+
+    // The groups with a positive sum, in grid order; each new floor or part starts a row.
+    struct Group {
+        qint64 floor, part, code, joints;
+    };
+    std::vector<Group> counted;
+    for (const auto& [key, joints] : sums) {
+        if (joints > 0)
+            counted.push_back({ std::get<1>(key), std::get<2>(key), std::get<3>(key), joints });
+    }
+    const auto startsRow = [&counted](size_t i) {
+        return i == 0 || counted[i - 1].floor != counted[i].floor || counted[i - 1].part != counted[i].part;
+    };
+    int dataRows = 0;
+    for (size_t i = 0; i < counted.size(); ++i)
+        dataRows += startsRow(i) ? 1 : 0;
+
+    TallyGrid grid(dataRows);
+    int row = -1;
+    for (size_t i = 0; i < counted.size(); ++i) {
+        const Group& group = counted[i];
+        if (startsRow(i)) {
+            ++row;
+            grid.setNumber(row, tallycol::FloorCode, group.floor);
+            grid.setNumber(row, tallycol::PartNo, group.part);
+            grid.setPartName(row, partNames.nameOf(group.part));
+        }
+        grid.setNumber(row, tallycol::SizeCode, group.code);
+        const int column = columnOfCode(group.code);
+        if (column >= 0)
+            grid.setNumber(row, column, group.joints);
+    }
+    grid.labelFloors();
+    grid.recomputeTotals();
+    return grid;
+}
+
+} // namespace krm

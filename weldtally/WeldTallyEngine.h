@@ -1,0 +1,31 @@
+#pragma once
+// The weld tally engine: turns the processing table 加工テーブル of the site database into a tally grid. Every
+// weld row (圧接 > 0, 太さ >= 19) is stamped with its size-pair code in 予備5; then the joints of the rows with
+// 太さ >= 19 are summed per floor, part and 予備5, and each floor and part whose sums hold a positive one becomes
+// a grid row: the floor-0 rows first, then the other floors, each block by floor code and part number.
+//
+// A row with 圧接 of 0 or less keeps its old 予備5 and adds its joints (0 or less) to that code's sum, as the
+// grouped sums always did. A Null floor or part counts as 0, when counting the groups as when filling the grid.
+//
+// The stamps are written in one transaction, by row identity, and only where 予備5 differs from the code: the
+// whole table is stamped or none of it, and a recount on unchanged data writes nothing. Database errors are
+// thrown (db::DbError); the grid is then not made.
+
+#include "weldtally/TallyGrid.h"
+
+namespace krm::db {
+class Database;
+}
+
+namespace krm {
+
+class PartNameTable;
+
+// The number of floor-and-part groups that hold a weld row: 0 means the project has no weld.
+int countWeldGroups(db::Database& site);
+
+// Make_WeldTally: stamps the size-pair codes and counts the joints into a new grid with its totals, floor
+// labels and part names.
+TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames);
+
+} // namespace krm
