@@ -35,7 +35,6 @@ public:
     virtual void focusExit() = 0;
 };
 
-inline constexpr char16_t NextProgramIniPath[] = u"\\KRM\\DATA\\NEXTPRG.INI";
 inline constexpr char16_t TransmissionProgramPath[] = u"\\krm\\QVSENDBF.exe";
 
 class BackupRun {
