@@ -6,6 +6,7 @@
 //   restore_join_bench [work folder]   (default: a fresh folder below the system's temporary folder)
 
 #include "backupset/BackupSetFormat.h"
+#include "backupset/KindFiles.h"
 #include "forms/QtEventPump.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
