@@ -69,6 +69,13 @@ QString backupResultText(const BackupRun::Outcome& outcome)
     return QStringLiteral("バックアップ完了");
 }
 
+bool BackupRun::isPresent(BackupKind kind, const SiteNames& names)
+{
+    // A file, or for the hand-drawn kind a pattern: present when the listing holds anything.
+    const auto found = winfs::list(presenceOf(kind, names));
+    return found && !found->isEmpty();
+}
+
 BackupRun::Outcome BackupRun::stop(End end)
 {
     m_view.closeWait();
@@ -101,11 +108,11 @@ void BackupRun::backUpKinds(
     const auto confirmed
         = [&](BackupKind kind) { return kindConfirmed(kind, kindArgument(kind, names), targetDrive, floppy); };
 
-    if (winfs::fileExists(presenceMark(BackupKind::FloorPlan, names)) && confirmed(BackupKind::FloorPlan))
+    if (isPresent(BackupKind::FloorPlan, names) && confirmed(BackupKind::FloorPlan))
         outcome.kinds.emplace_back(
             BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
 
-    if (winfs::fileExists(presenceMark(BackupKind::Wooden, names)) && confirmed(BackupKind::Wooden))
+    if (isPresent(BackupKind::Wooden, names) && confirmed(BackupKind::Wooden))
         outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
 
     if (confirmed(BackupKind::Takeoff))
@@ -114,10 +121,9 @@ void BackupRun::backUpKinds(
     if (confirmed(BackupKind::Processing))
         outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
 
-    const QString handDrawnFolder = projectFolder(BackupKind::HandDrawn, names);
-    const auto drawings = winfs::list(winpath::append(handDrawnFolder, QStringLiteral("*.bmp")));
-    if (drawings && !drawings->isEmpty() && confirmed(BackupKind::HandDrawn)) {
-        const auto files = winfs::list(winpath::append(handDrawnFolder, QStringLiteral("*.*")));
+    if (isPresent(BackupKind::HandDrawn, names) && confirmed(BackupKind::HandDrawn)) {
+        const auto files
+            = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
         if (files && !files->isEmpty()) {
             const Status packed = collectors.Pack_TegakiData(names.dataPath);
             outcome.kinds.emplace_back(BackupKind::HandDrawn,
@@ -162,7 +168,8 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     const Status recorded = writeProjectRecord(*row);
     if (!recorded)
         return refuse(End::RecordNotWritten,
-            QStringLiteral("工事情報ファイル KOJFILE.DAT を書き込めません。バックアップを中止します。\r")
+            QStringLiteral("工事情報ファイル %1 を書き込めません。バックアップを中止します。\r")
+                    .arg(winpath::fileName(setnames::projectRecordPath()))
                 + recorded.message());
     if (!dataPath)
         return stop(End::NoDataPath);

@@ -45,7 +45,6 @@ public:
     virtual void focusExit() = 0;
 };
 
-inline constexpr char16_t NextProgramIniPath[] = u"\\KRM\\DATA\\NEXTPRG.INI";
 inline constexpr char16_t TransmissionProgramPath[] = u"\\krm\\QVSENDBF.exe";
 
 class BackupRun {
@@ -87,6 +86,8 @@ private:
     // The kinds, in the run's order, each when its condition holds and it is confirmed.
     void backUpKinds(
         const SiteNames& names, const QString& targetDrive, bool floppy, VolumeWriter& writer, Outcome& outcome);
+    // Whether the project has the kind, as the kind table tells (its marked file, or its folder's pictures).
+    static bool isPresent(BackupKind kind, const SiteNames& names);
     // Under floppy behaviour the kind prompt; elsewhere every kind runs.
     bool kindConfirmed(BackupKind kind, const QString& name, const QString& targetDrive, bool floppy);
 

@@ -76,6 +76,7 @@ const std::array<BackupKindInfo, 5>& table()
             .restoreLeadIn = QStringLiteral("手書き加工帳形状データを [ "),
             .argument = KindArgument::DataPath,
             .projectFolder = QStringLiteral("\\KRM\\DATA\\{folder}"),
+            .presencePattern = QStringLiteral("*.bmp"),
             .archived = true,
             .carrier = QStringLiteral("\\krm\\data\\genbabmp.lzh"),
             // Hidden beside the archive, so the extraction's own command line still finds the archive.

@@ -50,6 +50,7 @@ struct BackupKindInfo {
     QString projectDatabase {}; // a database kind: the database the volumes are cut from
     QStringList requiredTables {}; // a database kind: the tables a restored database must hold (the stamp's)
     QString projectFolder {}; // the hand-drawn kind: every file of this folder, under its own name
+    QString presencePattern {}; // the hand-drawn kind: backed up only when files of this pattern are there
     std::vector<KindMember> members {}; // the floor-plan and wooden kinds
     bool sourceRequired = false; // the project's row names the source: missing is a failure, not "no data"
     // How the kind travels (paths on the current drive, spelled as the programs spell them).

@@ -17,13 +17,6 @@ constexpr int kLockWaitMs = 1000;
 constexpr qsizetype kHeaderSize = 100;
 const QByteArray kHeaderStart = QByteArray("SQLite format 3", 16);
 
-QString describe(const db::DbError& error)
-{
-    return error.detail().isEmpty()
-        ? error.description()
-        : error.description() + QStringLiteral("（") + error.detail() + QStringLiteral("）");
-}
-
 std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at, int width)
 {
     std::uint32_t value = 0;
@@ -78,7 +71,7 @@ Status quickCheck(const QString& hostPath, const QString& shownName)
         return Status::failure(QStringLiteral("%1: データベースが壊れています（%2）。").arg(shownName, first));
     } catch (const db::DbError& error) {
         return Status::failure(
-            QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, describe(error)));
+            QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
     }
 }
 
@@ -110,8 +103,7 @@ Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTabl
         }
         return Status::success();
     } catch (const db::DbError& error) {
-        return Status::failure(
-            QStringLiteral("%1: データベースとして開けません（%2）。").arg(winPath, describe(error)));
+        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(winPath, error.text()));
     }
 }
 

@@ -26,7 +26,7 @@ class VolumeWriter;
 // Where the programs differ in gathering and packing.
 struct CollectorOptions {
     QString handDrawnSwitches; // before the command a of the hand-drawn archive: "-n " or nothing
-    QString floorPlanDrive; // "c:", or empty for the current drive: \krmlha\heimen\ and \krmlha\heimen.lzh
+    QString floorPlanDrive; // "c:", or empty for the current drive: of the floor plan's staging folder and archive
     QString floorPlanSwitches;
     int lowestFloor = -9;
     bool gathersFloorDatFiles = true;
@@ -43,7 +43,7 @@ public:
     KindCollectors(VolumeWriter& writer, ArchiverCall archiver, MessageBoxes& boxes,
         CollectorOptions options = CollectorOptions::backupProgram());
 
-    // Pack_TegakiData: makes \krm\data\ the current folder (it stays so), removes the old genbabmp.lzh and
+    // Pack_TegakiData: makes the archive's folder the current folder (it stays so), removes the old archive and
     // packs the hand-drawn folder into it. Success: the archive is in place (or the archiver made none: then
     // Write_TegakiVolumes finds no data). Failure: no archive is left and Write_TegakiVolumes must not be
     // called; the archiver's failure shows "LHA 圧縮エラー", the other failures show nothing.

@@ -37,15 +37,6 @@ std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int low
     return files;
 }
 
-QString presenceMark(BackupKind kind, const SiteNames& names)
-{
-    for (const KindMember& member : backupKindInfo(kind).members) {
-        if (member.marksPresence)
-            return expand(member.projectPath, names, 0);
-    }
-    return QString();
-}
-
 QString kindArgument(BackupKind kind, const SiteNames& names)
 {
     switch (backupKindInfo(kind).argument) {
@@ -56,6 +47,18 @@ QString kindArgument(BackupKind kind, const SiteNames& names)
     case KindArgument::SiteSuffix:
         return names.siteSuffix;
     }
+    return QString();
+}
+
+QString presenceOf(BackupKind kind, const SiteNames& names)
+{
+    const BackupKindInfo& info = backupKindInfo(kind);
+    for (const KindMember& member : info.members) {
+        if (member.marksPresence)
+            return expand(member.projectPath, names, 0);
+    }
+    if (!info.presencePattern.isEmpty())
+        return winpath::append(projectFolder(kind, names), info.presencePattern);
     return QString();
 }
 

@@ -30,12 +30,12 @@ struct KindFile {
 // from lowestFloor to 99 for the floor files.
 std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int lowestFloor = kLowestFloor);
 
-// The file whose presence makes the backup run back an archived kind up (HEIMEN3D001.MDB, MokuzoKoji001.MDB);
-// empty for the other kinds.
-QString presenceMark(BackupKind kind, const SiteNames& names);
-
 // The value that names the kind's files in prompts and calls: the data path, the takeoff name or the suffix.
 QString kindArgument(BackupKind kind, const SiteNames& names);
+
+// What tells the backup run that the project has the kind: a file, or a pattern of the kind's folder; empty
+// when the kind always runs (its writer then finds whether there is data).
+QString presenceOf(BackupKind kind, const SiteNames& names);
 
 // A database kind's database in the data folder; the hand-drawn kind's folder.
 QString projectDatabase(BackupKind kind, const SiteNames& names);
@@ -51,7 +51,7 @@ QString stagingRoot(BackupKind kind, const QString& drive = QString());
 // What the kind's archive is packed from: its own files' pattern, or every file of its staging folder.
 QString packedFiles(BackupKind kind, const SiteNames& names, const QString& drive = QString());
 
-// The set's folder on a drive ("d:\krmback") and the set of a site folder name in it ("d:\krmback\GENBA001").
+// The folder of all sets on a drive, and the set of a site folder name in it ("GENBA001").
 QString backupRootOn(const QString& drive);
 QString setFolderOf(const QString& drive, const QString& siteFolderName);
 

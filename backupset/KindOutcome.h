@@ -9,7 +9,7 @@
 
 namespace krm {
 
-struct KindOutcome {
+struct [[nodiscard]] KindOutcome {
     enum class State {
         Written, // every volume and the information file are in place
         NoData, // no source, or an empty one: nothing was written

@@ -62,7 +62,7 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
     const QString folder = backupFolder(dataPath);
     if (Status links = winfs::refuseLinks(folder); !links)
         return links;
-    winfs::ensureFolder(folder);
+    (void)winfs::ensureFolder(folder); // a folder that cannot be made fails its cleaning and writing next
     for (const QString& pattern : { QStringLiteral("*.inf"), QStringLiteral("*.0??") }) {
         const auto removed = winfs::removeMatching(winpath::append(folder, pattern));
         if (!removed)
@@ -73,11 +73,12 @@ Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
 
 void VolumeWriter::prepareFolder(const QString& folder)
 {
-    // Nothing goes through a link: the information file's writer then refuses the folder, named.
+    // Nothing goes through a link: the information file's writer then refuses the folder, named. Both are
+    // tried again before each volume, where a failure counts (writeInformationFile).
     if (!winfs::refuseLinks(folder))
         return;
-    winfs::ensureFolder(folder);
-    copyProjectRecord(folder);
+    (void)winfs::ensureFolder(folder);
+    (void)copyProjectRecord(folder);
 }
 
 Status VolumeWriter::copyProjectRecord(const QString& folder)
@@ -120,7 +121,7 @@ KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volum
         // A medium whose set folder is a link would have the set written where the link points.
         if (Status links = winfs::refuseLinks(folder); !links)
             return KindOutcome::failed(links.message());
-        winfs::ensureFolder(folder);
+        (void)winfs::ensureFolder(folder); // a folder that cannot be made fails the record copy below
         Status status = copyProjectRecord(folder);
         if (status)
             status = writeSetFile(
@@ -244,11 +245,11 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
 KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
 {
     // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes (never
-    // through a link).
+    // through a link; a file that is not there, or not on this medium, is no further failure).
     if (winfs::refuseLinks(folder)) {
-        winfs::removeFile(backupset::informationFilePath(folder, kind));
+        (void)winfs::removeFile(backupset::informationFilePath(folder, kind));
         for (int k = 0; k < volumesWritten; ++k)
-            winfs::removeFile(backupset::volumePath(folder, kind, k));
+            (void)winfs::removeFile(backupset::volumePath(folder, kind, k));
     }
     m_boxes.inform(kindFailureMessage(kind, reason));
     return KindOutcome::failed(reason);

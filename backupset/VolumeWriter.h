@@ -45,7 +45,8 @@ public:
     VolumeWriter& operator=(const VolumeWriter&) = delete;
 
     const BackupProfile& profile() const { return m_profile; }
-    // drive\krmback\<site folder name>, or the folder given to writeInto.
+    // The project's set on the profile's drive (named by the data path's site folder name), or the folder
+    // given to writeInto.
     QString backupFolder(const QString& dataPath) const;
 
     // Writes the set into this folder (a Windows path) instead of the drive's set folder: a StagedSet's folder.

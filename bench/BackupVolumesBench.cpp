@@ -10,8 +10,8 @@
 #include "backupset/BackupProfile.h"
 #include "backupset/BackupSetFormat.h"
 #include "backupset/VolumeWriter.h"
-#include "platform/Drives.h"
 #include "forms/QtEventPump.h"
+#include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -105,7 +105,8 @@ double timeBareSplit(const QString& source, const QString& targetRoot, qint64 si
     timer.start();
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY);
     for (qint64 offset = 0, k = 1; in >= 0 && offset < size; ++k) {
-        const QString name = folder + QStringLiteral("/kbackup.%1").arg(k, 3, 10, QLatin1Char('0'));
+        const QString name
+            = folder + QLatin1Char('/') + krm::backupset::volumeFileName(krm::BackupKind::Processing, int(k - 1));
         const int out = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         qint64 left = std::min(krm::backupset::kHardDiskVolumeSize, size - offset);
         offset += left;
@@ -136,7 +137,7 @@ double timeWriter(const QString& targetRoot, qint64 size, AnsweringBoxes& boxes)
     if (outcome.state != krm::KindOutcome::State::Written
         || outcome.volumes != krm::backupset::volumeCount(size, krm::backupset::kHardDiskVolumeSize))
         std::fprintf(stderr, "writer failed: %s\n", qPrintable(outcome.reason));
-    dropOutput(targetRoot + QStringLiteral("/krmback"));
+    dropOutput(targetRoot + QLatin1Char('/') + krm::setnames::backupRoot());
     return seconds;
 }
 
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
     QDir().mkpath(dRoot);
     const QString source = cRoot + QStringLiteral("/krm/data/GENBA001.MDB");
     QDir().mkpath(cRoot + QStringLiteral("/krm/data"));
-    QFile record(cRoot + QStringLiteral("/krm/data/KOJFILE.DAT"));
+    QFile record(cRoot + krm::setnames::projectRecordPath().replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!record.open(QIODevice::WriteOnly) || record.write("1,\"bench\",\"GENBA001.MDB\"\r\n") <= 0)
         return 1;
     record.close();

@@ -5,10 +5,10 @@
 //
 //   lha_bench [rounds, default 3] [rows, default 200000]
 
-#include "lha/ArchiveExtractor.h"
-#include "lha/ArchiveWriter.h"
 #include "fixtures/DrawingBuilder.h"
 #include "fixtures/SiteDatabaseBuilder.h"
+#include "lha/ArchiveExtractor.h"
+#include "lha/ArchiveWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

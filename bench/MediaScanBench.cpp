@@ -8,10 +8,10 @@
 
 #include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
+#include "fixtures/RegistryBuilder.h"
 #include "platform/Drives.h"
 #include "restore/MediaScan.h"
 #include "restore/SourceList.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,12 +86,13 @@ int main(int argc, char** argv)
         row.setValue(krm::field::Name, krm::db::Value(QStringLiteral("工事%1 本町ビル新築工事").arg(number)));
         row.setValue(krm::field::DataPath, krm::db::Value(folderName(number) + QStringLiteral(".MDB")));
         const QByteArray record = *krm::encodeProjectRecord(row);
-        const QString name = QStringLiteral("/krmback/") + folderName(number) + QStringLiteral("/kojfile.dat");
+        const QString name = QLatin1Char('/') + krm::setnames::backupRoot() + QLatin1Char('/') + folderName(number)
+            + QLatin1Char('/') + krm::setnames::projectRecordCopy();
         write(dir.filePath(QStringLiteral("d") + name), record);
         write(dir.filePath(QStringLiteral("f") + name), number < krm::RowStore::InitialRows ? record.left(20) : record);
         hostRecords.push_back(dir.filePath(QStringLiteral("d") + name));
     }
-    QDir().mkpath(dir.filePath(QStringLiteral("e/krmback")));
+    QDir().mkpath(dir.filePath(QStringLiteral("e/") + krm::setnames::backupRoot()));
 
     krm::db::Database registry = krm::db::Database::open(registryPath);
     krm::SourceList list;

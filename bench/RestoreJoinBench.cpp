@@ -6,8 +6,9 @@
 //   restore_join_bench [work folder]   (default: a fresh folder below the system's temporary folder)
 
 #include "backupset/BackupSetFormat.h"
-#include "platform/Drives.h"
+#include "backupset/KindFiles.h"
 #include "forms/QtEventPump.h"
+#include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 #include "restore/RestorePlacing.h"
 #include "restore/SetReader.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
     const QString c = scratch.filePath(QStringLiteral("c"));
     const QString d = scratch.filePath(QStringLiteral("d"));
     QDir().mkpath(c + QStringLiteral("/KRM/DATA"));
-    const QString set = d + QStringLiteral("/krmback/GENBA012");
+    const QString set = d + QLatin1Char('/') + krm::setnames::backupRoot() + QStringLiteral("/GENBA012");
     QDir().mkpath(set);
     qputenv("KRM_DRIVES", QStringLiteral("c=%1;d=%2").arg(c, d).toUtf8());
     krm::Drives::instance().reload();
@@ -98,12 +99,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    QFile inf(set + QStringLiteral("/kbackup.inf"));
+    QFile inf(set + QLatin1Char('/') + krm::setnames::informationFileName(krm::backupKindInfo(kind).stem));
     if (!inf.open(QIODevice::WriteOnly) || inf.write(krm::backupset::informationFileBytes(kind, kVolumes)) < 0)
         return 2;
     inf.close();
 
-    const QString joined = c + QStringLiteral("/KRM/DATA/kbackup.mdb");
+    const QString joined = c + krm::carrierFile(kind).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString concatenated = c + QStringLiteral("/KRM/DATA/cat.out");
     const auto runCat = [&] {
         QProcess cat;
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         const std::optional<krm::RestoreOutcome> ended
-            = reader.joinVolumes(kind, QStringLiteral("d:\\krmback\\GENBA012\\"));
+            = reader.joinVolumes(kind, krm::setFolderOf(QStringLiteral("d:"), QStringLiteral("GENBA012")));
         ours.push_back(seconds(timer));
         if (ended || QFileInfo(joined).size() != kVolumes * kVolumeSize) {
             std::fprintf(stderr, "the join failed: %s\n", ended ? qPrintable(ended->reason) : "wrong length");

@@ -1,7 +1,7 @@
 #include "customerprint/CustomerPicker.h"
 
-#include "office/TextNumbers.h"
 #include "db/DbError.h"
+#include "office/TextNumbers.h"
 #include "platform/WinFs.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ Status CustomerPicker::load()
         setRows(allCustomerRows(database));
     } catch (const db::DbError& error) {
         setRows({});
-        return failed(error.description());
+        return failed(error.text());
     }
     return Status::success();
 }

@@ -1,8 +1,8 @@
 #include "customerprint/CustomerPrinting.h"
 
-#include "office/TextNumbers.h"
 #include "customerprint/CustomerListReport.h"
 #include "db/DbError.h"
+#include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
 
@@ -21,14 +21,14 @@ std::optional<db::Database> openRegistry(QString& failure)
     try {
         return db::Database::open(*host);
     } catch (const db::DbError& error) {
-        failure = error.description();
+        failure = error.text();
         return std::nullopt;
     }
 }
 
 QString unreadableCustomers(const db::DbError& error)
 {
-    return QStringLiteral("取引先を読めません。\r") + error.description();
+    return QStringLiteral("取引先を読めません。\r") + error.text();
 }
 
 } // namespace

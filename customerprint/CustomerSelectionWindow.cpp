@@ -1,18 +1,18 @@
 #include "customerprint/CustomerSelectionWindow.h"
 
-#include "forms/CommandButton.h"
-#include "forms/GridView.h"
-#include "family/NumberBox.h"
-#include "forms/Panel3D.h"
-#include "family/ProjectGridModel.h"
-#include "family/ProjectPicker.h"
-#include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "customerprint/LabelInfoWindow.h"
 #include "customerprint/LabelSheetDrawing.h"
 #include "customerprint/PrintProgressDialog.h"
-#include "platform/MessageBoxes.h"
+#include "family/NumberBox.h"
+#include "family/ProjectGridModel.h"
+#include "family/ProjectPicker.h"
+#include "forms/CommandButton.h"
+#include "forms/GridView.h"
+#include "forms/KeyPreview.h"
+#include "forms/Panel3D.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
+#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

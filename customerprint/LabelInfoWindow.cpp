@@ -1,8 +1,8 @@
 #include "customerprint/LabelInfoWindow.h"
 
-#include "forms/WindowParts.h"
 #include "customerprint/LabelSheetDrawing.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "customerprint/PrintProgressDialog.h"
 
-#include "forms/WindowParts.h"
 #include "forms/QtEventPump.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QLabel>
 

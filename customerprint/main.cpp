@@ -1,9 +1,9 @@
 // HALVprt: prints the customer list and sheets of twelve address labels.
 
 #include "customerprint/CustomerSelectionWindow.h"
-#include "forms/QtPrinterDevices.h"
 #include "forms/ProgramSetup.h"
 #include "forms/QtMessageBoxes.h"
+#include "forms/QtPrinterDevices.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

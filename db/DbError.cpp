@@ -27,6 +27,16 @@ bool DbError::isRefusedValue() const
         || m_number == jet::RequiredField || m_number == jet::RuleViolation || m_number == jet::ConversionError;
 }
 
+QString DbError::text() const
+{
+    return m_detail.isEmpty() ? m_description : m_description + QStringLiteral("（") + m_detail + QStringLiteral("）");
+}
+
+QString DbError::numberedText() const
+{
+    return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(m_description);
+}
+
 QString DbError::standardText(int number)
 {
     switch (number) {

@@ -59,6 +59,10 @@ public:
     // could be written.
     bool isRefusedValue() const;
     const QString& description() const { return m_description; }
+    // What a message says of the error: the description, and the detail in brackets where there is one.
+    QString text() const;
+    // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description.
+    QString numberedText() const;
     // Column, value or path concerned, or SQLite's own message.
     const QString& detail() const { return m_detail; }
     // 0 for refusals of the layer itself.

@@ -26,6 +26,12 @@ const Value& QueryResult::at(int row, int column) const
     return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
+void QueryResult::set(int row, int column, Value value)
+{
+    (void)at(row, column);
+    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(value);
+}
+
 const Value& QueryResult::at(int row, const QString& column) const
 {
     const int index = columnIndex(column);

@@ -30,6 +30,9 @@ public:
     // A position outside the result or a column name it does not have throws DbError 3265.
     const Value& at(int row, int column) const;
     const Value& at(int row, const QString& column) const;
+    // Changes the copy held here (a grid showing a value it has just written); the file is not touched.
+    // Throws as at().
+    void set(int row, int column, Value value);
 
 private:
     QStringList m_columnNames;

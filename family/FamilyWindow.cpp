@@ -94,7 +94,7 @@ bool FamilyWindow::loadProjectGrid(ProjectPicker& picker)
     try {
         picker.refresh(m_state.registry());
     } catch (const db::DbError& error) {
-        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.description());
+        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.text());
         return false;
     }
     picker.setupGrid();

@@ -33,12 +33,20 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        const QString text = event->text();
+        // Delete is no character (some keyboards give it the text DEL): it edits the box as a key.
+        const QString text = event->key() == Qt::Key_Delete ? QString() : event->text();
+        const bool strict = m_input == Input::StrictDigits;
         for (const QChar c : text) {
-            if (c.unicode() == 22 || (c.unicode() >= 32 && (c < QLatin1Char('0') || c > QLatin1Char('9')))) {
+            const bool control = c.unicode() < 32;
+            if (c.unicode() == 22 || (control && strict)
+                || (!control && (c < QLatin1Char('0') || c > QLatin1Char('9')))) {
                 event->accept();
                 return;
             }
+        }
+        if (strict && event->key() == Qt::Key_Backspace) {
+            event->accept();
+            return;
         }
     } else if (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)) {
         event->accept();

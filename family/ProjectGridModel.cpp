@@ -24,6 +24,15 @@ db::Value ProjectGridModel::value(int row, const QString& field) const
     return m_rows.at(row, column);
 }
 
+void ProjectGridModel::setValue(int row, const QString& field, const db::Value& value)
+{
+    const int column = m_rows.columnIndex(field);
+    if (row < 0 || row >= m_rows.rowCount() || column < 0)
+        return;
+    m_rows.set(row, column, value);
+    emit dataChanged(index(row, 0), index(row, std::max(columnCount() - 1, 0)));
+}
+
 qint64 ProjectGridModel::number(int row) const
 {
     return value(row, QStringLiteral("番号")).toInteger().value_or(0);
@@ -55,7 +64,7 @@ QVariant ProjectGridModel::data(const QModelIndex& index, int role) const
     const QString text = value(index.row(), m_columns.at(static_cast<size_t>(index.column())).field).toText();
     if (role == Qt::DisplayRole)
         return text;
-    if (role == Qt::ForegroundRole && cellColour) {
+    if (role == Qt::BackgroundRole && cellColour) {
         const QColor colour = cellColour(index.column(), text);
         if (colour.isValid())
             return colour;

@@ -34,12 +34,16 @@ public:
 
     // The value of a field of a row (Null outside the rows or for a field the rows lack).
     db::Value value(int row, const QString& field) const;
+    // Shows a value the program has just written into the row's field; outside the rows or for a field the
+    // rows lack, nothing changes.
+    void setValue(int row, const QString& field, const db::Value& value);
     // 番号 of a row, 0 outside the rows.
     qint64 number(int row) const;
     // The first row whose 番号 equals number at or after from, or -1.
     int findNumber(qint64 number, int from = 0) const;
 
-    // Text colour of a cell by its text (the reset's selection column), or an invalid colour.
+    // Background colour of a cell by its text (the reset's selection column), or an invalid colour. The
+    // background, not the text: a cyan "1" on white could hardly be read.
     std::function<QColor(int column, const QString& text)> cellColour;
 
     int rowCount(const QModelIndex& parent = {}) const override;

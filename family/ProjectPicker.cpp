@@ -27,6 +27,19 @@ PickerOptions PickerOptions::restoreTarget()
     return options;
 }
 
+PickerOptions PickerOptions::reset()
+{
+    PickerOptions options;
+    options.columns = { { QStringLiteral("No"), QStringLiteral("番号"), 750 },
+        { QStringLiteral("工事名"), QStringLiteral("長い工事名"), 13000 },
+        { QString(), QStringLiteral("データパス"), 0 }, { QStringLiteral("選"), QStringLiteral("予備"), 700 } };
+    options.headingPoints = 17;
+    options.headingBold = false;
+    options.ownsNumberBoxKeys = false;
+    options.clickFocusesBox = false;
+    return options;
+}
+
 void applyGridLook(QTableView* grid, const PickerOptions& options)
 {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -195,7 +208,7 @@ bool ProjectPicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        showRowNumber(currentRow());
+        showCurrentRowNumber();
         if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
             return true;
     }

@@ -41,6 +41,9 @@ struct PickerOptions {
 
     static PickerOptions backup(); // "No", "工事名" 13250, データパス
     static PickerOptions restoreTarget(); // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス
+    // "No" 750, "工事名" 13000 showing 長い工事名, データパス, "選" 700 showing 予備; headings 17 point, not
+    // bold; the window handles the box's keys, and a click leaves the focus in the grid.
+    static PickerOptions reset();
 };
 
 // The grid-level settings every grid of the backup family shares: whole rows, no editing, no row headers,
@@ -62,6 +65,10 @@ public:
     bool locateProject(qint64 number);
     // Move_ProjectRow: moves by delta rows, stopping at the ends, and shows the new row's number.
     void moveProjectRow(int delta);
+
+    // The grid's key handling: the 番号 of the current row goes into the box (the reset's range marking calls
+    // it for the Enter it simulates).
+    void showCurrentRowNumber() { showRowNumber(currentRow()); }
 
     int currentRow() const;
     void setCurrentRow(int row);

@@ -7,18 +7,6 @@
 #include "platform/WinFs.h"
 
 namespace krm {
-namespace {
-
-QString engineText(const db::DbError& error)
-{
-    QString text = error.description();
-    if (!error.detail().isEmpty())
-        text += QStringLiteral("（%1）").arg(error.detail());
-    return text;
-}
-
-} // namespace
-
 bool FamilyStartUp::findProject()
 {
     if (!checkSiteDatabase())
@@ -73,7 +61,7 @@ bool FamilyStartUp::openRegistryDb()
         m_state.registryDb.emplace(std::move(registry));
         return true;
     } catch (const db::DbError& error) {
-        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + engineText(error));
+        m_boxes.inform(QStringLiteral("データベースを開けません。\r") + error.text());
         return false;
     }
 }

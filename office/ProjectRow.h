@@ -1,6 +1,6 @@
 #pragma once
 // One row of 工事テーブル as the backup family reads it: the 44 fields of the project record file
-// (KOJFILE.DAT), in the record's order, each with the column it comes from and its type. The record's
+// (the project record file), in the record's order, each with the column it comes from and its type. The record's
 // shorter layouts of older sets hold the first 42, 18 or 17 fields.
 
 #include "db/Value.h"

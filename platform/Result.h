@@ -11,7 +11,7 @@
 
 namespace krm {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status success() { return Status(); }
@@ -33,7 +33,7 @@ private:
 };
 
 // A value, or the failure that prevented it.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_value(std::move(value))

@@ -1,6 +1,6 @@
 #pragma once
 // Windows path text as the programs spell it ("\KRM\DATA\BEXLIN.MDB", "c:\krmlha\heimen", "a:",
-// "..\genbabmp.lzh"). Pure string work: nothing here touches the disk.
+// "..\archive.lzh"). Pure string work: nothing here touches the disk.
 
 #include <QChar>
 #include <QString>

@@ -45,7 +45,7 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
         }
     } catch (const db::DbError& error) {
         list.clear();
-        return Result<int>::failure(error.description());
+        return Result<int>::failure(error.text());
     }
     return list.listedCount();
 }

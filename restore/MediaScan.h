@@ -1,7 +1,7 @@
 #pragma once
 // The scan of a backup medium: for each project number 1 to 999 known to this computer's registry, the
 // backup folder named after the first eight characters of the project's data path is looked for on the
-// medium's drive (drive + "\krmback\" + GENBAnnn + "\kojfile.dat"); every folder whose project record reads
+// medium's drive (the set named GENBAnnn, with its copy of the project record); every folder whose record reads
 // becomes the next row of the source list, with the number and name that the record holds. The rows are in
 // ascending order of the local project number; the list holds at most 500, so a medium with more lists the
 // first 500.
@@ -28,7 +28,7 @@ inline constexpr int LastScannedNumber = 999;
 // Empties the list, then fills it; gives the number of sets listed.
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list);
 
-// The record file of a project's backup folder on a drive: "d:\krmback\GENBA001\kojfile.dat".
+// The record file of a project's set on a drive.
 QString backupRecordPath(const QString& drive, const QString& dataPath);
 
 } // namespace krm

@@ -61,9 +61,7 @@ bool isEmpty(const db::Value& value)
 
 QString describe(const db::DbError& error)
 {
-    return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2 %3")
-        .arg(error.number())
-        .arg(error.description(), error.detail());
+    return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2").arg(error.number()).arg(error.text());
 }
 
 } // namespace

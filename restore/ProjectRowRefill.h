@@ -1,5 +1,5 @@
 #pragma once
-// Refill of the target project's 工事テーブル row from the project record (KOJFILE.DAT) of a backup set, so that
+// Refill of the target project's 工事テーブル row from the project record of a backup set, so that
 // the project on this computer carries the name, customer, steel grades and settings of the project that was
 // backed up. The restore run calls it after each data kind it attempted; all calls of a run read the same file.
 //
@@ -46,7 +46,7 @@ struct RefillOutcome {
     Status saved; // failure: the row was left as it was
 };
 
-// Refill_ProjectRow. recordWinPath is a Windows path ("a:\krmback\GENBA012\KOJFILE.DAT").
+// Refill_ProjectRow. recordWinPath is the Windows path of the set's record.
 Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumber, const QString& recordWinPath,
     int schemaLevel, LongNameDefault longNameDefault);
 // The same with a record the caller has read (and checked).

@@ -55,7 +55,7 @@ const db::ColumnDefinition RegistrationTransferColumns[] = {
 
 QString describe(const db::DbError& error)
 {
-    return QStringLiteral("エラー番号＝%1 %2 %3").arg(error.number()).arg(error.description(), error.detail());
+    return QStringLiteral("エラー番号＝%1 %2").arg(error.number()).arg(error.text());
 }
 
 void noteOnce(QStringList& list, const QString& text)

@@ -12,7 +12,7 @@
 
 namespace krm {
 
-struct RestoreOutcome {
+struct [[nodiscard]] RestoreOutcome {
     enum class State {
         Placed, // every volume joined and the data put in place under the target's names
         NoData, // the set holds no first volume of the kind

@@ -56,7 +56,7 @@ QString suffixOf(BackupKind kind, const QString& argument)
 // A staging folder that is not empty would pass an earlier run's files off as the archive's.
 Status emptyStaging(const QString& root, const QString& staging)
 {
-    winfs::ensureFolder(root);
+    (void)winfs::ensureFolder(root); // a root that cannot be made fails its staging folder next
     if (Status made = winfs::ensureFolder(staging); !made)
         return made;
     const QString everything = winpath::append(staging, QStringLiteral("*.*"));
@@ -154,7 +154,7 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
     const QString target = winpath::append(kDataFolder, targetName);
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
-        winfs::removeFile(joined);
+        (void)winfs::removeFile(joined); // gone or not, it is never placed
         return fail(kind, good.message());
     }
     TargetDatabaseLock lock;
@@ -167,7 +167,7 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
     lock.release();
     const auto digest = placedDigest(target);
     // The data is in place; a joined file that stays behind is replaced by the next restore.
-    winfs::removeFile(joined);
+    (void)winfs::removeFile(joined); // the next restore replaces one that stays
     return RestoreOutcome::placed(digest.valueOr(QByteArray()));
 }
 
@@ -330,7 +330,7 @@ Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 n
         transaction.commit();
         return Status::success();
     } catch (const db::DbError& error) {
-        return Status::failure(QStringLiteral("%1: %2（%3）").arg(stagedKoji, error.description(), error.detail()));
+        return Status::failure(QStringLiteral("%1: %2").arg(stagedKoji, error.text()));
     }
 }
 

@@ -140,7 +140,7 @@ std::optional<RestoreOutcome> SetReader::joinVolumes(BackupKind kind, const QStr
         return fail(kind, committed.message());
     const auto length = winfs::fileLength(joined);
     if (!length || *length != total) {
-        winfs::removeFile(joined);
+        (void)winfs::removeFile(joined); // a short file is never placed, removed or not
         return fail(kind,
             QStringLiteral("%1: 長さ %2 バイトがボリュームの合計 %3 バイトと違います。")
                 .arg(joined)

@@ -4,8 +4,8 @@
 // kind's information file again (each floppy carries its own, with the total count); the volume is then
 // appended to the kind's joined file on this computer, until the count read last is reached.
 //
-//   backup folder  SourceDrive + \krmback\GENBA<source number in three digits>\ (built by the run)
-//   volumes        Heibackup.001, .002, ...  information file Heibackup.inf
+// The set's folder (on SourceDrive, of the source number) is built by the run; the volumes and the information
+// file are the kind's (BackupSetFormat.h).
 //
 // Prompts, only when SourceDrive is "a:" or "A:" (compared exactly), before each volume: "<k+1>番目を入れて
 // ください" while no count is known, then "<N>枚中<k+1>番目のフロッピーを入れてください" on "a:" or "<N>個中<k+1>番目

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all offscreen.
+# Builds every test (and, so that they keep building, the benchmarks) with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 
 build="$top/build-test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRM_TESTS=ON -DKRM_SANITIZE=ON -DKRM_WERROR=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRM_TESTS=ON -DKRM_SANITIZE=ON -DKRM_WERROR=ON -DKRM_BENCH=ON
 cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8

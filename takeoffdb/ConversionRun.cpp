@@ -84,14 +84,14 @@ ConversionRun::End ConversionRun::convert()
             return stop(End::Refused, QStringLiteral("「コンバート出来ませんでした。基本値及び仕様を確認して下さい」"));
     } catch (const db::DbError& error) {
         return stop(End::TemplateUnreadable,
-            QStringLiteral("テンプレート（Hiroikhn.mdb）を開けません。\r") + dbErrorText(error) + Unchanged);
+            QStringLiteral("テンプレート（Hiroikhn.mdb）を開けません。\r") + error.numberedText() + Unchanged);
     }
     // Checked before the backup: a second start after a conversion must not copy the converted template over
     // the copy of the one before it.
     if (newTemplateError)
         return stop(End::NoNewTemplate,
             QStringLiteral("新しいテンプレート（Compact.mdb）が見つからないか開けません。\r")
-                + dbErrorText(*newTemplateError) + Unchanged);
+                + newTemplateError->numberedText() + Unchanged);
 
     TemplateBackup backup(m_dataFolder);
     m_view.showPhase(QStringLiteral("データベースのバックアップ"));
@@ -145,7 +145,7 @@ ConversionRun::End ConversionRun::carryOver(TemplateBackup& backup, bool freshTe
     } catch (const db::DbError& error) {
         const QString what = table.isEmpty() ? QStringLiteral("Compact.mdb") : QStringLiteral("「%1」").arg(table);
         return stop(End::CarryOverFailed,
-            what + QStringLiteral("をコンバート出来ませんでした。\r") + dbErrorText(error) + Unchanged);
+            what + QStringLiteral("をコンバート出来ませんでした。\r") + error.numberedText() + Unchanged);
     }
 }
 

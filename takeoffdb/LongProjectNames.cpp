@@ -42,7 +42,7 @@ Result<int> fillLongProjectNames(const QString& registryWinPath)
         transaction.commit();
         return filled;
     } catch (const db::DbError& error) {
-        return Result<int>::failure(dbErrorText(error));
+        return Result<int>::failure(error.numberedText());
     }
 }
 

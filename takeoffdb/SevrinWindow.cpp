@@ -1,8 +1,8 @@
 #include "takeoffdb/SevrinWindow.h"
 
 #include "forms/CommandButton.h"
-#include "forms/WindowParts.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -79,7 +79,7 @@ bool SpecificationSelector::readSetNames()
     try {
         takeoff.emplace(openDatabaseAt(m_takeoffDbPath));
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 を開けません。\r").arg(name) + dbErrorText(error));
+        tell(QStringLiteral("%1 を開けません。\r").arg(name) + error.numberedText());
         return false;
     }
     try {
@@ -88,7 +88,7 @@ bool SpecificationSelector::readSetNames()
             m_setNames[static_cast<size_t>(i)] = names.value(0, i).toText();
         return true;
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 の仕様名を読めません。\r").arg(name) + dbErrorText(error));
+        tell(QStringLiteral("%1 の仕様名を読めません。\r").arg(name) + error.numberedText());
         return false;
     }
 }
@@ -116,7 +116,7 @@ bool SpecificationSelector::confirm(int set)
         tell(QStringLiteral("仕様書をコピー出来ませんでした。\rテーブル：%1\r").arg(failure->table) + failure->reason
             + QStringLiteral("\r何も変更していません。"));
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 を開けません。\r").arg(winpath::fileName(m_takeoffDbPath)) + dbErrorText(error));
+        tell(QStringLiteral("%1 を開けません。\r").arg(winpath::fileName(m_takeoffDbPath)) + error.numberedText());
     }
     return false;
 }

@@ -60,7 +60,7 @@ std::optional<SetCopyFailure> copySpecificationSet(db::Database& takeoff, int se
         transaction.commit();
         return std::nullopt;
     } catch (const db::DbError& error) {
-        return SetCopyFailure { table, dbErrorText(error) };
+        return SetCopyFailure { table, error.numberedText() };
     }
 }
 

@@ -1,8 +1,8 @@
 #include "takeoffdb/VintraWindow.h"
 
+#include "forms/UiMetrics.h"
 #include "forms/WindowParts.h"
 #include "platform/Drives.h"
-#include "forms/UiMetrics.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -54,15 +54,28 @@ fixtures::RegistrySpec registry()
             { { "取引先コード", 1 }, { "長い工事名", "本町三丁目ビル新築工事（ＲＣ造５階建）" }, { "SD10", 1 },
                 { "SD13", 1 }, { "SD16", 1 }, { "SD19", 2 }, { "SD22", 2 }, { "SD25", 3 }, { "SD29", 3 } }),
         fixtures::project(2, "東町マンション建設工事",
-            { { "取引先コード", 2 }, { "SD10", 1 }, { "SD13", 1 }, { "SD16", 2 }, { "SD19", 2 }, { "SD22", 2 },
-                { "SD25", 2 } }),
-        fixtures::project(3, "西浜倉庫増築工事", { { "取引先コード", 3 } }),
-        fixtures::project(4, "南台小学校体育館改修工事", { { "取引先コード", 4 } }),
-        fixtures::project(5, "北野台住宅新築工事", { { "取引先コード", 5 } }),
+            { { "取引先コード", 2 }, { "長い工事名", "東町マンション建設工事（ＳＲＣ造１２階建）" }, { "SD10", 1 },
+                { "SD13", 1 }, { "SD16", 2 }, { "SD19", 2 }, { "SD22", 2 }, { "SD25", 2 } }),
+        fixtures::project(
+            3, "西浜倉庫増築工事", { { "取引先コード", 3 }, { "長い工事名", "西浜倉庫増築工事（Ｓ造平屋）" } }),
+        fixtures::project(4, "南台小学校体育館改修工事",
+            { { "取引先コード", 4 }, { "長い工事名", "南台小学校体育館改修工事（耐震補強）" } }),
+        fixtures::project(
+            5, "北野台住宅新築工事", { { "取引先コード", 5 }, { "長い工事名", "北野台住宅新築工事（木造２階建）" } }),
     };
-    // Numbers free for new projects, as the reset leaves them.
+    // Numbers free for new projects, as the reset leaves them: an empty name and a blank long name.
     for (int number = 6; number <= 10; ++number)
-        wanted.projects.push_back(fixtures::project(number));
+        wanted.projects.push_back(fixtures::project(number, {}, { { "長い工事名", " " } }));
+    // Finished projects without data of their own, so that the reset has rows to page through (22 a page) and
+    // numbers to mark by range.
+    const QStringList places = { "見本町", "例題台", "架空浜", "試験坂" };
+    const QStringList works = { "店舗新築工事", "共同住宅新築工事", "事務所改修工事", "工場増築工事", "擁壁工事" };
+    for (int number = 11; number <= 30; ++number) {
+        const QString name = places[number % places.size()] + works[number % works.size()];
+        wanted.projects.push_back(fixtures::project(number, name,
+            { { "取引先コード", 1 + number % 5 },
+                { "長い工事名", name + QStringLiteral("（第%1期）").arg(number - 10) } }));
+    }
     wanted.customers = customers();
     wanted.partNames = partNames({ "基礎", "基礎梁", "柱", "大梁", "小梁", "壁", "スラブ", "階段", "雑" });
     wanted.partNames2

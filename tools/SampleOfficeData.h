@@ -1,7 +1,8 @@
 #pragma once
-// The content of the sample office: five projects of a made-up rebar shop with customers, part names and steel
-// grades, and for projects 1 and 2 processing rows with welds, takeoff registrations, floor-plan marks and
-// wooden data. Every name, address and number is invented; the data are fixed, so two runs make the same files.
+// The content of the sample office: a made-up rebar shop with customers, part names and steel grades; five
+// current projects, five free numbers (6 to 10) and twenty finished projects (11 to 30); for projects 1 and 2
+// processing rows with welds, takeoff registrations, floor-plan marks and wooden data. Every name, address and
+// number is invented; the data are fixed, so two runs make the same files.
 
 #include "fixtures/FloorPlanDatabaseBuilder.h"
 #include "fixtures/RegistryBuilder.h"

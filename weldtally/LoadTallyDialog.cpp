@@ -1,8 +1,8 @@
 #include "weldtally/LoadTallyDialog.h"
 
 #include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "weldtally/LoadTallyFlow.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/PartNameTable.h"
 #include "weldtally/TallySession.h"
 
@@ -28,7 +27,7 @@ LoadTallyFlow::Outcome LoadTallyFlow::load(int index)
             return Outcome::Kept;
         deleteTallies(m_session.site(), { key });
     } catch (const db::DbError& error) {
-        m_boxes.inform(databaseErrorText(error));
+        m_boxes.inform(error.numberedText());
         return Outcome::Kept;
     }
     m_list.removeAt(index);

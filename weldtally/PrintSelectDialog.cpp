@@ -2,8 +2,8 @@
 
 #include "forms/CommandButton.h"
 #include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

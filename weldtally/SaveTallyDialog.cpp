@@ -3,8 +3,8 @@
 #include "weldtally/TallyNameBox.h"
 
 #include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "weldtally/SaveTallyFlow.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/TallySession.h"
 
 #include "db/DbError.h"
@@ -81,7 +80,7 @@ bool SaveTallyFlow::save(SaveTallyView& view, const MemoLines& memos)
     try {
         saveTally(m_session.site(), tally, m_session.grid);
     } catch (const db::DbError& error) {
-        m_boxes.inform(databaseErrorText(error));
+        m_boxes.inform(error.numberedText());
         return false;
     }
     m_boxes.inform(QStringLiteral(" 保存名　[ %1 ] で登録しました").arg(name), QStringLiteral("保存終了"));

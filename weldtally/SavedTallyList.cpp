@@ -1,6 +1,5 @@
 #include "weldtally/SavedTallyList.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/TallySession.h"
 
 #include "db/DbError.h"
@@ -21,7 +20,7 @@ bool SavedTallyList::fill(TallySession& session, MessageBoxes& boxes)
     try {
         read(session);
     } catch (const db::DbError& error) {
-        boxes.inform(databaseErrorText(error));
+        boxes.inform(error.numberedText());
         m_entries.clear();
         session.savedTallyCount = 0;
         return false;

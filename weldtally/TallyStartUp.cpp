@@ -1,6 +1,5 @@
 #include "weldtally/TallyStartUp.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/SavedTallyTables.h"
 #include "weldtally/TallySession.h"
 #include "weldtally/WeldTallyEngine.h"
@@ -63,7 +62,7 @@ StartUpEnd runTallyStartUp(
         welds = openAndCount(session);
     } catch (const db::DbError& error) {
         view.closeWait();
-        boxes.inform(databaseErrorText(error));
+        boxes.inform(error.numberedText());
         return StartUpEnd::DatabaseFailed;
     }
     if (!welds) {

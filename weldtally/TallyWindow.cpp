@@ -1,18 +1,17 @@
 #include "weldtally/TallyWindow.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/TallyGridView.h"
 #include "weldtally/TallyTableModel.h"
 #include "weldtally/TallyTextBox.h"
 
-#include "forms/CommandButton.h"
-#include "forms/WaitDialog.h"
-#include "forms/KeyPreview.h"
-#include "forms/WindowParts.h"
 #include "db/DbError.h"
+#include "forms/CommandButton.h"
+#include "forms/KeyPreview.h"
+#include "forms/UiMetrics.h"
+#include "forms/WaitDialog.h"
+#include "forms/WindowParts.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
-#include "forms/UiMetrics.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -334,7 +333,7 @@ void TallyWindow::recount()
     try {
         m_session.recount();
     } catch (const db::DbError& error) {
-        m_boxes.inform(databaseErrorText(error));
+        m_boxes.inform(error.numberedText());
     }
     m_model->reload();
     fillDateBoxes();
@@ -420,7 +419,7 @@ void TallyWindow::closeEvent(QCloseEvent* event)
     try {
         m_session.closeAtExit();
     } catch (const db::DbError& error) {
-        m_boxes.inform(databaseErrorText(error));
+        m_boxes.inform(error.numberedText());
     }
     event->accept();
     emit ended();

@@ -2,7 +2,6 @@
 
 #include "weldtally/TallyWindow.h"
 
-#include "weldtally/DatabaseErrorText.h"
 #include "weldtally/LoadTallyDialog.h"
 #include "weldtally/PrintSelectDialog.h"
 #include "weldtally/SaveTallyDialog.h"
@@ -28,7 +27,7 @@ void TallyWindow::showSaveDialog()
         if (dialog.exec() != QDialog::Accepted)
             return;
     } catch (const db::DbError& error) {
-        m_boxes.inform(databaseErrorText(error));
+        m_boxes.inform(error.numberedText());
         return;
     }
     // A save shows the single diameters, whichever option button is chosen.

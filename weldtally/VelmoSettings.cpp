@@ -1,8 +1,8 @@
 #include "weldtally/VelmoSettings.h"
 
+#include "db/Database.h"
 #include "office/FamilyState.h"
 #include "office/TextNumbers.h"
-#include "db/Database.h"
 #include "platform/Drives.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsStore.h"

@@ -2,10 +2,10 @@
 
 #include "weldtally/TallyWindow.h"
 
-#include "forms/QtPrinterDevices.h"
-#include "platform/Clock.h"
 #include "forms/ProgramSetup.h"
 #include "forms/QtMessageBoxes.h"
+#include "forms/QtPrinterDevices.h"
+#include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "printing/Printers.h"
 

@@ -38,7 +38,7 @@ bool failingArchiver(const QString& commandLine)
 {
     const QStringList words = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString archive = words.at(words.indexOf(QStringLiteral("a")) + 1);
-    winfs::writeFileAtomically(archive, "-lh5- half an archive");
+    EXPECT_TRUE(winfs::writeFileAtomically(archive, "-lh5- half an archive").ok());
     return false;
 }
 

@@ -134,7 +134,7 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
         .expect(QStringLiteral("3個中3") + kHardDiskTail)
         .expect(QStringLiteral("加工帳のバックアップできました。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    writer.Make_BackupFolder(kDataPath);
+    ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
     EXPECT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
 
     ASSERT_EQ(3, media.inserted());
@@ -348,7 +348,7 @@ TEST_F(VolumeWriterTest, AFullDiskFailsTheKindAndLeavesNoPartOfItBehind)
             QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r") + reason);
         FullDiskSink sink(c.capacity);
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump, &sink);
-        writer.Make_BackupFolder(kDataPath);
+        ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
         EXPECT_EQ(KindOutcome::failed(reason), writer.Write_VovizVolumes(kDataPath));
         EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
     }

@@ -4,6 +4,7 @@
 
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XServer.h"
+#include "tests/support/DriveContents.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TextPrinting.h"
 
@@ -33,10 +34,7 @@ protected:
     XDriver x { server.display() };
 };
 
-// Digest of every file under a drive's folder, by its path relative to the drive.
-std::map<QString, QByteArray> driveContents(const testing::TempDriveTree& tree, QChar drive);
-
-// The same files with the same bytes; each file added, removed or changed is one failure naming it.
-void expectSameFiles(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after);
+using testing::driveContents;
+using testing::expectSameFiles;
 
 } // namespace krm::e2e

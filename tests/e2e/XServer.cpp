@@ -1,5 +1,7 @@
 #include "tests/e2e/XServer.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -167,12 +169,7 @@ void XDriver::answer(const QString& box, const QStringList& answer, const QStrin
 
 QString XDriver::screenshot(const QString& window, const QString& name) const
 {
-    QString folder = qEnvironmentVariable("KRM_BINARY_DIR");
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    folder += QLatin1String("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QLatin1String(".png");
+    const QString path = testing::screenshotPath(name);
     QProcess process;
     process.setProcessEnvironment(withDisplay(m_display));
     process.start(qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/x_screenshot"), { path, window });

@@ -8,14 +8,19 @@
 
 namespace krm::testing {
 
-QString saveScreenshot(QWidget* widget, const QString& name)
+QString screenshotPath(const QString& name)
 {
     QString folder = qEnvironmentVariable("KRM_BINARY_DIR");
     if (folder.isEmpty())
         folder = QDir::currentPath();
     folder += QLatin1String("/screenshots");
     QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QLatin1String(".png");
+    return folder + QLatin1Char('/') + name + QLatin1String(".png");
+}
+
+QString saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString path = screenshotPath(name);
     widget->grab().save(path);
     std::printf("screenshot: %s\n", qPrintable(path));
     return path;

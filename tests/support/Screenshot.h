@@ -10,4 +10,7 @@ namespace krm::testing {
 
 QString saveScreenshot(QWidget* widget, const QString& name);
 
+// Where a picture of that name goes (the folder is made).
+QString screenshotPath(const QString& name);
+
 } // namespace krm::testing

@@ -1,0 +1,20 @@
+#pragma once
+// HeimenMkc: cancels the registered marks of a project's floor-plan database, so that the floor plan can be
+// registered against a new takeoff: 参照番号 = 0 on every row of the nine 3D tables, then the calculation flags
+// 柱計算, 梁計算, 壁計算 and スラブ計算 set to Null on every row of the four management tables (平面管理,
+// 平面管理ＮＯ１ to ＮＯ３). The progress bar runs from 0 to 13, one step a table, with the busy pointer.
+//
+// A failure of the database's opening or of one of the nine 3D updates is passed over. The first of the four
+// management updates that fails (a missing table; any statement, when the database could not be opened) ends
+// the reset there and is thrown as db::DbError; the management tables after it are not touched. The database is
+// closed and the pointer put back whatever ends it.
+
+#include <QString>
+
+namespace krm {
+
+class WipeView;
+
+void HeimenMkc(const QString& floorPlanWinPath, WipeView& view);
+
+} // namespace krm

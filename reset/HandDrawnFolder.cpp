@@ -1,0 +1,26 @@
+#include "reset/HandDrawnFolder.h"
+
+#include "backupset/KindFiles.h"
+#include "platform/Drives.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WinFs.h"
+#include "reset/ResetTarget.h"
+#include "reset/WipeView.h"
+
+namespace krm {
+
+Status DelTegakiFolder(
+    const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes, WipeView& view)
+{
+    if (!noConfirmation)
+        (void)boxes.ask(
+            QStringLiteral("手書き読み取りのデータを消します。\r\n消すにはかなり時間がかかる場合があります。"),
+            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("削除確認"));
+    const BusyPointer busy(view);
+    const QString folder = projectFolder(BackupKind::HandDrawn, target.names());
+    if (const Result<int> removed = winfs::removeMatching(folder + QStringLiteral("\\*.*")); !removed)
+        return removed.status();
+    return Drives::instance().setCurrentFolder(appDrive + QStringLiteral("\\KRM\\DATA"));
+}
+
+} // namespace krm

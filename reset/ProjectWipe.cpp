@@ -1,0 +1,288 @@
+#include "reset/ProjectWipe.h"
+
+#include "backupset/DatabaseHandOver.h"
+#include "backupset/KindFiles.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "office/DatabaseFiles.h"
+#include "office/FamilyState.h"
+#include "office/ProjectTable.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PrivateProfile.h"
+#include "platform/WinFs.h"
+#include "reset/FloorPlanMarkReset.h"
+#include "reset/RegistrationClearing.h"
+#include "reset/ResetTarget.h"
+#include "reset/RowBlanking.h"
+#include "reset/TakeoffTableEmptying.h"
+#include "reset/WipeView.h"
+
+namespace krm {
+namespace {
+
+const QString Cleared = QStringLiteral(" ");
+
+// A database step run as a status: the engine's refusal becomes its text.
+template <typename Step> Status databaseStep(Step step)
+{
+    try {
+        step();
+        return Status::success();
+    } catch (const db::DbError& error) {
+        return Status::failure(error.numberedText());
+    }
+}
+
+Status heldByAnotherProgram(const QString& winPath)
+{
+    return Status::failure(
+        QStringLiteral("%1 は使用中です。使っているプログラムを終了してから、もう一度ごわさんしてください。")
+            .arg(winPath));
+}
+
+// Deletes a database file unless another program holds it.
+Status removeDatabase(const QString& winPath)
+{
+    TargetDatabaseLock lock;
+    if (!lock.acquire(winPath))
+        return heldByAnotherProgram(winPath);
+    return winfs::removeFile(winPath);
+}
+
+const KindFile& floorPlanDatabase(const std::vector<KindFile>& files)
+{
+    for (const KindFile& file : files) {
+        if (file.member->database)
+            return file;
+    }
+    return files.back();
+}
+
+} // namespace
+
+QString wipeStepName(WipeStep step)
+{
+    switch (step) {
+    case WipeStep::ProjectRow:
+        return QStringLiteral("工事テーブル");
+    case WipeStep::FloorPlan:
+        return QStringLiteral("伏図データ");
+    case WipeStep::Takeoff:
+        return QStringLiteral("ひろいデータ");
+    case WipeStep::Wooden:
+        return QStringLiteral("木造データ");
+    case WipeStep::Registrations:
+        return QStringLiteral("登録名");
+    case WipeStep::SiteData:
+        return QStringLiteral("加工帳データ");
+    case WipeStep::Images:
+        return QStringLiteral("手書き加工帳データ");
+    case WipeStep::RowUpdate:
+        return QStringLiteral("工事名");
+    case WipeStep::SecondPass:
+        return QStringLiteral("伏図・ひろいデータ");
+    }
+    return QString();
+}
+
+WipeOutcome ProjectWipe::Reset_Project(qint64 number, const WipeRequest& request)
+{
+    WipeOutcome outcome;
+    outcome.takeoffPresent = request.takeoffPresent;
+    const auto fail = [&](WipeStep step, const Status& status, WipeOutcome::End end = WipeOutcome::End::Failed) {
+        outcome.end = end;
+        outcome.failedStep = step;
+        outcome.failure = status.message();
+        return outcome;
+    };
+
+    const Result<ResetTarget> checked = ResetTarget::read(m_family.registry(), number);
+    if (!checked) {
+        m_boxes.inform(checked.message());
+        return fail(WipeStep::ProjectRow, checked.status(), WipeOutcome::End::Refused);
+    }
+    const ResetTarget& target = *checked;
+    m_family.siteDbName = target.dataPath();
+    (void)profile::writeString(
+        QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), target.dataPath(), QString::fromUtf16(SteelIniPath));
+
+    if (request.takeoffSide) {
+        if (const Status done = floorPlanStep(target, request.floorPlanFlag); !done)
+            return fail(WipeStep::FloorPlan, done);
+        if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent); !done)
+            return fail(WipeStep::Takeoff, done);
+    }
+    if (request.deleteWooden) {
+        if (const Status done = woodenStep(target); !done)
+            return fail(WipeStep::Wooden, done);
+    }
+    if (outcome.takeoffPresent) {
+        const QString takeoff = projectDatabase(BackupKind::Takeoff, target.names());
+        if (const Status done = databaseStep([&] { Clear_Registrations(takeoff); }); !done)
+            return fail(WipeStep::Registrations, done);
+    }
+    if (const Status done = siteDataStep(target); !done)
+        return fail(WipeStep::SiteData, done);
+    if (const Status done = imagesStep(target); !done)
+        return fail(WipeStep::Images, done);
+    m_view.showStatus(Cleared);
+
+    if (!confirmsRowBlanking(target, request)) {
+        m_view.showStatus(Cleared);
+        outcome.end = WipeOutcome::End::RowKept;
+        return outcome;
+    }
+    rowStep(target, outcome);
+    // The second pass runs on either side, with every existence test made anew.
+    if (const Status done = floorPlanStep(target, request.floorPlanFlag); !done)
+        outcome.passedOver.emplace_back(WipeStep::SecondPass, done.message());
+    if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent); !done)
+        outcome.passedOver.emplace_back(WipeStep::SecondPass, done.message());
+    m_view.showStatus(Cleared);
+    outcome.end = WipeOutcome::End::Completed;
+    return outcome;
+}
+
+Status ProjectWipe::floorPlanStep(const ResetTarget& target, int floorPlanFlag)
+{
+    const std::vector<KindFile> files = kindFiles(BackupKind::FloorPlan, target.names());
+    const QString database = floorPlanDatabase(files).projectPath;
+    if (floorPlanFlag != 1) {
+        if (!fileListed(database))
+            return Status::success();
+        return databaseStep([&] { HeimenMkc(database, m_view); });
+    }
+    for (const KindFile& file : files) {
+        // A floor counts only with its bare file; then its companions go with it.
+        if (!file.member->perFloor || !fileListed(file.projectPath))
+            continue;
+        if (const Result<int> removed = winfs::removeMatching(file.projectPath + QStringLiteral(".*")); !removed)
+            return removed.status();
+    }
+    return fileListed(database) ? removeDatabase(database) : Status::success();
+}
+
+Status ProjectWipe::takeoffStep(const ResetTarget& target, int mode, bool& takeoffPresent)
+{
+    const QString takeoff = projectDatabase(BackupKind::Takeoff, target.names());
+    if (!fileListed(takeoff))
+        return Status::success();
+    if (mode == 1) {
+        const Status removed = removeDatabase(takeoff);
+        if (removed)
+            takeoffPresent = false;
+        return removed;
+    }
+    m_view.setProgressVisible(true);
+    const Status emptied = databaseStep([&] { DoClearShori(takeoff, m_view); });
+    m_view.setProgressVisible(false);
+    return emptied;
+}
+
+Status ProjectWipe::woodenStep(const ResetTarget& target)
+{
+    for (const KindFile& file : kindFiles(BackupKind::Wooden, target.names())) {
+        if (!fileListed(file.projectPath))
+            continue;
+        if (const Status removed = removeDatabase(file.projectPath); !removed)
+            return removed;
+    }
+    return Status::success();
+}
+
+Status ProjectWipe::siteDataStep(const ResetTarget& target)
+{
+    const QString site = projectDatabase(BackupKind::Processing, target.names());
+    const QString siteTemplate = QString::fromUtf16(SiteTemplatePath);
+    if (!fileListed(siteTemplate))
+        return emptySiteDatabase(site);
+    // The template takes the site database's place whole (the saved weld tallies go with it); a missing site
+    // database is not made from it.
+    if (!fileListed(site))
+        return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(site));
+    TargetDatabaseLock lock;
+    if (!lock.acquire(site))
+        return heldByAnotherProgram(site);
+    return winfs::copyFile(siteTemplate, site);
+}
+
+Status ProjectWipe::emptySiteDatabase(const QString& siteDatabase)
+{
+    return databaseStep([&] {
+        db::Database site = openDatabaseAt(siteDatabase);
+        if (!registryHasRows()) {
+            m_boxes.inform(QStringLiteral("データがありません。"));
+            return;
+        }
+        m_view.setNoticeVisible(false);
+        m_view.showStatus(QStringLiteral("☆☆　加工帳データ削除中！！　☆☆"));
+        site.execute(QStringLiteral("DELETE FROM 加工テーブル"));
+        try {
+            site.execute(QStringLiteral("DELETE FROM 加工帳日付テーブル"));
+        } catch (const db::DbError&) {
+            // Older site databases have no schedule dates.
+        }
+        m_view.showStatus(Cleared);
+        m_view.setNoticeVisible(true);
+    });
+}
+
+Status ProjectWipe::imagesStep(const ResetTarget& target)
+{
+    m_view.showStatus(QStringLiteral("☆☆ 手書き加工帳データ削除中 ☆☆"));
+    const QString folder = projectFolder(BackupKind::HandDrawn, target.names());
+    for (const char* pattern : { "\\*.jpg", "\\*.bmp" }) {
+        if (const Result<int> removed = winfs::removeMatching(folder + QString::fromLatin1(pattern)); !removed)
+            return removed.status();
+    }
+    m_view.showStatus(Cleared);
+    return Status::success();
+}
+
+bool ProjectWipe::confirmsRowBlanking(const ResetTarget& target, const WipeRequest& request)
+{
+    if (request.noConfirmation)
+        return true;
+    if (request.mode != 1)
+        return false;
+    return m_boxes.ask(QStringLiteral("工事[ %1 ]の工事名を\r消去します、よろしいですか？").arg(target.name()),
+               MsgButtons::YesNo, MsgIcon::Question, QString(), 1)
+        == MsgAnswer::Yes;
+}
+
+bool ProjectWipe::registryHasRows()
+{
+    return !m_family.registry().query(QStringLiteral("SELECT データパス FROM 工事テーブル ORDER BY 番号")).isEmpty();
+}
+
+void ProjectWipe::rowStep(const ResetTarget& target, WipeOutcome& outcome)
+{
+    m_view.setNoticeVisible(false);
+    db::QueryResult rows;
+    SchemaInfo schema;
+    const Status read = databaseStep([&] {
+        schema = probeSchema(m_family.registry());
+        rows = m_family.registry().query(QStringLiteral("SELECT データパス FROM 工事テーブル ORDER BY 番号"));
+    });
+    if (!read) {
+        outcome.passedOver.emplace_back(WipeStep::RowUpdate, read.message());
+    } else if (rows.isEmpty()) {
+        m_boxes.inform(QStringLiteral("データがありません。"));
+    } else {
+        m_view.setProgressRange(0, rows.rowCount());
+        m_view.setProgressVisible(true);
+        m_view.showStatus(QStringLiteral("☆☆　工事名データ消去中！！　☆☆"));
+        try {
+            blankProjectRow(m_family.registry(), target.number(), target.dataPath(), schema.level);
+            outcome.rowBlanked = true;
+        } catch (const db::DbError& error) {
+            m_boxes.inform(QStringLiteral("工事名更新エラー Number = %1").arg(error.number()));
+            outcome.passedOver.emplace_back(WipeStep::RowUpdate, error.numberedText());
+        }
+        m_view.setProgressVisible(false);
+        m_view.showStatus(Cleared);
+    }
+    m_view.setNoticeVisible(true);
+}
+
+} // namespace krm

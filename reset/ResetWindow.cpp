@@ -1,0 +1,305 @@
+#include "reset/ResetWindow.h"
+
+#include "family/NumberBox.h"
+#include "family/ProjectPicker.h"
+#include "forms/GridView.h"
+#include "forms/Panel3D.h"
+#include "forms/UiMetrics.h"
+#include "forms/WindowParts.h"
+#include "platform/EventPump.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+namespace krm {
+namespace {
+
+// Places in the bottom panel, in twips.
+const double NumberBoxLeft = 1680;
+const double BoxWidth = 705;
+const double BoxHeight = 420;
+const double RangeEndLeft = 2760;
+const double ButtonTop = 840;
+
+const int FlagColumn = 3;
+const QColor FlagOffColour(0x80, 0x80, 0x80); // &H808080
+const QColor FlagOnColour(0x00, 0xFF, 0xFF); // &HFFFF00 in blue-green-red order
+
+const QString MarkHint = QStringLiteral("ここにチェックを入れると確認無しに連続ごわさんします");
+
+// Column 選 keeps its colours in highlighted rows: they are what the user marks projects by.
+class FlagColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
+NumberBox* makeBox(QWidget* parent, const QString& name, NumberBox::Input input)
+{
+    auto* box = new NumberBox(input, parent);
+    box->setObjectName(name);
+    box->setFont(familyControlFont());
+    return box;
+}
+
+} // namespace
+
+ResetWindow::ResetWindow(Services services, const SettingsStore& settings, QWidget* parent)
+    : FamilyWindow({ QStringLiteral("BACKUP2"), QStringLiteral("データごわさん"),
+                       QStringLiteral("工事別・データごわさん"), 16110, 8010 },
+        std::move(services), parent)
+    , m_settings(settings)
+{
+    m_grid = new GridView(this);
+    m_grid->setObjectName(QStringLiteral("dbgKoj"));
+
+    Panel3D* panel = bottomPanel();
+    m_label1 = makeLabel(
+        panel, QStringLiteral("工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label2 = makeLabel(panel,
+        QStringLiteral(
+            "　複数現場の選択が可能です　下矢印を押してＥｎｔｅｒを押して下さい (マウスの場合は左クリック）　"
+            "０が１に変わります　"),
+        9.75, DarkBlue);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label3
+        = makeLabel(panel, QStringLiteral("（データはＣドライブのバックアップホルダに一時保管されます）"), 9.75, Red);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label4 = makeLabel(panel, QStringLiteral("工事ＮＯ＝"), 12, DarkBlue);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+
+    m_numberBox = makeBox(panel, QStringLiteral("txtKojNo"), NumberBox::Input::DigitsOnly);
+    m_rangeStartBox = makeBox(panel, QStringLiteral("txtStaKojNo"), NumberBox::Input::DigitsOnly);
+    m_rangeDash = makeLabel(panel, QStringLiteral("～"), 12);
+    m_rangeDash->setObjectName(QStringLiteral("KojStaEndlbl"));
+    m_rangeEndBox = makeBox(panel, QStringLiteral("txtEndKojNo"), NumberBox::Input::StrictDigits);
+    m_rangeStartBox->hide();
+    m_rangeDash->hide();
+    m_rangeEndBox->hide();
+
+    m_runButton = makeButton(QStringLiteral("実行(F1)"), QStringLiteral("cmdBackUp"));
+    m_rangeButton = makeButton(QStringLiteral("連続削除(F3)"), QStringLiteral("cmdDelAll"));
+    m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("cmdExit"));
+
+    m_markFrame = new QGroupBox(QStringLiteral(" 確認 "), panel);
+    m_markFrame->setObjectName(QStringLiteral("chkFr"));
+    m_markFrame->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
+    m_mark = new QCheckBox(m_markFrame);
+    m_mark->setObjectName(QStringLiteral("Goasan_Check"));
+    m_label6 = makeLabel(m_markFrame, QStringLiteral("ごわさん"), 12, DarkBlue);
+    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_label5 = makeLabel(m_markFrame, QStringLiteral("連続自動"), 12, DarkBlue);
+    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label6->setToolTip(MarkHint);
+    m_label5->setToolTip(MarkHint);
+
+    m_status = makeLabel(panel, QString(), 12, DarkBlue);
+    m_status->setObjectName(QStringLiteral("MSGTXT"));
+    m_progress = new QProgressBar(panel);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    m_picker = new ProjectPicker(m_grid, m_numberBox, PickerOptions::reset(), this);
+    m_grid->setItemDelegateForColumn(FlagColumn, new FlagColumnDelegate(m_grid));
+    m_picker->model().cellColour = [](int column, const QString& text) {
+        if (column != FlagColumn)
+            return QColor();
+        if (text == QLatin1String("0"))
+            return FlagOffColour;
+        if (text == QLatin1String("1"))
+            return FlagOnColour;
+        return QColor();
+    };
+
+    m_numberBox->keyDown = [this](QKeyEvent* event) { return onNumberBoxKey(event); };
+    m_rangeStartBox->keyDown = [this](QKeyEvent* event) { return onRangeStartKey(event); };
+    m_rangeEndBox->keyDown = [this](QKeyEvent* event) { return onRangeEndKey(event); };
+    connect(m_rangeStartBox, &NumberBox::focusGained, this, &ResetWindow::rangeStartFocused);
+    connect(m_rangeEndBox, &NumberBox::focusGained, this, &ResetWindow::rangeEndFocused);
+    connect(m_picker, &ProjectPicker::gridClicked, this, &ResetWindow::toggleFlagOf);
+    connect(m_mark, &QCheckBox::toggled, this, &ResetWindow::onMarkChanged);
+    connect(m_runButton, &QPushButton::clicked, this, &ResetWindow::runReset);
+    connect(m_rangeButton, &QPushButton::clicked, this, &ResetWindow::enterRangeMode);
+    connect(m_exitButton, &QPushButton::clicked, this, &ResetWindow::endProgram);
+
+    setTabOrder(m_numberBox, m_runButton);
+    setTabOrder(m_runButton, m_rangeButton);
+    setTabOrder(m_rangeButton, m_exitButton);
+    setTabOrder(m_exitButton, m_mark);
+    setTabOrder(m_mark, m_rangeEndBox);
+    setTabOrder(m_rangeEndBox, m_rangeStartBox);
+    layOut();
+}
+
+ResetWindow::~ResetWindow() = default;
+
+bool ResetWindow::startUp()
+{
+    const ResetStart start = startResetProgram(m_state, m_reset, m_services, m_settings, *this);
+    if (start == ResetStart::End)
+        return false;
+    // Setup_ProjectGrid; the grid stands on its first row.
+    if (!loadProjectGrid(*m_picker))
+        return false;
+    if (start == ResetStart::Unattended) {
+        // The window never waits for input of its own: the run starts once the window is up.
+        QTimer::singleShot(0, this, &ResetWindow::runReset);
+        return true;
+    }
+    m_numberBox->setText(QString::number(m_state.currentProjectNo));
+    m_numberBox->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ResetWindow::runReset()
+{
+    // The reset run is not built yet: 実行(F1) starts nothing, and an unattended start ends at once.
+    runGuarded([](EventPump&) {});
+    if (m_reset.isUnattended())
+        endProgram();
+}
+
+bool ResetWindow::onWindowKey(int key)
+{
+    if (key != Qt::Key_F3)
+        return false;
+    enterRangeMode();
+    return true;
+}
+
+void ResetWindow::tickNoConfirmationMark()
+{
+    m_mark->setChecked(true);
+}
+
+void ResetWindow::hideNoConfirmationFrame()
+{
+    m_markFrame->hide();
+}
+
+bool ResetWindow::isNoConfirmationMarked() const
+{
+    return m_mark->isChecked();
+}
+
+void ResetWindow::onMarkChanged(bool ticked)
+{
+    // The start-up ticks the mark for a "jyuryo" hand-over without the warning.
+    if (m_reset.side == QString::fromUtf16(UnattendedSide) || !ticked)
+        return;
+    const MsgAnswer answer
+        = m_boxes.ask(QStringLiteral(" ここにチェックを入れると　\r！！　途中の削除確認を一切せず　！！\r\r"
+                                     "選が　1 に成っている現場を、全て「ごわさん」します\r\r"
+                                     "本当に　よろしいですか？"),
+            MsgButtons::YesNo, MsgIcon::Information, QString(), 1);
+    if (answer != MsgAnswer::Yes)
+        m_mark->setChecked(false);
+}
+
+void ResetWindow::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->adjustSize();
+    m_status->show();
+    m_status->repaint();
+}
+
+void ResetWindow::hideStatus()
+{
+    m_status->hide();
+}
+
+void ResetWindow::setNoticeVisible(bool visible)
+{
+    m_label3->setVisible(visible);
+    m_label3->repaint();
+}
+
+void ResetWindow::setProgressVisible(bool visible)
+{
+    m_progress->setVisible(visible);
+    m_progress->repaint();
+}
+
+void ResetWindow::setProgressRange(int minimum, int maximum)
+{
+    m_progress->setRange(minimum, maximum);
+}
+
+void ResetWindow::setProgressValue(int value)
+{
+    m_progress->setValue(value);
+    m_progress->repaint();
+}
+
+int ResetWindow::progressValue() const
+{
+    return m_progress->value();
+}
+
+int ResetWindow::progressMaximum() const
+{
+    return m_progress->maximum();
+}
+
+void ResetWindow::setBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void ResetWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void ResetWindow::layOut()
+{
+    const QRect middle = layOutPanels();
+    m_grid->setGeometry(0, middle.top(), width(), middle.height());
+
+    m_label1->move(twipsToPixels(240), twipsToPixels(60));
+    m_label2->move(twipsToPixels(240), twipsToPixels(390));
+    m_label3->move(twipsToPixels(240), twipsToPixels(630));
+    const int boxTop = twipsToPixels(BoxTop);
+    const int boxHeight = twipsToPixels(BoxHeight);
+    const auto centred = [&](QWidget* widget) { return boxTop + (boxHeight - widget->height()) / 2; };
+    m_label4->move(twipsToPixels(240), centred(m_label4));
+    m_numberBox->setGeometry(twipsRect(NumberBoxLeft, BoxTop, BoxWidth, BoxHeight));
+    m_rangeStartBox->setGeometry(twipsRect(NumberBoxLeft, m_rangeStartTop, BoxWidth, BoxHeight));
+    m_rangeDash->move(twipsToPixels(2500), twipsToPixels(1000));
+    m_rangeEndBox->setGeometry(twipsRect(RangeEndLeft, BoxTop, BoxWidth, BoxHeight));
+    m_runButton->setGeometry(twipsRect(m_runButtonLeft, ButtonTop, 2000, 510));
+    m_rangeButton->setGeometry(twipsRect(8160, ButtonTop, 2055, 495));
+    m_exitButton->setGeometry(twipsRect(13020, ButtonTop, 2000, 510));
+
+    m_markFrame->setGeometry(twipsRect(12000, 30, 3240, 780));
+    m_mark->setGeometry(twipsRect(240, 330, 300, 300));
+    m_label6->move(twipsToPixels(600), twipsToPixels(360));
+    m_label5->move(twipsToPixels(1860), twipsToPixels(360));
+
+    m_status->move(twipsToPixels(3600), centred(m_status));
+    m_progress->setGeometry(twipsRect(6400, 640, 5400, 170));
+}
+
+} // namespace krm

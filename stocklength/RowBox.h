@@ -1,0 +1,33 @@
+#pragma once
+// One box of a row set: a line edit that tells its window of each typed key before the key takes effect, and
+// lets the window refuse it. It knows its row and field; the window follows the focus coming and going.
+
+#include "stocklength/RowTable.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace krm::stocklength {
+
+class RowBox : public QLineEdit {
+    Q_OBJECT
+public:
+    RowBox(int row, RowField field, QWidget* parent = nullptr);
+
+    int row() const { return m_row; }
+    RowField field() const { return m_field; }
+
+    // The typed key (a character code, 13 for Enter, 8 for Backspace) and whether text is selected; false
+    // drops the key.
+    std::function<bool(int key, bool hasSelection)> onKeyTyped;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_row;
+    RowField m_field;
+};
+
+} // namespace krm::stocklength

@@ -1,0 +1,46 @@
+#pragma once
+// The checks over all rows before a register, and the rows a register writes. A row takes part when its upper
+// bound or its stock length is not blank; within it the checks run in the order below and the first failing
+// one, in the first failing row, stops the register.
+
+#include "stocklength/DecimalNumber.h"
+#include "stocklength/RowTable.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace krm::stocklength {
+
+struct RowCheckFailure {
+    enum class Check {
+        StartNotFollowing, // A: the lower bound is not the previous row's upper bound + 1
+        EndBelowStart, // B: the upper bound (not 0) is below the lower bound
+        EndMissing, // C: a stock length without an upper bound
+        StockInvalid, // D: a stock length (not 0) outside 3.5-12.0 or off the half-metre steps
+        StockMissing, // E: a range without a stock length, which would otherwise be dropped unseen
+    };
+    Check check;
+    // The box the message names (its text is selected and highlighted).
+    int row;
+    RowField field;
+    QString text;
+    QString title;
+};
+
+std::optional<RowCheckFailure> checkRows(const RowTable& rows);
+
+// One complete row as the table stores it: bounds in millimetres as the boxes give them, the stock length in
+// millimetres as the stock check accepted it (0 for automatic calculation).
+struct StoredRow {
+    DecimalNumber from;
+    DecimalNumber to;
+    qint64 stock = 0;
+    bool operator==(const StoredRow&) const = default;
+};
+
+// The complete rows in order, for rows that passed checkRows.
+std::vector<StoredRow> storedRows(const RowTable& rows);
+
+} // namespace krm::stocklength
