@@ -1,9 +1,13 @@
 #include "forms/QtMessageBoxes.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStringList>
 #include <QStyle>
 #include <QWindow>
 
@@ -56,6 +60,18 @@ QMessageBox::Icon iconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// What Ctrl+C puts on the clipboard, as the Windows boxes copy themselves: title, text and buttons between
+// lines of dashes.
+QString copiedText(const QString& title, const QString& text, const std::vector<ButtonSpec>& buttons)
+{
+    const QString line = QStringLiteral("---------------------------\n");
+    QStringList names;
+    for (const ButtonSpec& spec : buttons)
+        names << QString::fromUtf16(spec.text).remove(QLatin1Char('&'));
+    return line + title + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line
+        + names.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
+}
+
 } // namespace
 
 MsgAnswer QtMessageBoxes::show(const MessageBox& box)
@@ -96,6 +112,9 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
             escapeAnswer = spec.answer;
         }
     }
+    const QShortcut copy(QKeySequence::Copy, &dialog);
+    QObject::connect(&copy, &QShortcut::activated, &dialog,
+        [&] { QGuiApplication::clipboard()->setText(copiedText(title, text, buttonsOf(box.buttons))); });
     dialog.exec();
     for (const auto& [button, answer] : buttons) {
         if (dialog.clickedButton() == button)

@@ -1,6 +1,6 @@
 #pragma once
 // The real message boxes: a modal QMessageBox with plain text, carriage returns as line breaks and the
-// Japanese button texts of the Windows boxes; Y and N press はい and いいえ.
+// Japanese button texts of the Windows boxes; Y and N press はい and いいえ, Ctrl+C copies the box as text.
 
 #include "platform/MessageBoxes.h"
 

@@ -28,4 +28,15 @@ void EndToEndTest::endWithEsc(ProgramUnderTest& program, const QString& window)
     EXPECT_EQ(0, program.exitCode()) << program.output().toStdString();
 }
 
+void EndToEndTest::restoreByKeys(
+    ProgramUnderTest& program, const QString& window, const QString& source, const QString& target)
+{
+    x.keys(window, { "Down", "Return" });
+    x.answerBox(program.pid(), QStringLiteral("^ $"), { "y" }, QStringLiteral("e2e-QVRESTOR-medium"));
+    x.type(window, source);
+    x.keys(window, { "Return" });
+    x.type(window, target);
+    x.keys(window, { "Return", "Return" });
+}
+
 } // namespace krm::e2e

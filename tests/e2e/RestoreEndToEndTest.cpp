@@ -1,6 +1,9 @@
 // QVRESTOR as a user runs it: a set of the sample office's project 2 on d:, restored by keys in an X server.
 
 #include "backup/BackupRun.h"
+#include "db/Database.h"
+#include "fixtures/CrashedWriter.h"
+#include "fixtures/SiteDatabaseBuilder.h"
 #include "lha/Unlha.h"
 #include "office/FamilyStartUp.h"
 #include "office/FamilyState.h"
@@ -12,12 +15,17 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestServices.h"
 
+#include <QFile>
+
+#include <functional>
+
 namespace krm::e2e {
 namespace {
 
 const QString kMainCaption = QStringLiteral("データバックアップ");
 const QString kUntitledBox = QStringLiteral("^ $");
 const QString kProgramBox = QStringLiteral("^QVRESTOR$");
+const QString kAnyBox = QStringLiteral("^(QVRESTOR| )$");
 
 class SilentBackupView final : public BackupRunView {
 public:
@@ -45,17 +53,6 @@ protected:
             .query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
             .at(0, 0)
             .text();
-    }
-
-    // Drive list to d:, the medium question answered Yes, source and target typed, Enter on 実行(F1).
-    void restoreByKeys(ProgramUnderTest& program, const QString& window, const QString& source, const QString& target)
-    {
-        x.keys(window, { "Down", "Return" });
-        x.answerBox(program.pid(), kUntitledBox, { "y" }, QStringLiteral("e2e-QVRESTOR-medium"));
-        x.type(window, source);
-        x.keys(window, { "Return" });
-        x.type(window, target);
-        x.keys(window, { "Return", "Return" });
     }
 };
 
@@ -95,6 +92,94 @@ TEST_F(RestoreEndToEndTest, DamagedVolumeIsReportedAndLeavesDriveCAsItWas)
     x.answerBox(program->pid(), kProgramBox, { "Return" });
     endWithEsc(*program, window);
     expectSameFiles(before, driveContents(tree, QLatin1Char('c')));
+}
+
+// What a medium or the office may hold that must not reach the restored project: each is refused, named in
+// a box, and drive c: stays as it was.
+TEST_F(RestoreEndToEndTest, HostileSetsAndDataPathsAreRefusedAndLeaveDriveCAsItWas)
+{
+    const QString set = QStringLiteral("d:\\krmback\\GENBA002");
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool siteDataOnly; // the set keeps only the processing data, the kind the case spoils
+        int boxes; // the program's boxes up to the end of the run
+        const char* named; // part of their text
+    };
+    const Case cases[] = {
+        { "a site database of another schema",
+            [&] {
+                const QString foreign = tree.host(set + QStringLiteral("\\kbackup.001"));
+                QFile::remove(foreign);
+                db::Database database = db::Database::create(foreign);
+                database.execute(QStringLiteral("CREATE TABLE 住所録 (名前 TEXT)"));
+                database.execute(QStringLiteral("INSERT INTO 住所録 VALUES ('x')"));
+            },
+            true, 2, "テーブル「" },
+        { "a volume that is a link to another project's database",
+            [&] {
+                const QString volume = tree.host(set + QStringLiteral("\\kbackup.001"));
+                QFile::remove(volume);
+                ASSERT_TRUE(QFile::link(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB")), volume));
+            },
+            true, 2, "kbackup.001" },
+        { "a target data path whose name goes on past the number",
+            [&] {
+                db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+                registry.execute(QStringLiteral("UPDATE 工事テーブル SET データパス = 'GENBA0021.MDB' WHERE 番号 = 4"));
+            },
+            false, 1, "データパスと工事番号が一致しません。\nGENBA0021.MDB" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backUp(2);
+        if (c.siteDataOnly) {
+            for (const char* stem : { "Heibackup", "Mokbackup", "Hbackup", "KBbackup" })
+                ASSERT_TRUE(winfs::removeMatching(set + QStringLiteral("\\%1.*").arg(QString::fromLatin1(stem))).ok());
+        }
+        c.prepare();
+        const auto before = driveContents(tree, QLatin1Char('c'));
+
+        QString window;
+        auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
+        QString shown;
+        for (int i = 0; i < c.boxes; ++i)
+            shown += x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.named))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("リストアしました"))) << shown.toStdString();
+        endWithEsc(*program, window);
+        expectSameFiles(before, driveContents(tree, QLatin1Char('c')));
+        db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        registry.execute(QStringLiteral("UPDATE 工事テーブル SET データパス = 'GENBA004.MDB' WHERE 番号 = 4"));
+    }
+}
+
+// A journal left beside the target's place by a writer that crashed on another database is not rolled into
+// the database the restore places.
+TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredDatabase)
+{
+    const QString name = backUp(2);
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+    const QString other = tree.root() + QStringLiteral("/other.mdb");
+    fixtures::buildSiteDatabase(other, {});
+    fixtures::leaveCrashedWriter(other,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO 加工テーブル (行NO) SELECT i FROM n"));
+    const QString journal = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB-journal"));
+    ASSERT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB"))));
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), journal));
+
+    QString window;
+    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
+    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"))) << shown.toStdString();
+    endWithEsc(*program, window);
+    EXPECT_FALSE(QFile::exists(journal));
+    testing::expectRestoredAs(tree, source, 4);
 }
 
 } // namespace

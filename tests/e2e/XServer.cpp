@@ -167,6 +167,30 @@ void XDriver::answer(const QString& box, const QStringList& answer, const QStrin
     waitUntilGone(box);
 }
 
+QString XDriver::boxText(const QString& box) const
+{
+    if (box.isEmpty())
+        return QString();
+    QThread::msleep(200);
+    keys(box, { QStringLiteral("ctrl+c") });
+    QProcess process;
+    process.setProcessEnvironment(withDisplay(m_display));
+    process.start(qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/x_clipboard"), {});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "clipboard not read: " << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString XDriver::readAndAnswerBox(qint64 pid, const QString& titlePattern, const QStringList& answer) const
+{
+    const QString box = waitForWindow(pid, titlePattern);
+    const QString text = boxText(box);
+    this->answer(box, answer);
+    return text;
+}
+
 QString XDriver::screenshot(const QString& window, const QString& name) const
 {
     const QString path = testing::screenshotPath(name);

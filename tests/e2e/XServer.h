@@ -56,6 +56,11 @@ public:
     QString answerBox(qint64 pid, const QString& titlePattern, const QStringList& answer,
         const QString& screenshotName = QString()) const;
 
+    // The text of a box that is showing, as its copy key (Ctrl+C) puts it on the clipboard: title, text and
+    // buttons between lines of dashes. The box stays open.
+    QString boxText(const QString& box) const;
+    // A box of the program: waits for it, reads its text, answers it with the keys and waits until it is gone.
+    QString readAndAnswerBox(qint64 pid, const QString& titlePattern, const QStringList& answer) const;
     // Saves a picture of the window (or the whole screen) under the build folder's screenshots/ and prints
     // its path.
     QString screenshot(const QString& window, const QString& name) const;
