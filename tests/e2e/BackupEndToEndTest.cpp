@@ -1,12 +1,16 @@
 // QVBACKUP as a user runs it: started in an X server on the sample office and driven only by keys.
 
 #include "db/Database.h"
+#include "fixtures/CrashedWriter.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/LhaListing.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace krm::e2e {
 namespace {
@@ -15,6 +19,7 @@ const QString kMainCaption = QStringLiteral("データバックアップ");
 // Boxes with a title of their own that is empty, and boxes with the program's title.
 const QString kUntitledBox = QStringLiteral("^ $");
 const QString kProgramBox = QStringLiteral("^QVBACKUP$");
+const QString kAnyBox = QStringLiteral("^(QVBACKUP| )$");
 
 class BackupEndToEndTest : public EndToEndTest {
 protected:
@@ -27,6 +32,19 @@ protected:
         for (int k = 1; k <= count; ++k)
             bytes += file(setFolder + QStringLiteral("\\%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')));
         return bytes;
+    }
+
+    // Drive c: apart from what every backup writes there: the record file, the transmission keys and the
+    // collectors' work.
+    std::map<QString, QByteArray> driveCOutsideTheBackup() const
+    {
+        auto files = driveContents(tree, QLatin1Char('c'));
+        std::erase_if(files, [](const auto& entry) {
+            const QString path = entry.first.toLower();
+            return path.startsWith(u"krmback/") || path.startsWith(u"krmlha/") || path == u"krm/data/kojfile.dat"
+                || path == u"krm/data/genbabmp.lzh" || path == u"krm/data/nextprg.ini";
+        });
+        return files;
     }
 
     // Project 1 of the sample office, as its set on the drive must hold it.
@@ -62,7 +80,7 @@ TEST_F(BackupEndToEndTest, ProjectIsBackedUpToDriveDAndEscEndsTheProgram)
 
 TEST_F(BackupEndToEndTest, CDriveWarningAnsweredNoWritesNothingAndYesWritesTheSet)
 {
-    const auto cBefore = driveContents(tree, QLatin1Char('c'));
+    const auto cBefore = driveCOutsideTheBackup();
     const auto dBefore = driveContents(tree, QLatin1Char('d'));
     QString window;
     auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
@@ -78,13 +96,7 @@ TEST_F(BackupEndToEndTest, CDriveWarningAnsweredNoWritesNothingAndYesWritesTheSe
     expectSameFiles(dBefore, driveContents(tree, QLatin1Char('d')));
     expectSetOfProjectOne(QStringLiteral("c:"));
     // Apart from the set, the record file and the work files of the collectors, c: is as it was.
-    auto cAfter = driveContents(tree, QLatin1Char('c'));
-    std::erase_if(cAfter, [](const auto& entry) {
-        const QString path = entry.first.toLower();
-        return path.startsWith(u"krmback/") || path.startsWith(u"krmlha/") || path == u"krm/data/kojfile.dat"
-            || path == u"krm/data/genbabmp.lzh" || path == u"krm/data/nextprg.ini";
-    });
-    expectSameFiles(cBefore, cAfter);
+    expectSameFiles(cBefore, driveCOutsideTheBackup());
 }
 
 TEST_F(BackupEndToEndTest, FloppyBackupOverThreeMediaAsTheUserChangesThem)
@@ -135,6 +147,84 @@ TEST_F(BackupEndToEndTest, FloppyBackupOverThreeMediaAsTheUserChangesThem)
     }
     volumes += file(set + QStringLiteral("\\kbackup.003"));
     EXPECT_EQ(source, volumes);
+}
+
+// Links planted on d: lead nowhere on c:: a set folder that is a link is refused by name, and links under the
+// names of the work files a backup once used are neither followed nor kept.
+TEST_F(BackupEndToEndTest, LinksPlantedOnTheMediumReachNothingOnDriveC)
+{
+    const QString set = QStringLiteral("d:\\krmback\\GENBA001");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* named; // part of the box text
+        bool written; // the set is written all the same
+    };
+    const Case cases[] = {
+        { "the set folder is a link to c:'s data folder",
+            [&] {
+                ASSERT_TRUE(QDir().mkpath(tree.host(QStringLiteral("d:\\krmback"))));
+                ASSERT_TRUE(QFile::link(tree.host(QStringLiteral("c:\\KRM\\DATA")), tree.host(set)));
+            },
+            "GENBA001", false },
+        { "links to the registry and another project's database under work-file names",
+            [&] {
+                ASSERT_TRUE(QDir().mkpath(tree.host(set)));
+                ASSERT_TRUE(QFile::link(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")),
+                    tree.host(set) + QStringLiteral("/.kojfile.dat.part")));
+                ASSERT_TRUE(QFile::link(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA002.MDB")),
+                    tree.host(set) + QStringLiteral("/.kbackup.001.part")));
+            },
+            "バックアップ完了", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(tree.host(QStringLiteral("d:\\krmback"))).removeRecursively();
+        c.plant();
+        const auto cBefore = driveCOutsideTheBackup();
+        QString window;
+        auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
+        const QString shown = x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.named))) << shown.toStdString();
+        endWithEsc(*program, window);
+        expectSameFiles(cBefore, driveCOutsideTheBackup());
+        if (c.written)
+            expectSetOfProjectOne(QStringLiteral("d:"));
+        else
+            EXPECT_TRUE(QFileInfo(tree.host(set)).isSymLink());
+    }
+}
+
+// A site database that a crashed writer left with a hot journal is backed up as it was committed: the
+// volume is a sound database without the unfinished rows.
+TEST_F(BackupEndToEndTest, ADatabaseWithAHotJournalIsBackedUpAsCommitted)
+{
+    const QString site = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"));
+    const auto rows = [](const QString& path) {
+        return db::Database::open(path).query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル")).at(0, 0).toInteger().value_or(-1);
+    };
+    const QString committedCopy = tree.root() + QStringLiteral("/committed.mdb");
+    ASSERT_TRUE(QFile::copy(site, committedCopy));
+    const qint64 committed = rows(committedCopy);
+    fixtures::leaveCrashedWriter(site,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO 加工テーブル (行NO) SELECT i FROM n"));
+    ASSERT_TRUE(QFile::exists(site + QStringLiteral("-journal")));
+
+    QString window;
+    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
+    const QString shown = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("バックアップ完了"))) << shown.toStdString();
+    endWithEsc(*program, window);
+
+    const QString volume = tree.host(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"));
+    EXPECT_EQ(QStringLiteral("ok"),
+        db::Database::open(volume).query(QStringLiteral("PRAGMA integrity_check")).at(0, 0).toText());
+    EXPECT_EQ(committed, rows(volume));
 }
 
 } // namespace

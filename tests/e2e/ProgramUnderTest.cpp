@@ -24,6 +24,11 @@ ProgramUnderTest::ProgramUnderTest(const QString& program, const QString& displa
 
 ProgramUnderTest::~ProgramUnderTest()
 {
+    kill();
+}
+
+void ProgramUnderTest::kill()
+{
     if (isRunning()) {
         m_process.kill();
         m_process.waitForFinished(10000);

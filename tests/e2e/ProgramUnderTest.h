@@ -17,6 +17,8 @@ public:
 
     qint64 pid() const { return m_process.processId(); }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // Kills the program at once (SIGKILL, as a power cut or the task manager would end it) and waits for it.
+    void kill();
     // Waits for the program to end by itself; false (and a test failure) on timeout.
     bool waitForExit(int timeoutMs = 60000);
     int exitCode() const { return m_process.exitCode(); }
