@@ -4,24 +4,19 @@
 #include "db/DbError.h"
 #include "office/DatabaseFiles.h"
 
-#include <QRegularExpression>
-
 namespace krm {
-
-QString mismatchMessage(const QString& dataPath)
-{
-    return QStringLiteral("データパスと工事番号が一致しません。\r") + dataPath;
-}
 
 Result<ResetTarget> ResetTarget::check(qint64 number, const QString& dataPath)
 {
     const QString path = dataPath.trimmed();
-    static const QRegularExpression own(
-        QStringLiteral("^GENBA([0-9]{3})\\.MDB$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = own.match(path);
-    if (number < 1 || number > 999 || !match.hasMatch() || match.captured(1).toLongLong() != number)
-        return Result<ResetTarget>::failure(mismatchMessage(path));
-    return ResetTarget(number, SiteNames::of(path), QString());
+    // The wipe deletes by these names: only the project's own plain name, nothing longer that the other
+    // programs would still take.
+    const bool own = number >= 1 && number <= 999
+        && path.compare(siteFolderNameOf(number) + QStringLiteral(".MDB"), Qt::CaseInsensitive) == 0;
+    const auto checked = ProjectDataPath::check(number, path);
+    if (!own || !checked)
+        return Result<ResetTarget>::failure(mismatchedDataPathMessage(path));
+    return ResetTarget(number, checked->names(), QString());
 }
 
 Result<ResetTarget> ResetTarget::read(db::Database& registry, qint64 number)

@@ -17,7 +17,7 @@ namespace krm {
 
 class ResetTarget {
 public:
-    // Fails with mismatchMessage(dataPath) unless the data path (blanks around it removed) is that of the
+    // Fails with mismatchedDataPathMessage(dataPath) unless the data path (blanks around it removed) is that of the
     // number, which must lie between 1 and 999.
     static Result<ResetTarget> check(qint64 number, const QString& dataPath);
     // The project's row (SELECT * FROM 工事テーブル WHERE 番号 = number), checked. Fails when there is no row
@@ -43,8 +43,5 @@ private:
     SiteNames m_names;
     QString m_name;
 };
-
-// "データパスと工事番号が一致しません。" + CR + the data path.
-QString mismatchMessage(const QString& dataPath);
 
 } // namespace krm
