@@ -42,9 +42,19 @@ CollectorOptions CollectorOptions::backupProgram()
     options.floorPlanDrive = QStringLiteral("c:");
     options.floorPlanSwitches = QStringLiteral("-n ");
     options.lowestFloor = kLowestFloor;
-    options.gathersFloorDatFiles = true;
+    options.floorCompanions = FloorCompanions::Dat;
     options.floorDatabaseOptional = false;
     options.floorPlanSetsCurrentFolder = false;
+    return options;
+}
+
+CollectorOptions CollectorOptions::resetProgram()
+{
+    CollectorOptions options;
+    options.lowestFloor = kLowestFloor;
+    options.floorCompanions = FloorCompanions::All;
+    options.floorDatabaseOptional = true;
+    options.floorPlanSetsCurrentFolder = true;
     return options;
 }
 
@@ -72,7 +82,7 @@ KindCollectors::Packing KindCollectors::packingOf(BackupKind kind) const
         packing.drive = m_options.floorPlanDrive;
         packing.switches = m_options.floorPlanSwitches;
         packing.lowestFloor = m_options.lowestFloor;
-        packing.companions = m_options.gathersFloorDatFiles;
+        packing.companions = m_options.floorCompanions;
         packing.databasesOptional = m_options.floorDatabaseOptional;
         packing.entersStaging = packing.entersStaging || m_options.floorPlanSetsCurrentFolder;
     }
@@ -109,6 +119,27 @@ Status KindCollectors::gather(const QString& from, const QString& to, bool requi
                         : Status::success();
     // A database that another program may be writing is copied so that no commit tears it.
     return database ? copyLiveDatabase(from, to) : winfs::copyFile(from, to);
+}
+
+Status KindCollectors::gatherCompanions(
+    const QString& floorFile, const QString& stagedName, FloorCompanions companions)
+{
+    if (companions == FloorCompanions::Dat)
+        return gather(floorFile + kFloorCompanion, stagedName + kFloorCompanion, false, false);
+    const QString bare = winpath::fileName(floorFile);
+    const auto found = winfs::list(floorFile + QStringLiteral(".*"));
+    if (!found)
+        return found.status();
+    for (const QString& name : *found) {
+        // The pattern also matches the bare name, which is gathered on its own.
+        if (name.compare(bare, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString extension = name.mid(bare.size());
+        if (Status copied = gather(winpath::append(winpath::parent(floorFile), name), stagedName + extension, false, false);
+            !copied)
+            return copied;
+    }
+    return Status::success();
 }
 
 Status KindCollectors::removeOldArchive(const QString& archive)
@@ -155,8 +186,14 @@ KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath
         const bool required = file.member->requiredInBackup && !packing.databasesOptional;
         status = gather(file.projectPath, winpath::append(staging, file.archivedName), required, file.member->database);
         if (status && file.member->perFloor && packing.companions)
-            status = gather(file.projectPath + kFloorCompanion,
-                winpath::append(staging, file.archivedName + kFloorCompanion), false, false);
+            status = gatherCompanions(file.projectPath, winpath::append(staging, file.archivedName), *packing.companions);
+    }
+    if (status) {
+        const auto staged = winfs::list(winpath::append(staging, QStringLiteral("*.*")));
+        if (!staged)
+            status = staged.status();
+        else if (staged->isEmpty())
+            return KindOutcome::noData(); // nothing of the kind to pack
     }
     if (status && packing.entersStaging)
         status = Drives::instance().setCurrentFolder(staging);

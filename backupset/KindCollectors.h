@@ -5,7 +5,8 @@
 //
 // A staging folder is emptied before it is filled; when it cannot be emptied, or a file cannot be gathered,
 // the kind fails (its failure message is shown) and nothing is packed, so that no file of an earlier run
-// reaches the new archive. A database is gathered as LiveDatabaseCopy.h copies it: under a read transaction,
+// reaches the new archive. A staging folder that stays empty (a project without any file of the kind) is no
+// data: nothing is packed and nothing written. A database is gathered as LiveDatabaseCopy.h copies it: under a read transaction,
 // and checked. The old archive is removed before packing. An archive counts only when the
 // archiver reports success: after a failure the kind's packing message is shown, an archive the archiver
 // may have left is removed, and no volume is written. A data path that isAcceptableDataPath refuses fails at
@@ -18,10 +19,18 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace krm {
 
 class MessageBoxes;
 class VolumeWriter;
+
+// Which files beside a floor file are gathered with it.
+enum class FloorCompanions {
+    Dat, // name.dat only, under the archived name + ".dat"
+    All, // every name.*, each under the archived name + its own extension: whatever the reset's wipe deletes
+};
 
 // Where the programs differ in gathering and packing.
 struct CollectorOptions {
@@ -29,13 +38,17 @@ struct CollectorOptions {
     QString floorPlanDrive; // "c:", or empty for the current drive: of the floor plan's staging folder and archive
     QString floorPlanSwitches;
     int lowestFloor = -9;
-    bool gathersFloorDatFiles = true;
+    FloorCompanions floorCompanions = FloorCompanions::Dat;
     bool floorDatabaseOptional = false; // false: a missing HEIMEN3D file fails the gathering
     bool floorPlanSetsCurrentFolder = false; // the staging folder becomes the current folder before packing
 
     // The backup program: floors -9 to 99 with their .dat files, staging and archive on drive C: whatever
     // the current drive, the switch -n for the hand-drawn and floor-plan archives.
     static CollectorOptions backupProgram();
+    // The reset program: floors -9 to 99 with every companion name.* (all that its wipe deletes), staging
+    // and archive on the current drive, no switches, HEIMEN3D only when it exists, the staging folder made
+    // the current folder before packing.
+    static CollectorOptions resetProgram();
 };
 
 class KindCollectors {
@@ -79,7 +92,7 @@ private:
         QString drive; // of the staging folder and the archive; empty: the current drive
         QString switches;
         int lowestFloor = -9;
-        bool companions = false; // the floor files' .dat files are gathered too
+        std::optional<FloorCompanions> companions; // of the floor files; none for the other kinds
         bool databasesOptional = false;
         bool entersStaging = false;
     };
@@ -91,6 +104,7 @@ private:
     Packed pack(const QString& switches, const QString& archive, const QString& pattern, const QString& failureText);
     Status prepareStaging(const QString& root, const QString& folder);
     Status gather(const QString& from, const QString& to, bool required, bool database);
+    Status gatherCompanions(const QString& floorFile, const QString& stagedName, FloorCompanions companions);
     Status removeOldArchive(const QString& archive);
     KindOutcome gatheringFailed(BackupKind kind, const Status& status);
 

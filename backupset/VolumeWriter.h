@@ -94,8 +94,11 @@ public:
     // File_Exists: a file that opens for reading.
     static bool File_Exists(const QString& winPath);
 
-private:
+    // The file a kind is cut from: the archive for an archived kind (argument, or the kind's own), else the
+    // project's database (the takeoff one under the name argument gives).
     static QString sourceOf(BackupKind kind, const QString& dataPath, const QString& argument);
+
+private:
     void prepareFolder(const QString& folder);
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);

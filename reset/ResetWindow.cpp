@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,10 +171,53 @@ bool ResetWindow::startUp()
 
 void ResetWindow::runReset()
 {
-    // The reset run is not built yet: 実行(F1) starts nothing, and an unattended start ends at once.
-    runGuarded([](EventPump&) {});
-    if (m_reset.isUnattended())
+    bool endsProgram = false;
+    runGuarded([&](EventPump& pump) {
+        ResetRun run(m_state, m_reset, m_services, pump, *this);
+        endsProgram = run.run().endsProgram;
+    });
+    if (endsProgram)
         endProgram();
+}
+
+void ResetWindow::closeEvent(QCloseEvent* event)
+{
+    // A run is never cut off in the middle of a project.
+    if (isRunning()) {
+        event->ignore();
+        return;
+    }
+    FamilyWindow::closeEvent(event);
+}
+
+void ResetWindow::untickNoConfirmationMark()
+{
+    m_mark->setChecked(false);
+}
+
+void ResetWindow::setRunControlsEnabled(bool enabled)
+{
+    m_runButton->setEnabled(enabled);
+    m_exitButton->setEnabled(enabled);
+    m_numberBox->setEnabled(enabled);
+}
+
+void ResetWindow::showProjectRow(qint64 number)
+{
+    (void)m_picker->locateProject(number); // a row the grid does not show is still reset
+    m_grid->repaint();
+}
+
+void ResetWindow::focusNumberBox()
+{
+    m_numberBox->setFocus(Qt::OtherFocusReason);
+}
+
+void ResetWindow::endInteractiveRun()
+{
+    (void)loadProjectGrid(*m_picker); // a registry that cannot be read was reported
+    returnToNormalState();
+    m_exitButton->setFocus(Qt::OtherFocusReason);
 }
 
 bool ResetWindow::onWindowKey(int key)

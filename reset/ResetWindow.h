@@ -19,10 +19,12 @@
 #include "family/FamilyWindow.h"
 #include "reset/MarkingRules.h"
 #include "reset/ResetStartUp.h"
+#include "reset/ResetRun.h"
 #include "reset/ResetState.h"
 #include "reset/WipeView.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -36,7 +38,7 @@ class NumberBox;
 class ProjectPicker;
 class SettingsStore;
 
-class ResetWindow : public FamilyWindow, private ResetStartUpView, private WipeView {
+class ResetWindow : public FamilyWindow, private ResetStartUpView, private ResetRunView {
     Q_OBJECT
 public:
     ResetWindow(Services services, const SettingsStore& settings, QWidget* parent = nullptr);
@@ -58,7 +60,7 @@ public:
     ResetState& resetState() { return m_reset; }
     ProjectPicker& picker() { return *m_picker; }
     // Goasan_Check, the no-confirmation mark "連続自動".
-    bool isNoConfirmationMarked() const;
+    bool isNoConfirmationMarked() const override;
     // What the wipe of a project shows on this window.
     WipeView& wipeView() { return *this; }
 
@@ -66,12 +68,19 @@ protected:
     void runMainAction() override { runReset(); }
     bool onWindowKey(int key) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // One overrider for the frame's start-up view and the reset's.
     void centreAndPreviewKeys() override { FamilyWindow::centreAndPreviewKeys(); }
     void tickNoConfirmationMark() override;
     void hideNoConfirmationFrame() override;
+    // ResetRunView.
+    void untickNoConfirmationMark() override;
+    void setRunControlsEnabled(bool enabled) override;
+    void showProjectRow(qint64 number) override;
+    void focusNumberBox() override;
+    void endInteractiveRun() override;
     // WipeView; showStatus above is its status line.
     void setNoticeVisible(bool visible) override;
     void setProgressVisible(bool visible) override;

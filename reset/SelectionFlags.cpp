@@ -34,4 +34,21 @@ int markRange(db::Database& registry, qint64 first, qint64 last)
         { db::Value(first), db::Value(last) });
 }
 
+void clear(db::Database& registry, qint64 number)
+{
+    registry.execute(QStringLiteral("UPDATE 工事テーブル SET 予備 = 0 WHERE 番号 = ?"), { db::Value(number) });
+}
+
+std::vector<qint64> marked(db::Database& registry, int limit)
+{
+    // The table's own order is the order its rows were stored in.
+    const db::QueryResult rows = registry.query(
+        QStringLiteral("SELECT 番号 FROM 工事テーブル WHERE 予備 = 1 AND 番号 <> 0 ORDER BY rowid LIMIT ?"),
+        { db::Value(limit) });
+    std::vector<qint64> numbers;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        numbers.push_back(rows.at(row, 0).integer());
+    return numbers;
+}
+
 } // namespace krm::selection

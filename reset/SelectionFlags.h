@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 namespace krm::db {
 class Database;
@@ -27,5 +28,13 @@ std::optional<qint64> toggle(db::Database& registry, qint64 number);
 // Sets the flag of every project from first to last (both included) that is not 1 yet; flags outside the
 // range, and flags already 1, stay as they are. Gives how many rows were set.
 int markRange(db::Database& registry, qint64 first, qint64 last);
+
+// One project's flag 0.
+void clear(db::Database& registry, qint64 number);
+
+// The run list of a reset: the 番号 of every row whose flag is 1, in the table's own order, at most limit of
+// them. A row without a number (0 or Null) names no project and is left out.
+inline constexpr int kRunListLimit = 1000;
+std::vector<qint64> marked(db::Database& registry, int limit = kRunListLimit);
 
 } // namespace krm::selection

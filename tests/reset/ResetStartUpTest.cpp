@@ -59,6 +59,11 @@ TEST_F(ResetStartUpTest, HandOverIsTakenOnceAndTheFileReset)
         QFile::remove(tree.host(NextProgramIni));
         if (c.lines)
             handOver(QString::fromUtf8(c.lines));
+        // An unattended start asks before the reset of its project; a number without a row asks nothing.
+        const size_t shownBefore = boxes.shown().size();
+        const bool asked = c.number == 12;
+        if (asked)
+            boxes.expect(QStringLiteral("( 12 ) 工事12 をごわさんします　よろしいですか？"), MsgAnswer::No);
         auto window = made();
         QSignalSpy ended(window.get(), &ResetWindow::ended);
         ASSERT_TRUE(window->startUp());
@@ -77,7 +82,7 @@ TEST_F(ResetStartUpTest, HandOverIsTakenOnceAndTheFileReset)
         }
         // An unattended start runs the reset of its number and ends; the others wait.
         EXPECT_EQ(c.number != 0 ? 1 : 0, ended.count());
-        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(asked ? 1u : 0u, boxes.shown().size() - shownBefore);
     }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// How each project of a reset run ended, and the summary the run shows at its end whenever a project was
+// refused or failed (also under the no-confirmation mark and in an unattended run). A project ends as:
+//   Done           backed up, checked and wiped (its row kept when the user kept it);
+//   SkippedByUser  a question answered No before anything was touched;
+//   Refused        a check stopped it before anything was deleted: no row, a data path that is not its own,
+//                  or a backup set that did not check out complete;
+//   Failed         a named step failed: before the deletions (record file, a kind's backup, the set) nothing
+//                  was deleted; in the deletions the wipe stopped there, with its backup complete.
+
+#include <QString>
+
+#include <vector>
+
+namespace krm {
+
+struct ProjectResult {
+    enum class End { Done, SkippedByUser, Refused, Failed };
+
+    qint64 number = 0;
+    QString name; // 工事名
+    End end = End::Done;
+    QString step; // Refused and Failed: where ("伏図データのバックアップ")
+    QString reason; // Refused and Failed: why
+
+    static ProjectResult done(qint64 number, QString name) { return { number, std::move(name), End::Done, {}, {} }; }
+    static ProjectResult skipped(qint64 number, QString name)
+    {
+        return { number, std::move(name), End::SkippedByUser, {}, {} };
+    }
+    static ProjectResult refused(qint64 number, QString name, QString step, QString reason)
+    {
+        return { number, std::move(name), End::Refused, std::move(step), std::move(reason) };
+    }
+    static ProjectResult failed(qint64 number, QString name, QString step, QString reason)
+    {
+        return { number, std::move(name), End::Failed, std::move(step), std::move(reason) };
+    }
+};
+
+// Whether the run's end shows a summary: some project was refused or failed.
+bool needsSummary(const std::vector<ProjectResult>& results);
+
+// "ごわさんできなかった工事があります。", the counts of each end, then one line for each project that was
+// refused or failed (the first 20, then how many more): "( 5 ) 工事名：伏図データのバックアップで失敗しました。"
+// and the first line of the reason.
+QString resetSummaryText(const std::vector<ProjectResult>& results);
+
+} // namespace krm

@@ -1,0 +1,280 @@
+#include "reset/ResetRun.h"
+
+#include "backupset/BackupProfile.h"
+#include "backupset/KindCollectors.h"
+#include "backupset/KindFiles.h"
+#include "backupset/LeftOverWork.h"
+#include "backupset/ProjectRecordFile.h"
+#include "backupset/SetVerification.h"
+#include "backupset/StagedSet.h"
+#include "backupset/VolumeWriter.h"
+#include "db/DbError.h"
+#include "office/FamilyState.h"
+#include "office/ProjectTable.h"
+#include "platform/Drives.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WinFs.h"
+#include "platform/WinPath.h"
+#include "reset/HandDrawnFolder.h"
+#include "reset/ProjectWipe.h"
+#include "reset/ResetDecision.h"
+#include "reset/ResetState.h"
+#include "reset/ResetTarget.h"
+#include "reset/SelectionFlags.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace krm {
+namespace {
+
+constexpr int kRunProgressMaximum = 999;
+const QString FixedSettingsFile = QStringLiteral("C:\\Krm\\DATA\\STEEL.INI");
+
+QString backupStep(BackupKind kind)
+{
+    return backupKindInfo(kind).promptWord.trimmed() + QStringLiteral("のバックアップ");
+}
+
+// What the volume writer was given for a kind, and so what its volumes must add up to.
+QString kindArgumentOf(BackupKind kind, const SiteNames& names, const KindCollectors& collectors)
+{
+    switch (kind) {
+    case BackupKind::FloorPlan:
+        return collectors.floorPlanArchive();
+    case BackupKind::Takeoff:
+        return names.takeoffName;
+    case BackupKind::Processing:
+        return names.dataPath;
+    case BackupKind::HandDrawn:
+    case BackupKind::Wooden:
+        return QString();
+    }
+    return QString();
+}
+
+bool hasFiles(const QString& folder)
+{
+    const auto files = winfs::list(winpath::append(folder, QStringLiteral("*.*")));
+    return files && !files->isEmpty();
+}
+
+} // namespace
+
+ResetRun::Outcome ResetRun::run()
+{
+    Outcome outcome;
+    const bool noConfirmation = m_view.isNoConfirmationMarked();
+    SchemaInfo schema;
+    try {
+        schema = probeSchema(m_family.registry());
+    } catch (const db::DbError&) {
+        // A table that cannot be probed reads as the oldest layout; each row read then says what is wrong.
+    }
+    const std::vector<qint64> numbers = runList();
+
+    if (!m_reset.isUnattended() && noConfirmation && !numbers.empty()
+        && m_boxes.ask(QStringLiteral(" ごわさんします　よろしいですか？"), MsgButtons::YesNo, MsgIcon::Information,
+               QString(), 1)
+            != MsgAnswer::Yes) {
+        outcome.end = End::NotConfirmed;
+        return outcome;
+    }
+    if (numbers.empty()) {
+        m_boxes.ask(QStringLiteral("工事番号が選択されていません。\r\n数字を入れたEnterキーを押してください"), MsgButtons::Ok,
+            MsgIcon::None, QStringLiteral("工事選択"));
+        m_view.focusNumberBox();
+        outcome.end = End::NothingSelected;
+        outcome.endsProgram = m_reset.isUnattended();
+        return outcome;
+    }
+
+    m_view.setProgressRange(0, kRunProgressMaximum);
+    m_view.setProgressVisible(true);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (auto result = processProject(numbers[i], schema, noConfirmation))
+            outcome.projects.push_back(std::move(*result));
+        m_view.setProgressValue(static_cast<int>(i));
+    }
+    outcome.end = End::Completed;
+    endRun(outcome);
+    return outcome;
+}
+
+std::vector<qint64> ResetRun::runList()
+{
+    if (m_reset.isUnattended())
+        return { m_reset.handedOverNumber };
+    try {
+        return selection::marked(m_family.registry());
+    } catch (const db::DbError& error) {
+        m_boxes.inform(QStringLiteral("選択された工事を読めません。\r") + error.numberedText());
+        return {};
+    }
+}
+
+std::optional<ProjectResult> ResetRun::processProject(qint64 number, const SchemaInfo& schema, bool noConfirmation)
+{
+    std::optional<ProjectRow> row;
+    try {
+        row = readProjectRow(m_family.registry(), number, schema);
+    } catch (const db::DbError& error) {
+        return ProjectResult::refused(number, QString(), QStringLiteral("工事の確認"), error.numberedText());
+    }
+    // A number without a row has nothing to reset: it is left out without a word.
+    if (!row)
+        return std::nullopt;
+    m_view.showProjectRow(number);
+    const QString name = row->name();
+
+    // Every file of the project is named from its checked data path: one that is not its own is refused
+    // before anything is asked or touched.
+    bool woodenPresent = false;
+    bool takeoffPresent = false;
+    if (!row->dataPath().isEmpty()) {
+        const auto target = ResetTarget::check(number, row->dataPath());
+        if (!target)
+            return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), target.message());
+        woodenPresent = winfs::fileExists(presenceOf(BackupKind::Wooden, target->names()));
+        takeoffPresent = winfs::fileExists(projectDatabase(BackupKind::Takeoff, target->names()));
+    }
+
+    ResetSituation situation;
+    situation.takeoffSide = m_reset.isTakeoffSide();
+    situation.floorPlanSwitch = m_reset.floorPlanSwitch;
+    situation.noConfirmation = noConfirmation;
+    situation.rangeMode = m_reset.rangeMode == 1;
+    situation.woodenPresent = woodenPresent;
+    situation.takeoffPresent = takeoffPresent;
+    const ResetDecision decision = decideReset(situation, [&](ResetQuestion question) {
+        return m_boxes.show(resetQuestionBox(question, number, name)) == MsgAnswer::Yes;
+    });
+    if (!decision.proceed)
+        return ProjectResult::skipped(number, name);
+    return resetBlock(*row, decision.wipeMode, decision.floorPlanFlag, decision.deleteWooden, takeoffPresent,
+        woodenPresent, noConfirmation);
+}
+
+ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floorPlanFlag, bool deleteWooden,
+    bool takeoffPresent, bool woodenPresent, bool noConfirmation)
+{
+    const qint64 number = row.number();
+    const QString name = row.name();
+    if (!m_controlsDisabled) {
+        m_view.setRunControlsEnabled(false);
+        m_controlsDisabled = true;
+    }
+
+    // A set must never carry another project's record: without its own record nothing is backed up or wiped.
+    if (const Status recorded = writeProjectRecord(row); !recorded)
+        return ProjectResult::failed(number, name, QStringLiteral("工事情報ファイルの書き込み"), recorded.message());
+    if (row.dataPath().isEmpty())
+        return ProjectResult::refused(
+            number, name, QStringLiteral("データパスの確認"), QStringLiteral("データパスがありません。"));
+    const auto target = ResetTarget::check(number, row.dataPath());
+    if (!target)
+        return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), target.message());
+    const SiteNames& names = target->names();
+
+    const QString appDrive = Drives::instance().appPath().left(2);
+    removeLeftOverWork(names);
+    const BackupProfile profile
+        = BackupProfile::resetProgram(appDrive, takeoffPresent ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    VolumeWriter writer(profile, m_boxes, m_pump);
+    StagedSet staged(appDrive, names.siteFolderName);
+    if (const Status begun = staged.begin(); !begun)
+        return ProjectResult::failed(number, name, QStringLiteral("バックアップ先の準備"), begun.message());
+    writer.writeInto(staged.folder());
+    KindCollectors collectors(writer, m_archiver, m_boxes, CollectorOptions::resetProgram());
+
+    // Every kind the wipe deletes or changes, on either side.
+    std::vector<std::pair<BackupKind, KindOutcome>> kinds;
+    kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
+    kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names.dataPath, names.takeoffName));
+    kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
+    const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
+    if (handDrawn) {
+        const Status packed = collectors.Pack_TegakiData(names.dataPath);
+        kinds.emplace_back(BackupKind::HandDrawn,
+            packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
+    }
+    if (woodenPresent)
+        kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
+
+    for (const auto& [kind, written] : kinds) {
+        if (written.state == KindOutcome::State::NoData)
+            continue;
+        if (written.state == KindOutcome::State::Cancelled)
+            return ProjectResult::failed(number, name, backupStep(kind), QStringLiteral("取り消されました。"));
+        if (written.state == KindOutcome::State::Failed)
+            return ProjectResult::failed(number, name, backupStep(kind), written.reason);
+        const QString source = VolumeWriter::sourceOf(kind, names.dataPath, kindArgumentOf(kind, names, collectors));
+        if (const Status verified = verifyWrittenKind(staged.folder(), kind, written.volumes, source); !verified)
+            return ProjectResult::refused(number, name, QStringLiteral("バックアップの確認"), verified.message());
+    }
+    const SetReplacement keepEarlier { SetReplacement::Earlier::KeptAside,
+        names.siteFolderName + QLatin1Char('.')
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) };
+    if (const Status committed = staged.commit(keepEarlier); !committed)
+        return ProjectResult::failed(number, name, QStringLiteral("バックアップの保存"), committed.message());
+
+    // The set is complete and in place: from here on the project's data may go.
+    if (handDrawn) {
+        if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view); !emptied)
+            return ProjectResult::failed(number, name, QStringLiteral("手書きデータの削除"), emptied.message());
+        const QString settingsCopy = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName
+            + QStringLiteral("\\STEEL.INI");
+        // Without the fixed settings file nothing is copied, and nothing is said.
+        if (winfs::fileExists(FixedSettingsFile))
+            (void)winfs::copyFile(FixedSettingsFile, settingsCopy);
+        if (!noConfirmation)
+            m_boxes.ask(QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));
+    }
+
+    WipeRequest request;
+    request.mode = wipeMode;
+    request.floorPlanFlag = floorPlanFlag;
+    request.takeoffSide = m_reset.isTakeoffSide();
+    request.takeoffPresent = takeoffPresent;
+    request.deleteWooden = deleteWooden;
+    request.noConfirmation = noConfirmation;
+    const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(number, request);
+    if (wiped.end == WipeOutcome::End::Refused)
+        return ProjectResult::refused(number, name, QStringLiteral("工事の確認"), wiped.failure);
+    if (wiped.end == WipeOutcome::End::Failed)
+        return ProjectResult::failed(number, name,
+            wipeStepName(wiped.failedStep.value_or(WipeStep::ProjectRow)) + QStringLiteral("の削除"), wiped.failure);
+
+    if (!noConfirmation)
+        m_boxes.ask(name + QStringLiteral(" をごわさんしました！"), MsgButtons::CancelTryContinue, MsgIcon::Information,
+            QString());
+    try {
+        selection::clear(m_family.registry(), number);
+    } catch (const db::DbError&) {
+        // Every flag is cleared again at the end of the run.
+    }
+    return ProjectResult::done(number, name);
+}
+
+void ResetRun::endRun(Outcome& outcome)
+{
+    m_view.setProgressVisible(false);
+    try {
+        selection::clearAll(m_family.registry());
+    } catch (const db::DbError& error) {
+        m_boxes.inform(QStringLiteral("選の印を消せません。\r") + error.numberedText());
+    }
+    if (m_controlsDisabled)
+        m_view.setRunControlsEnabled(true);
+    m_view.untickNoConfirmationMark();
+    m_reset.rangeMode = 0;
+    if (needsSummary(outcome.projects))
+        m_boxes.inform(resetSummaryText(outcome.projects));
+    if (m_reset.isUnattended())
+        outcome.endsProgram = true;
+    else
+        m_view.endInteractiveRun();
+}
+
+} // namespace krm

@@ -1,0 +1,103 @@
+#pragma once
+// The reset run: what F1 and 実行(F1) do in the reset window, and what an unattended start does. For each
+// project of the run list (the projects marked 1 in column 選, or the one number handed over) it asks what may
+// be deleted (ResetDecision.h), writes the project record, writes the project's backup set to the drive of
+// the program's own folder, checks that set, and only then empties the hand-drawn folder and wipes the
+// project (ProjectWipe.h). At the end every selection flag is cleared; an unattended run then ends the
+// program.
+//
+// Never a wipe without a complete backup. The reset block of one project, in this order:
+//   1. the project record file (KOJFILE.DAT): one that cannot be written ends the project, nothing else done;
+//   2. the backup of every kind the wipe deletes or changes, on either side (the wipe's second pass deletes
+//      the floor-plan and takeoff data on the processing side too): floor plan (the reset's collector: floors
+//      -9 to 99 with every companion), takeoff (while its database is there), processing, hand-drawn (while
+//      its folder holds a file), wooden (while its project database is there); the set is written beside the
+//      earlier one (StagedSet.h);
+//   3. the check of each kind written (SetVerification.h); a kind that failed, was cancelled or fails the
+//      check ends the project: the new set is dropped, the earlier one stays, nothing of the project is
+//      touched;
+//   4. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss";
+//   5. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe.
+// A project whose data path is not its own (ResetTarget.h) is refused before any question.
+//
+// Each project ends as done, skipped by the user, refused by a check or failed at a named step (ResetOutcome.h);
+// "削除が完了しました。" and " をごわさんしました！" come only after success. Whenever a project was refused or
+// failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run.
+
+#include "reset/ResetOutcome.h"
+#include "reset/WipeView.h"
+
+#include "platform/Services.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace krm {
+
+struct FamilyState;
+struct ResetState;
+class ProjectRow;
+struct SchemaInfo;
+class EventPump;
+
+// What the run asks of the reset window beyond the wipe's view (whose progress bar the run uses too).
+class ResetRunView : public WipeView {
+public:
+    // Goasan_Check, the no-confirmation mark "連続自動", and unticking it at the end of the run.
+    virtual bool isNoConfirmationMarked() const = 0;
+    virtual void untickNoConfirmationMark() = 0;
+    // cmdBackUp, cmdExit and txtKojNo; disabled from the first reset block to the end of the run.
+    virtual void setRunControlsEnabled(bool enabled) = 0;
+    // The grid shows the project's row as the current one.
+    virtual void showProjectRow(qint64 number) = 0;
+    virtual void focusNumberBox() = 0;
+    // The end of an interactive run: the grid read again and laid out, the focus on 終了（ESC）, the marking
+    // back in its normal state.
+    virtual void endInteractiveRun() = 0;
+};
+
+class ResetRun {
+public:
+    enum class End {
+        NotConfirmed, // the overall question under the mark answered No: nothing written, flags kept
+        NothingSelected, // an empty run list: "工事番号が選択されていません。"
+        Completed, // every project of the list went through; the flags are cleared
+    };
+    struct Outcome {
+        End end = End::NothingSelected;
+        std::vector<ProjectResult> projects;
+        bool endsProgram = false; // an unattended run: the window ends the program
+    };
+
+    ResetRun(FamilyState& family, ResetState& reset, const Services& services, EventPump& pump, ResetRunView& view)
+        : m_family(family)
+        , m_reset(reset)
+        , m_boxes(services.boxes)
+        , m_archiver(services.archiver)
+        , m_pump(pump)
+        , m_view(view)
+    {
+    }
+
+    Outcome run();
+
+private:
+    std::vector<qint64> runList();
+    // Nothing for a number without a row.
+    std::optional<ProjectResult> processProject(qint64 number, const SchemaInfo& schema, bool noConfirmation);
+    ProjectResult resetBlock(const ProjectRow& row, int wipeMode, int floorPlanFlag, bool deleteWooden,
+        bool takeoffPresent, bool woodenPresent, bool noConfirmation);
+    void endRun(Outcome& outcome);
+
+    FamilyState& m_family;
+    ResetState& m_reset;
+    MessageBoxes& m_boxes;
+    ArchiverCall m_archiver;
+    EventPump& m_pump;
+    ResetRunView& m_view;
+    bool m_controlsDisabled = false;
+};
+
+} // namespace krm
