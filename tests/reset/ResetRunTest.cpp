@@ -1,0 +1,324 @@
+// The reset run on the sample office (projects 1 and 2 with data of every kind), without the window: marked
+// projects are backed up to the program's drive, the set is checked, and only then is the project wiped; a
+// project whose backup fails or is refused is left byte for byte as it was while the others are reset.
+
+#include "reset/ResetRun.h"
+
+#include "db/Database.h"
+#include "office/FamilyState.h"
+#include "platform/EventPump.h"
+#include "reset/ResetState.h"
+#include "tests/reset/RecordingWipeView.h"
+#include "tests/support/DriveContents.h"
+#include "tests/support/LhaListing.h"
+#include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
+#include "tools/SampleOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace krm {
+namespace {
+
+const QString Data = QStringLiteral("c:\\KRM\\DATA\\");
+const QString Heimen = QStringLiteral("c:\\HEIMEN\\DATA\\");
+const QString Overall = QStringLiteral(" ごわさんします　よろしいですか？");
+const QString Summary = QStringLiteral("ごわさんできなかった工事があります。");
+
+class RecordingRunView final : public ResetRunView {
+public:
+    bool isNoConfirmationMarked() const override { return marked; }
+    void untickNoConfirmationMark() override { marked = false; }
+    void setRunControlsEnabled(bool enabled) override { controls.push_back(enabled); }
+    void showProjectRow(qint64 number) override { rows.push_back(number); }
+    void focusNumberBox() override { ++numberBoxFocused; }
+    void endInteractiveRun() override { ++interactiveEnds; }
+
+    void showStatus(const QString& text) override { wipe.showStatus(text); }
+    void setNoticeVisible(bool visible) override { wipe.setNoticeVisible(visible); }
+    void setProgressVisible(bool visible) override { wipe.setProgressVisible(visible); }
+    void setProgressRange(int minimum, int maximum) override { wipe.setProgressRange(minimum, maximum); }
+    void setProgressValue(int value) override { wipe.setProgressValue(value); }
+    int progressValue() const override { return wipe.progressValue(); }
+    int progressMaximum() const override { return wipe.progressMaximum(); }
+    void setBusyPointer(bool busy) override { wipe.setBusyPointer(busy); }
+
+    bool marked = false;
+    std::vector<bool> controls;
+    std::vector<qint64> rows;
+    int numberBoxFocused = 0;
+    int interactiveEnds = 0;
+    testing::RecordingWipeView wipe;
+};
+
+class ResetRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
+        family.registryDb.emplace(db::Database::open(tree.host(Data + "BEXLIN.MDB")));
+        reset.floorPlanSwitch = 1;
+    }
+
+    ResetRun::Outcome run(ArchiverCall archiver = lha::Run_Unlha)
+    {
+        testing::RecordingProcessLauncher launcher;
+        NullEventPump pump;
+        const Services services = testing::testServices(boxes, launcher, QtEventPump::factory(), std::move(archiver));
+        return ResetRun(family, reset, services, pump, view).run();
+    }
+
+    void mark(std::initializer_list<int> numbers)
+    {
+        for (int number : numbers)
+            family.registry().execute(
+                QStringLiteral("UPDATE 工事テーブル SET 予備 = 1 WHERE 番号 = ?"), { db::Value(number) });
+    }
+
+    QByteArray file(const QString& winPath) const { return tree.readFile(winPath); }
+
+    // The volumes of a kind of a set joined in their order.
+    QByteArray joined(int project, const QString& stem) const
+    {
+        QByteArray bytes;
+        const QString set = QStringLiteral("c:\\krmback\\GENBA%1\\").arg(project, 3, 10, QLatin1Char('0'));
+        for (int k = 1; QFile::exists(tree.host(set + QStringLiteral("%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0'))));
+             ++k)
+            bytes += file(set + QStringLiteral("%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')));
+        return bytes;
+    }
+
+    // Every file of a project (its number in the name) outside the sets and the work folders, with its digest.
+    std::map<QString, QByteArray> projectFiles(int project) const
+    {
+        const QRegularExpression own(
+            QStringLiteral("(genba|hiroi|heimen3d|heimen2datafile|mokuzodata|mokuzokoji)%1")
+                .arg(project, 3, 10, QLatin1Char('0')));
+        auto files = testing::driveContents(tree, QLatin1Char('c'));
+        std::erase_if(files, [&](const auto& entry) {
+            const QString path = entry.first.toLower();
+            return !own.match(path).hasMatch() || path.startsWith(u"krmback/") || path.startsWith(u"krmlha/");
+        });
+        return files;
+    }
+
+    void expectProjectOneLeftWhileTwoIsReset(ArchiverCall archiver, const QString& failure);
+
+    std::vector<int> flagged()
+    {
+        std::vector<int> numbers;
+        const db::QueryResult rows = family.registry().query(
+            QStringLiteral("SELECT 番号 FROM 工事テーブル WHERE 予備 = 1 ORDER BY 番号"));
+        for (int row = 0; row < rows.rowCount(); ++row)
+            numbers.push_back(static_cast<int>(rows.at(row, 0).integer()));
+        return numbers;
+    }
+
+    testing::TempDriveTree tree;
+    FamilyState family;
+    ResetState reset;
+    testing::ScriptedMessageBoxes boxes;
+    RecordingRunView view;
+};
+
+TEST_F(ResetRunTest, MarkedProjectsAreBackedUpCompleteAndThenWiped)
+{
+    const QByteArray site = file(Data + "GENBA001.MDB");
+    const QByteArray takeoff = file(Data + "Hiroi001.mdb");
+    mark({ 1, 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(ResetRun::End::Completed, outcome.end);
+    ASSERT_EQ(2u, outcome.projects.size());
+    for (const ProjectResult& result : outcome.projects)
+        EXPECT_EQ(ProjectResult::End::Done, result.end) << result.step.toStdString() << result.reason.toStdString();
+
+    // The set holds the project as it was.
+    EXPECT_EQ(site, joined(1, QStringLiteral("kbackup")));
+    EXPECT_EQ(takeoff, joined(1, QStringLiteral("Hbackup")));
+    EXPECT_EQ((QStringList { "HEIMEN2DataFile-1", "HEIMEN2DataFile00", "HEIMEN2DataFile01", "HEIMEN2DataFile01.dat",
+                  "HEIMEN2DataFile02", "HEIMEN3D" }),
+        testing::lhaMembers(tree.host(QStringLiteral("c:\\krmback\\GENBA001\\Heibackup.001"))));
+    EXPECT_EQ((QStringList { "MokuzoData", "MokuzoKoji" }),
+        testing::lhaMembers(tree.host(QStringLiteral("c:\\krmback\\GENBA001\\Mokbackup.001"))));
+    EXPECT_EQ((QStringList { "0001.bmp", "0002.bmp", "0003.bmp" }),
+        testing::lhaMembers(tree.host(QStringLiteral("c:\\krmback\\GENBA001\\KBbackup.001"))));
+    // And the project is wiped: the site database is the template, the rest is gone.
+    EXPECT_EQ(file(Data + "genbaORG.mdb"), file(Data + "GENBA001.MDB"));
+    EXPECT_FALSE(QFile::exists(tree.host(Data + "Hiroi001.mdb")));
+    EXPECT_FALSE(QFile::exists(tree.host(Heimen + "HEIMEN2DataFile00100")));
+    EXPECT_FALSE(QFile::exists(tree.host(Data + "GENBA001\\0001.bmp")));
+    EXPECT_EQ(std::vector<int>(), flagged());
+    EXPECT_FALSE(view.marked);
+    EXPECT_EQ((std::vector<bool> { false, true }), view.controls);
+    EXPECT_EQ(1, view.interactiveEnds);
+    EXPECT_FALSE(outcome.endsProgram);
+    EXPECT_EQ(1u, boxes.shown().size()); // nothing but the overall question under the mark
+}
+
+// A project whose backup cannot be completed, or whose data path is not its own, is not touched; the other is
+// reset, and the summary names the first. The test has queued the boxes up to the summary.
+void ResetRunTest::expectProjectOneLeftWhileTwoIsReset(ArchiverCall archiver, const QString& failure)
+{
+    const auto before = projectFiles(1);
+    mark({ 1, 2 });
+    view.marked = true;
+    boxes.expectContaining(Summary);
+
+    const ResetRun::Outcome outcome = run(std::move(archiver));
+    ASSERT_EQ(2u, outcome.projects.size());
+    EXPECT_NE(ProjectResult::End::Done, outcome.projects[0].end);
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[1].end) << outcome.projects[1].reason.toStdString();
+    testing::expectSameFiles(before, projectFiles(1));
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))));
+    EXPECT_TRUE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.001"))));
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(failure)) << boxes.shown().back().text.toStdString();
+}
+
+TEST_F(ResetRunTest, AFailedPackingLeavesTheProjectAsItWas)
+{
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("伏図データ 圧縮エラー"));
+    // The archiver fails the first floor-plan packing, project 1's.
+    auto floorPlans = std::make_shared<int>(0);
+    expectProjectOneLeftWhileTwoIsReset(
+        [floorPlans](const QString& command) {
+            if (command.contains(QStringLiteral("heimen.lzh")) && ++*floorPlans == 1)
+                return false;
+            return lha::Run_Unlha(command);
+        },
+        QStringLiteral("( 1 ) 本町三丁目ビル新築工事：伏図データのバックアップで失敗しました。"));
+}
+
+TEST_F(ResetRunTest, ADataPathThatNamesAnotherProjectsFilesIsRefused)
+{
+    family.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = 'GENBA0012.MDB' WHERE 番号 = 1"));
+    boxes.expect(Overall, MsgAnswer::Yes);
+    expectProjectOneLeftWhileTwoIsReset(
+        lha::Run_Unlha, QStringLiteral("( 1 ) 本町三丁目ビル新築工事：データパスの確認で中止しました。"));
+}
+
+TEST_F(ResetRunTest, AFullDiskFailsTheBackupAndLeavesTheProjectAsItWas)
+{
+    // Project 1 outgrows the room of the program's drive's set folder; project 2 fits.
+    {
+        db::Database big = db::Database::open(tree.host(Data + "GENBA001.MDB"));
+        big.execute(QStringLiteral("CREATE TABLE 図面データ (データ BLOB)"));
+        big.execute(QStringLiteral("INSERT INTO 図面データ VALUES (randomblob(3000000))"));
+    }
+    tree.makeFolder(QStringLiteral("c:\\krmback"));
+    testing::SmallFileSystem small;
+    if (!small.mount(tree.host(QStringLiteral("c:\\krmback")), 2'000'000))
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const auto before = projectFiles(1);
+    mark({ 1, 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("加工帳データ"));
+    boxes.expectContaining(Summary);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(2u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
+    EXPECT_TRUE(outcome.projects[0].reason.contains(QStringLiteral("ディスクの空き容量が足りません。")))
+        << outcome.projects[0].reason.toStdString();
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[1].end) << outcome.projects[1].reason.toStdString();
+    testing::expectSameFiles(before, projectFiles(1));
+}
+
+TEST_F(ResetRunTest, ARecordFileThatCannotBeWrittenStopsTheProjectBeforeItsBackup)
+{
+    QFile::remove(tree.host(Data + "KOJFILE.DAT"));
+    ASSERT_TRUE(QDir().mkpath(tree.host(Data + "KOJFILE.DAT")));
+    const auto before = projectFiles(2);
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("( 2 ) 東町マンション建設工事：工事情報ファイルの書き込みで失敗しました。"));
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
+    testing::expectSameFiles(before, projectFiles(2));
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002"))));
+}
+
+// An earlier set is never mixed with the new one nor overwritten: it moves to a sibling folder named with the
+// date and time.
+TEST_F(ResetRunTest, AnEarlierSetIsKeptBesideTheNewOne)
+{
+    tree.writeFile(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.001"), "earlier volume");
+    tree.writeFile(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"), "earlier second volume");
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+
+    const QStringList aside = QDir(tree.host(QStringLiteral("c:\\krmback")))
+                                  .entryList({ QStringLiteral("GENBA002.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(1, aside.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GENBA002\\.\\d{8}-\\d{6}$")).match(aside.front()).hasMatch())
+        << aside.front().toStdString();
+    EXPECT_EQ(QByteArray("earlier volume"), file(QStringLiteral("c:\\krmback\\") + aside.front() + "\\kbackup.001"));
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"))));
+}
+
+// Without the mark every question of the project is asked, then the notices; an unattended run ends the
+// program afterwards.
+TEST_F(ResetRunTest, AnUnattendedRunAsksItsProjectAndEndsTheProgram)
+{
+    reset.handedOverNumber = 2;
+    const QString line = QStringLiteral("\r消すなら　はい　をクリック　消さないときは　いいえ　をクリック");
+    boxes.expect(QStringLiteral("( 2 ) 東町マンション建設工事 をごわさんします　よろしいですか？"), MsgAnswer::Yes);
+    boxes.expect(QStringLiteral("木造データを消しますか？") + line, MsgAnswer::No);
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+    boxes.expect(QStringLiteral("削除が完了しました。"));
+    boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::Yes);
+    boxes.expect(QStringLiteral("東町マンション建設工事 をごわさんしました！"), MsgAnswer::Continue);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    EXPECT_TRUE(outcome.endsProgram);
+    EXPECT_EQ(0, view.interactiveEnds);
+    // The wooden answer No keeps the wooden databases, backed up all the same.
+    EXPECT_TRUE(QFile::exists(tree.host(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji002.mdb"))));
+    EXPECT_TRUE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\Mokbackup.001"))));
+}
+
+TEST_F(ResetRunTest, NoProjectSelectedSaysSoAndWritesNothing)
+{
+    const auto before = testing::driveContents(tree, QLatin1Char('c'));
+    boxes.expect(QStringLiteral("工事番号が選択されていません。\r\n数字を入れたEnterキーを押してください"));
+    const ResetRun::Outcome outcome = run();
+    EXPECT_EQ(ResetRun::End::NothingSelected, outcome.end);
+    EXPECT_EQ(1, view.numberBoxFocused);
+    EXPECT_EQ(QStringLiteral("工事選択"), boxes.shown().back().title.value_or(QString()));
+    testing::expectSameFiles(before, testing::driveContents(tree, QLatin1Char('c')));
+
+    // Under the mark, No to the overall question keeps every flag and writes nothing.
+    mark({ 1, 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::No);
+    EXPECT_EQ(ResetRun::End::NotConfirmed, run().end);
+    EXPECT_EQ((std::vector<int> { 1, 2 }), flagged());
+    EXPECT_TRUE(view.marked);
+}
+
+} // namespace
+} // namespace krm
