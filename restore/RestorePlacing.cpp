@@ -256,7 +256,17 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
             }
             continue;
         }
-        for (const QString& companion : { QString(), kFloorCompanion }) {
+        // The bare file and its .dat always; any other companion the archive brings (the reset's sets carry
+        // every name.*) is placed too.
+        QStringList companions { QString(), kFloorCompanion };
+        if (const auto more = winfs::list(staged + QStringLiteral(".*"))) {
+            for (const QString& name : *more) {
+                const QString extension = name.mid(file.archivedName.size());
+                if (!companions.contains(extension, Qt::CaseInsensitive))
+                    companions << extension;
+            }
+        }
+        for (const QString& companion : companions) {
             const QString target = file.projectPath + companion;
             if (winfs::fileExists(staged + companion))
                 floorFiles.emplace_back(staged + companion, target);

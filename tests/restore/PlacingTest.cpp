@@ -88,12 +88,14 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
     const QByteArray plan = databaseBytes([](const QString& host) { fixtures::buildFloorPlanDatabase(host, {}); });
     joinArchive(BackupKind::FloorPlan,
         { { "HEIMEN2DataFile00", "floor 0" }, { "HEIMEN2DataFile01", "floor 1" },
-            { "HEIMEN2DataFile01.dat", "floor 1 dat" }, { "HEIMEN2DataFile03.dat", "floor 3 dat" },
-            { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", plan } });
+            { "HEIMEN2DataFile01.dat", "floor 1 dat" }, { "HEIMEN2DataFile01.bak", "floor 1 bak" },
+            { "HEIMEN2DataFile03.dat", "floor 3 dat" }, { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", plan } });
 
     EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles("001.MDB"));
+    // Companions other than .dat, as the reset's sets carry them, come back too.
     EXPECT_EQ(QStringList({ "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101",
-                  "HEIMEN2DataFile00101.dat", "HEIMEN2DataFile00103.dat", "HEIMEN2DataFile00299" }),
+                  "HEIMEN2DataFile00101.bak", "HEIMEN2DataFile00101.dat", "HEIMEN2DataFile00103.dat",
+                  "HEIMEN2DataFile00299" }),
         floorFiles());
     EXPECT_EQ("floor 1 dat", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile00101.dat"));
     EXPECT_EQ("floor -9", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile001-9"));
