@@ -43,19 +43,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
-QByteArray readHost(const QString& hostPath)
-{
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeHost(const QString& hostPath, const QByteArray& bytes)
-{
-    QFile file(hostPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(bytes.size(), file.write(bytes));
-}
-
 class SetVerificationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,7 +72,7 @@ protected:
 
         setHost = drives.host(kSet);
         for (const QString& name : filesIn(setHost))
-            written[name] = readHost(setHost + QLatin1Char('/') + name);
+            written[name] = drives.readFile(inSet(name));
         ASSERT_EQ(QStringList({ "Heibackup.001", "Heibackup.inf", "kbackup.001", "kbackup.002", "kbackup.003",
                       "kbackup.inf", "kojfile.dat" }),
             filesIn(setHost));
@@ -97,8 +84,9 @@ protected:
         QDir(setHost).removeRecursively();
         QDir().mkpath(setHost);
         for (const auto& [name, bytes] : written)
-            writeHost(setHost + QLatin1Char('/') + name, bytes);
+            drives.writeFile(inSet(name), bytes);
     }
+    static QString inSet(const QString& name) { return kSet + QLatin1Char('\\') + name; }
     QString volume(const char* name) const { return setHost + QLatin1Char('/') + QLatin1String(name); }
 
     TempDriveTree drives;
@@ -118,9 +106,9 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
         QString expected; // a fragment of the message; empty: the kind passes
     };
     const auto flipMiddle = [this](const char* name) {
-        QByteArray bytes = readHost(volume(name));
+        QByteArray bytes = drives.readFile(inSet(QLatin1String(name)));
         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-        writeHost(volume(name), bytes);
+        drives.writeFile(inSet(QLatin1String(name)), bytes);
     };
     const auto otherSchema = [this] {
         // The same database with its processing table under another name: as long as the source, no table.
@@ -130,10 +118,12 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
             db::Database database = db::Database::open(other);
             database.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 別のテーブル"));
         }
-        const QByteArray bytes = readHost(other);
+        QFile copy(other);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        const QByteArray bytes = copy.readAll();
         ASSERT_EQ(QFileInfo(drives.host(kSiteDb)).size(), bytes.size());
         for (int k = 0; k < 3; ++k)
-            writeHost(setHost + QLatin1Char('/') + backupset::volumeFileName(BackupKind::Processing, k),
+            drives.writeFile(inSet(backupset::volumeFileName(BackupKind::Processing, k)),
                 bytes.mid(k * backupset::kFloppyVolumeSize, backupset::kFloppyVolumeSize));
     };
     const QString set = kSet + QLatin1Char('\\');
@@ -163,7 +153,10 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
             },
             BackupKind::Processing, set + QStringLiteral("kbackup.001 はリンクです。") },
         { "an information file of another count",
-            [this] { writeHost(volume("kbackup.inf"), backupset::informationFileBytes(BackupKind::Processing, 2)); },
+            [this] {
+                drives.writeFile(
+                    inSet(QStringLiteral("kbackup.inf")), backupset::informationFileBytes(BackupKind::Processing, 2));
+            },
             BackupKind::Processing, set + QStringLiteral("kbackup.inf") },
         { "an archive damaged in its middle", [&] { flipMiddle("Heibackup.001"); }, BackupKind::FloorPlan,
             set + QStringLiteral("Heibackup.001") },
