@@ -60,7 +60,8 @@ Status verifyWrittenKind(const QString& setFolder, BackupKind kind, int volumeCo
     if (!inf)
         return inf.status();
     if (*inf != backupset::informationFileBytes(kind, volumeCount))
-        return Status::failure(QStringLiteral("%1: ボリューム数 %2 の情報ではありません。").arg(infPath).arg(volumeCount));
+        return Status::failure(
+            QStringLiteral("%1: ボリューム数 %2 の情報ではありません。").arg(infPath).arg(volumeCount));
 
     const auto setHost = winfs::hostPath(setFolder);
     if (!setHost)
@@ -79,21 +80,26 @@ Status verifyWrittenKind(const QString& setFolder, BackupKind kind, int volumeCo
     if (!sourceLength)
         return sourceLength.status();
     if (joined.size() != *sourceLength)
-        return Status::failure(QStringLiteral("%1: ボリュームの合計 %2 バイトが元のファイル %3 の %4 バイトと合いません。")
-                                   .arg(setFolder)
-                                   .arg(joined.size())
-                                   .arg(sourcePath)
-                                   .arg(*sourceLength));
+        return Status::failure(
+            QStringLiteral("%1: ボリュームの合計 %2 バイトが元のファイル %3 の %4 バイトと合いません。")
+                .arg(setFolder)
+                .arg(joined.size())
+                .arg(sourcePath)
+                .arg(*sourceLength));
 
     const QString joinedWinPath = winpath::append(setFolder, QFileInfo(joinedFile.hostPath()).fileName());
-    if (!info.archived)
-        return checkDatabaseFile(joinedWinPath, info.requiredTables);
+    const QString firstVolume = backupset::volumePath(setFolder, kind, 0);
+    if (!info.archived) {
+        // The joined copy is gone with the check: the message names the volumes it was joined from.
+        const Status checked = checkDatabaseFile(joinedWinPath, info.requiredTables);
+        return checked ? checked : Status::failure(QString(checked.message()).replace(joinedWinPath, firstVolume));
+    }
 
     const WorkEntry extracted(*setHost + QLatin1Char('/') + worknames::make(info.stem, QStringLiteral("tmp")));
     if (!QDir().mkdir(extracted.hostPath()))
         return Status::failure(QStringLiteral("%1: 確認用のフォルダを作れません。").arg(setFolder));
     if (Status tested = lha::extractFlat(joinedFile.hostPath(), extracted.hostPath()); !tested)
-        return Status::failure(QStringLiteral("%1: %2").arg(backupset::volumePath(setFolder, kind, 0), tested.message()));
+        return Status::failure(QStringLiteral("%1: %2").arg(firstVolume, tested.message()));
     return Status::success();
 }
 

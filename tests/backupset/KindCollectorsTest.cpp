@@ -10,6 +10,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace krm {
@@ -200,6 +202,89 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     boxes.script.expectContaining(QStringLiteral("HEIMEN3D001.MDB: ファイルが見つかりません。"));
     EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
+}
+
+// The reset's writer and collectors: volumes to the set on the program's drive c:.
+class ResetCollectorsTest : public KindCollectorsTest {
+protected:
+    void writeFloorPlans(const std::initializer_list<const char*>& names) const
+    {
+        for (const char* name : names)
+            drives.writeFile(QStringLiteral("\\HEIMEN\\data\\") + QString::fromLatin1(name), name);
+    }
+
+    VolumeWriter resetWriter { BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON")), boxes, pump };
+    KindCollectors collectors { resetWriter, archiver, boxes, CollectorOptions::resetProgram() };
+};
+
+TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnTheCurrentDrive)
+{
+    writeFloorPlans({ "HEIMEN2DataFile001-9", "HEIMEN2DataFile001-1", "HEIMEN2DataFile001-1.dat",
+        "HEIMEN2DataFile00100", "HEIMEN2DataFile00112", "HEIMEN2DataFile00112.dat", "HEIMEN2DataFile00112.bak",
+        "HEIMEN2DataFile00199", "HEIMEN3D001.MDB",
+        // no floor of the project: a longer name
+        "HEIMEN2DataFile00112x",
+        // another project's files
+        "HEIMEN2DataFile002-1", "HEIMEN2DataFile00212", "HEIMEN2DataFile00212.dat", "HEIMEN3D002.MDB" });
+    drives.writeFile(QStringLiteral("\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
+
+    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+
+    EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\heimen.lzh \\krmlha\\heimen\\*.*") }, *archiver.commands);
+    EXPECT_EQ(QStringLiteral("\\krmlha\\heimen"), Drives::instance().currentFolder('c'));
+    expectMembers(
+        { "HEIMEN2DataFile-9", "HEIMEN2DataFile-1", "HEIMEN2DataFile-1.dat", "HEIMEN2DataFile00", "HEIMEN2DataFile12",
+            "HEIMEN2DataFile12.dat", "HEIMEN2DataFile12.bak", "HEIMEN2DataFile99", "HEIMEN3D" },
+        drives.host(QStringLiteral("c:\\krmlha\\heimen.lzh")));
+    EXPECT_EQ(drives.readFile(QStringLiteral("c:\\krmlha\\heimen.lzh")),
+        drives.readFile(QStringLiteral("c:\\krmback\\GENBA001\\Heibackup.001")));
+    EXPECT_TRUE(boxes.script.shown().empty());
+}
+
+TEST_F(ResetCollectorsTest, FloorFilesWithoutTheirDatabaseArePackedAlone)
+{
+    writeFloorPlans({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00100.dat", "HEIMEN3D002.MDB" });
+    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+    expectMembers(
+        { "HEIMEN2DataFile00", "HEIMEN2DataFile00.dat" }, drives.host(QStringLiteral("c:\\krmlha\\heimen.lzh")));
+    EXPECT_TRUE(boxes.script.shown().empty());
+}
+
+TEST_F(ResetCollectorsTest, AnEmptyStagingFolderIsNoDataWithNothingPackedForEveryProgram)
+{
+    // Another project's files only, and what an earlier run left in the staging folders.
+    writeFloorPlans({ "HEIMEN2DataFile00200", "HEIMEN2DataFile00200.dat", "HEIMEN3D002.MDB" });
+    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji002.mdb"), "another project");
+    drives.writeFile(QStringLiteral("\\krmlha\\heimen\\HEIMEN2DataFile00"), "stale");
+    drives.writeFile(QStringLiteral("\\krmlha\\Mokuzo\\MokuzoKoji"), "stale");
+    drives.writeFile(QStringLiteral("c:\\krmlha\\Mokuzo\\MokuzoData"), "stale");
+
+    KindCollectors backup(writer, archiver, boxes);
+    struct Case {
+        const char* name;
+        std::function<KindOutcome()> collect;
+        QString archive;
+        QString setFolder;
+    };
+    const Case cases[] = {
+        { "reset, floor plan", [this] { return collectors.Backup_HeimenData(kDataPath, kSuffix); },
+            QStringLiteral("c:\\krmlha\\heimen.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
+        { "reset, wooden", [this] { return collectors.Backup_MokuzoData(kDataPath, kSuffix); },
+            QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
+        { "backup, wooden", [&backup] { return backup.Backup_MokuzoData(kDataPath, kSuffix); },
+            QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("d:\\krmback\\GENBA001") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KindOutcome::noData(), c.collect());
+        EXPECT_FALSE(drives.exists(c.archive));
+        EXPECT_FALSE(drives.exists(c.setFolder + QStringLiteral("\\Heibackup.inf")));
+        EXPECT_FALSE(drives.exists(c.setFolder + QStringLiteral("\\Mokbackup.inf")));
+    }
+    EXPECT_TRUE(archiver.commands->isEmpty());
+    EXPECT_TRUE(boxes.script.shown().empty());
+    EXPECT_TRUE(filesIn(drives.host(QStringLiteral("c:\\krmlha\\heimen"))).isEmpty());
+    EXPECT_TRUE(filesIn(drives.host(QStringLiteral("c:\\krmlha\\Mokuzo"))).isEmpty());
 }
 
 TEST_F(KindCollectorsTest, ABadDataPathIsRefusedWithNothingTouched)
