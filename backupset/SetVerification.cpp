@@ -98,8 +98,10 @@ Status verifyWrittenKind(const QString& setFolder, BackupKind kind, int volumeCo
     const WorkEntry extracted(*setHost + QLatin1Char('/') + worknames::make(info.stem, QStringLiteral("tmp")));
     if (!QDir().mkdir(extracted.hostPath()))
         return Status::failure(QStringLiteral("%1: 確認用のフォルダを作れません。").arg(setFolder));
+    // The joined work copy is gone by the time the message is read: it is named by its first volume.
     if (Status tested = lha::extractFlat(joinedFile.hostPath(), extracted.hostPath()); !tested)
-        return Status::failure(QStringLiteral("%1: %2").arg(firstVolume, tested.message()));
+        return Status::failure(QStringLiteral("%1: %2").arg(
+            firstVolume, QString(tested.message()).replace(joinedFile.hostPath(), firstVolume)));
     return Status::success();
 }
 
