@@ -1,14 +1,24 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
-// Enter, then Esc.
+// Enter, then Esc; and a whole reset of two projects by keys, whose sets QVRESTOR then restores into other
+// numbers.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
+#include "platform/SettingsStore.h"
+#include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/restore/RestoreTestSupport.h"
+
+#include <QFile>
+
+#include <map>
 
 namespace krm::e2e {
 namespace {
 
 const QString kMainCaption = QStringLiteral("データごわさん");
+// The run's boxes: questions and notices without a title, the hand-drawn folder's two and the program's own.
+const QString kRunBox = QStringLiteral("^(QVgoasan| |削除確認|削除完了)$");
 
 class ResetEndToEndTest : public EndToEndTest {
 protected:
@@ -21,6 +31,68 @@ protected:
         for (const auto& row : rows.rows())
             numbers.push_back(row.at(0).integer());
         return numbers;
+    }
+
+    QString nameOf(int number) const
+    {
+        db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        return registry.query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
+            .at(0, 0)
+            .text();
+    }
+
+    bool exists(const QString& winPath) const { return QFile::exists(tree.host(winPath)); }
+
+    // What the boxes of a run said, and how many projects it reported done.
+    struct RunBoxes {
+        QStringList texts;
+        int done = 0;
+        bool summary = false;
+    };
+
+    // Answers each box of the run by what it says: Yes to every question but the wooden one, whose answer
+    // is given per project; any key to the notices. Ends after the done notice of the last project, or
+    // with the summary of failures.
+    RunBoxes answerRun(qint64 pid, const std::map<int, bool>& deleteWooden)
+    {
+        RunBoxes run;
+        int project = 0;
+        for (int i = 0; i < 30 && run.done < static_cast<int>(deleteWooden.size()) && !run.summary; ++i) {
+            const QString box = x.waitForWindow(pid, kRunBox);
+            if (box.isEmpty())
+                break;
+            const QString text = x.boxText(box);
+            run.texts << text;
+            QStringList answer = { QStringLiteral("Return") };
+            for (const auto& [number, wooden] : deleteWooden) {
+                if (text.contains(QStringLiteral("( %1 ) ").arg(number)))
+                    project = number;
+            }
+            if (text.contains(QStringLiteral("木造データを消しますか？")))
+                answer = { deleteWooden.at(project) ? QStringLiteral("y") : QStringLiteral("n") };
+            else if (text.contains(QStringLiteral("よろしいですか？")) || text.contains(QStringLiteral("消しますか？")))
+                answer = { QStringLiteral("y") };
+            else if (text.contains(QStringLiteral(" をごわさんしました！")))
+                ++run.done;
+            else if (text.contains(QStringLiteral("ごわさんできなかった工事があります。")))
+                run.summary = true;
+            x.answer(box, answer, QStringLiteral("e2e-QVgoasan-run-%1").arg(i));
+        }
+        return run;
+    }
+
+    // Restores the set the reset left on c: into the target by keys in QVRESTOR.
+    void restoreFromDriveC(int source, int target)
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
+        ASSERT_FALSE(window.isEmpty());
+        restoreByKeys(*program, window, QString::number(source), QString::number(target), QLatin1Char('c'));
+        const QString shown = x.readAndAnswerBox(program->pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
+        EXPECT_TRUE(shown.contains(
+            QStringLiteral("このコンピュータの[ %1番 ]にリストアしました。").arg(target, 3, 10, QLatin1Char('0'))))
+            << shown.toStdString();
+        endWithEsc(*program, window);
     }
 };
 
@@ -43,6 +115,71 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
     // The start-up took no hand-over and left the file ready for the next one.
     EXPECT_EQ(*cp932::encode(QStringLiteral("[データ]\r\nKOJNO=0\r\nひろい・加工スイッチ=hiroi\r\n")),
         tree.readFile(QStringLiteral("c:\\KRM\\DATA\\NEXTPRG.INI")));
+}
+
+// Projects 1 and 2 marked by keys and reset with F1, every box answered by keys: the wooden data of project 1
+// deleted, that of project 2 kept. Each project is backed up to c:\\krmback and wiped; each set then restores
+// into another number as the project was.
+TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherNumbers)
+{
+    // The floor-plan data go with the rest.
+    ASSERT_TRUE(IniSettingsStore().save(
+        QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
+    const testing::BackedUpProject first = testing::backedUpProject(tree, 1, nameOf(1));
+    const testing::BackedUpProject second = testing::backedUpProject(tree, 2, nameOf(2));
+    const QByteArray siteTemplate = tree.readFile(QStringLiteral("c:\\KRM\\DATA\\genbaORG.mdb"));
+
+    QString window;
+    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
+    x.type(window, QStringLiteral("1"));
+    x.keys(window, { "Return", "shift+Tab" });
+    x.type(window, QStringLiteral("2"));
+    x.keys(window, { "Return" });
+    ASSERT_EQ((std::vector<qint64> { 1, 2 }), flagged());
+    x.keys(window, { "F1" });
+    const RunBoxes run = answerRun(program->pid(), { { 1, true }, { 2, false } });
+    const std::string said = run.texts.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(run.summary) << said;
+    EXPECT_EQ(2, run.done) << said;
+    for (const QString& expected : { QStringLiteral("( 1 ) %1 をごわさんします").arg(first.name),
+             QStringLiteral("( 2 ) %1 をごわさんします").arg(second.name), QStringLiteral("木造データを消しますか？"),
+             QStringLiteral("削除が完了しました。"), QStringLiteral("の工事名を") })
+        EXPECT_TRUE(said.find(expected.toStdString()) != std::string::npos) << expected.toStdString() << "\n" << said;
+    x.screenshot(window, QStringLiteral("e2e-QVgoasan-reset"));
+    endWithEsc(*program, window);
+
+    EXPECT_TRUE(flagged().empty());
+    for (int number : { 1, 2 }) {
+        SCOPED_TRACE(number);
+        const QString n = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+        // The row is free for a new project, the site database is the template again, the takeoff and
+        // floor-plan data are gone.
+        EXPECT_EQ(QString(), nameOf(number));
+        EXPECT_EQ(siteTemplate, tree.readFile(QStringLiteral("c:\\KRM\\DATA\\GENBA%1.MDB").arg(n)));
+        EXPECT_FALSE(exists(QStringLiteral("c:\\KRM\\DATA\\Hiroi%1.mdb").arg(n)));
+        EXPECT_FALSE(exists(QStringLiteral("c:\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(n)));
+        for (const auto& [floor, bytes] : first.floorFiles)
+            EXPECT_FALSE(exists(QStringLiteral("c:\\HEIMEN\\DATA\\HEIMEN2DataFile") + n + floor))
+                << floor.toStdString();
+        // The hand-drawn folder holds only the copy of the fixed settings.
+        EXPECT_EQ(QStringList { QStringLiteral("STEEL.INI") },
+            *winfs::list(QStringLiteral("c:\\KRM\\DATA\\GENBA%1\\*.*").arg(n)));
+        EXPECT_EQ(number == 2, exists(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji%1.mdb").arg(n)));
+        EXPECT_EQ(number == 2, exists(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData%1.mdb").arg(n)));
+        // The set holds every kind.
+        for (const char* stem : { "Heibackup", "Hbackup", "kbackup", "KBbackup", "Mokbackup" }) {
+            const auto volumes
+                = winfs::list(QStringLiteral("c:\\krmback\\GENBA%1\\%2.*").arg(n, QString::fromLatin1(stem)));
+            EXPECT_TRUE(volumes && !volumes->isEmpty()) << stem;
+        }
+    }
+
+    restoreFromDriveC(1, 4);
+    testing::expectRestoredAs(tree, first, 4);
+    restoreFromDriveC(2, 5);
+    testing::expectRestoredAs(tree, second, 5);
 }
 
 } // namespace
