@@ -41,6 +41,18 @@ protected:
             .text();
     }
 
+    // 工事名, 長い工事名 and 取引先コード of the project's row, joined by "|".
+    QString rowOf(int number) const
+    {
+        db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        return registry
+            .query(QStringLiteral(
+                       "SELECT 工事名 || '|' || 長い工事名 || '|' || 取引先コード FROM 工事テーブル WHERE 番号 = ?"),
+                { db::Value(number) })
+            .at(0, 0)
+            .text();
+    }
+
     bool exists(const QString& winPath) const { return QFile::exists(tree.host(winPath)); }
 
     // What the boxes of a run said, and how many projects it reported done.
@@ -127,6 +139,8 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
         QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
     const testing::BackedUpProject first = testing::backedUpProject(tree, 1, nameOf(1));
     const testing::BackedUpProject second = testing::backedUpProject(tree, 2, nameOf(2));
+    const QString firstRow = rowOf(1);
+    const QString secondRow = rowOf(2);
     const QByteArray siteTemplate = tree.readFile(QStringLiteral("c:\\KRM\\DATA\\genbaORG.mdb"));
 
     QString window;
@@ -156,7 +170,7 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
         const QString n = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
         // The row is free for a new project, the site database is the template again, the takeoff and
         // floor-plan data are gone.
-        EXPECT_EQ(QString(), nameOf(number));
+        EXPECT_EQ(QStringLiteral("| |0"), rowOf(number));
         EXPECT_EQ(siteTemplate, tree.readFile(QStringLiteral("c:\\KRM\\DATA\\GENBA%1.MDB").arg(n)));
         EXPECT_FALSE(exists(QStringLiteral("c:\\KRM\\DATA\\Hiroi%1.mdb").arg(n)));
         EXPECT_FALSE(exists(QStringLiteral("c:\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(n)));
@@ -177,9 +191,12 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
     }
 
     restoreFromDriveC(1, 4);
+    // The sets carry the projects' records as they were before their rows were blanked.
     testing::expectRestoredAs(tree, first, 4);
+    EXPECT_EQ(firstRow, rowOf(4));
     restoreFromDriveC(2, 5);
     testing::expectRestoredAs(tree, second, 5);
+    EXPECT_EQ(secondRow, rowOf(5));
 }
 
 } // namespace
