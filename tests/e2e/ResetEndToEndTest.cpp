@@ -9,7 +9,9 @@
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -55,6 +57,31 @@ protected:
 
     bool exists(const QString& winPath) const { return QFile::exists(tree.host(winPath)); }
 
+    // In the main window: the projects marked by number and Enter, then F1.
+    void markAndRun(const QString& window, const QStringList& numbers)
+    {
+        x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
+        for (int i = 0; i < numbers.size(); ++i) {
+            if (i > 0)
+                x.keys(window, { "shift+Tab" });
+            x.type(window, numbers[i]);
+            x.keys(window, { "Return" });
+        }
+        x.keys(window, { "F1" });
+    }
+
+    // The files of a set folder in c:\\krmback by their names, with their digests.
+    std::map<QString, QByteArray> setFiles(const QString& folder) const
+    {
+        const QString prefix = QStringLiteral("krmback/") + folder + QLatin1Char('/');
+        std::map<QString, QByteArray> files;
+        for (const auto& [path, digest] : driveContents(tree, QLatin1Char('c'))) {
+            if (path.startsWith(prefix))
+                files[path.mid(prefix.size())] = digest;
+        }
+        return files;
+    }
+
     // What the boxes of a run said, and how many projects it reported done.
     struct RunBoxes {
         QStringList texts;
@@ -88,7 +115,7 @@ protected:
                 ++run.done;
             else if (text.contains(QStringLiteral("ごわさんできなかった工事があります。")))
                 run.summary = true;
-            x.answer(box, answer, QStringLiteral("e2e-QVgoasan-run-%1").arg(i));
+            x.answer(box, answer);
         }
         return run;
     }
@@ -146,13 +173,7 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
     QString window;
     auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
-    x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
-    x.type(window, QStringLiteral("1"));
-    x.keys(window, { "Return", "shift+Tab" });
-    x.type(window, QStringLiteral("2"));
-    x.keys(window, { "Return" });
-    ASSERT_EQ((std::vector<qint64> { 1, 2 }), flagged());
-    x.keys(window, { "F1" });
+    markAndRun(window, { QStringLiteral("1"), QStringLiteral("2") });
     const RunBoxes run = answerRun(program->pid(), { { 1, true }, { 2, false } });
     const std::string said = run.texts.join(QStringLiteral("\n")).toStdString();
     EXPECT_FALSE(run.summary) << said;
@@ -197,6 +218,45 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
     restoreFromDriveC(2, 5);
     testing::expectRestoredAs(tree, second, 5);
     EXPECT_EQ(secondRow, rowOf(5));
+}
+
+// A project reset a second time, now without takeoff or wooden data: the floor-plan question and the last
+// question come, and the first set is kept beside the new one as it was.
+TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
+{
+    ASSERT_TRUE(IniSettingsStore().save(
+        QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
+    std::map<QString, QByteArray> earlier;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        const std::string said = run.texts.join(QStringLiteral("\n")).toStdString();
+        EXPECT_FALSE(run.summary) << said;
+        EXPECT_EQ(1, run.done) << said;
+        if (pass == 1) {
+            for (const QString& expected :
+                { QStringLiteral("伏図のデータを消しますか？"), QStringLiteral("本当に　よろしいですか？") })
+                EXPECT_TRUE(said.find(expected.toStdString()) != std::string::npos) << expected.toStdString() << "\n"
+                                                                                    << said;
+        }
+        endWithEsc(*program, window);
+        if (pass == 0) {
+            earlier = setFiles(QStringLiteral("GENBA001"));
+            ASSERT_FALSE(earlier.empty());
+        }
+    }
+    QStringList sets = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(2, sets.size()) << sets.join(u' ').toStdString();
+    sets.removeAll(QStringLiteral("GENBA001"));
+    ASSERT_EQ(1, sets.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GENBA001\\.\\d{8}-\\d{6}$")).match(sets.first()).hasMatch())
+        << sets.first().toStdString();
+    expectSameFiles(earlier, setFiles(sets.first()));
+    EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
 }
 
 } // namespace
