@@ -1,6 +1,6 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
-// Enter, then Esc; and a whole reset of two projects by keys, whose sets QVRESTOR then restores into other
-// numbers.
+// Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
+// and a second reset of a project, which keeps the first set beside the new one.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
@@ -70,7 +70,7 @@ protected:
         x.keys(window, { "F1" });
     }
 
-    // The files of a set folder in c:\\krmback by their names, with their digests.
+    // The files of a set folder in c:\krmback by their names, with their digests.
     std::map<QString, QByteArray> setFiles(const QString& folder) const
     {
         const QString prefix = QStringLiteral("krmback/") + folder + QLatin1Char('/');
@@ -157,7 +157,7 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
 }
 
 // Projects 1 and 2 marked by keys and reset with F1, every box answered by keys: the wooden data of project 1
-// deleted, that of project 2 kept. Each project is backed up to c:\\krmback and wiped; each set then restores
+// deleted, that of project 2 kept. Each project is backed up to c:\krmback and wiped; each set then restores
 // into another number as the project was.
 TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherNumbers)
 {
