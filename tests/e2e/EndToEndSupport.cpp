@@ -29,9 +29,15 @@ void EndToEndTest::endWithEsc(ProgramUnderTest& program, const QString& window)
 }
 
 void EndToEndTest::restoreByKeys(
-    ProgramUnderTest& program, const QString& window, const QString& source, const QString& target)
+    ProgramUnderTest& program, const QString& window, const QString& source, const QString& target, QChar drive)
 {
-    x.keys(window, { "Down", "Return" });
+    // The list holds a:, c: and d: and starts on c:, the current drive (the working folder lies on none).
+    QStringList toDrive;
+    if (drive == QLatin1Char('d'))
+        toDrive << QStringLiteral("Down");
+    else if (drive == QLatin1Char('a'))
+        toDrive << QStringLiteral("Up");
+    x.keys(window, toDrive << QStringLiteral("Return"));
     x.answerBox(program.pid(), QStringLiteral("^ $"), { "y" }, QStringLiteral("e2e-QVRESTOR-medium"));
     x.type(window, source);
     x.keys(window, { "Return" });

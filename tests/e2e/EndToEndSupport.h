@@ -28,9 +28,10 @@ protected:
     std::unique_ptr<ProgramUnderTest> start(const QString& program, const QString& mainCaption, QString& window);
     // Esc to the main window ends the program with exit status 0.
     void endWithEsc(ProgramUnderTest& program, const QString& window);
-    // In QVRESTOR's main window: the drive list to d:, the medium question answered Yes, source and target
-    // typed, Enter on 実行(F1).
-    void restoreByKeys(ProgramUnderTest& program, const QString& window, const QString& source, const QString& target);
+    // In QVRESTOR's main window: the drive list to the set's drive (a:, c: or d:), the medium question answered
+    // Yes, source and target typed, Enter on 実行(F1).
+    void restoreByKeys(ProgramUnderTest& program, const QString& window, const QString& source, const QString& target,
+        QChar drive = QLatin1Char('d'));
 
     testing::TempDriveTree tree;
     XServer server;

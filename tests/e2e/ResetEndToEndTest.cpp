@@ -1,14 +1,26 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
-// Enter, then Esc.
+// Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
+// and a second reset of a project, which keeps the first set beside the new one.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
+#include "platform/SettingsStore.h"
+#include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/restore/RestoreTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <map>
 
 namespace krm::e2e {
 namespace {
 
 const QString kMainCaption = QStringLiteral("データごわさん");
+// The run's boxes: questions and notices without a title, the hand-drawn folder's two and the program's own.
+const QString kRunBox = QStringLiteral("^(QVgoasan| |削除確認|削除完了)$");
 
 class ResetEndToEndTest : public EndToEndTest {
 protected:
@@ -21,6 +33,105 @@ protected:
         for (const auto& row : rows.rows())
             numbers.push_back(row.at(0).integer());
         return numbers;
+    }
+
+    QString nameOf(int number) const
+    {
+        db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        return registry.query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
+            .at(0, 0)
+            .text();
+    }
+
+    // 工事名, 長い工事名 and 取引先コード of the project's row, joined by "|".
+    QString rowOf(int number) const
+    {
+        db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        return registry
+            .query(QStringLiteral(
+                       "SELECT 工事名 || '|' || 長い工事名 || '|' || 取引先コード FROM 工事テーブル WHERE 番号 = ?"),
+                { db::Value(number) })
+            .at(0, 0)
+            .text();
+    }
+
+    bool exists(const QString& winPath) const { return QFile::exists(tree.host(winPath)); }
+
+    // In the main window: the projects marked by number and Enter, then F1.
+    void markAndRun(const QString& window, const QStringList& numbers)
+    {
+        x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
+        for (int i = 0; i < numbers.size(); ++i) {
+            if (i > 0)
+                x.keys(window, { "shift+Tab" });
+            x.type(window, numbers[i]);
+            x.keys(window, { "Return" });
+        }
+        x.keys(window, { "F1" });
+    }
+
+    // The files of a set folder in c:\krmback by their names, with their digests.
+    std::map<QString, QByteArray> setFiles(const QString& folder) const
+    {
+        const QString prefix = QStringLiteral("krmback/") + folder + QLatin1Char('/');
+        std::map<QString, QByteArray> files;
+        for (const auto& [path, digest] : driveContents(tree, QLatin1Char('c'))) {
+            if (path.startsWith(prefix))
+                files[path.mid(prefix.size())] = digest;
+        }
+        return files;
+    }
+
+    // What the boxes of a run said, and how many projects it reported done.
+    struct RunBoxes {
+        QStringList texts;
+        int done = 0;
+        bool summary = false;
+    };
+
+    // Answers each box of the run by what it says: Yes to every question but the wooden one, whose answer
+    // is given per project; any key to the notices. Ends after the done notice of the last project, or
+    // with the summary of failures.
+    RunBoxes answerRun(qint64 pid, const std::map<int, bool>& deleteWooden)
+    {
+        RunBoxes run;
+        int project = 0;
+        for (int i = 0; i < 30 && run.done < static_cast<int>(deleteWooden.size()) && !run.summary; ++i) {
+            const QString box = x.waitForWindow(pid, kRunBox);
+            if (box.isEmpty())
+                break;
+            const QString text = x.boxText(box);
+            run.texts << text;
+            QStringList answer = { QStringLiteral("Return") };
+            for (const auto& [number, wooden] : deleteWooden) {
+                if (text.contains(QStringLiteral("( %1 ) ").arg(number)))
+                    project = number;
+            }
+            if (text.contains(QStringLiteral("木造データを消しますか？")))
+                answer = { deleteWooden.at(project) ? QStringLiteral("y") : QStringLiteral("n") };
+            else if (text.contains(QStringLiteral("よろしいですか？")) || text.contains(QStringLiteral("消しますか？")))
+                answer = { QStringLiteral("y") };
+            else if (text.contains(QStringLiteral(" をごわさんしました！")))
+                ++run.done;
+            else if (text.contains(QStringLiteral("ごわさんできなかった工事があります。")))
+                run.summary = true;
+            x.answer(box, answer);
+        }
+        return run;
+    }
+
+    // Restores the set the reset left on c: into the target by keys in QVRESTOR.
+    void restoreFromDriveC(int source, int target)
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
+        ASSERT_FALSE(window.isEmpty());
+        restoreByKeys(*program, window, QString::number(source), QString::number(target), QLatin1Char('c'));
+        const QString shown = x.readAndAnswerBox(program->pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
+        EXPECT_TRUE(shown.contains(
+            QStringLiteral("このコンピュータの[ %1番 ]にリストアしました。").arg(target, 3, 10, QLatin1Char('0'))))
+            << shown.toStdString();
+        endWithEsc(*program, window);
     }
 };
 
@@ -43,6 +154,109 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
     // The start-up took no hand-over and left the file ready for the next one.
     EXPECT_EQ(*cp932::encode(QStringLiteral("[データ]\r\nKOJNO=0\r\nひろい・加工スイッチ=hiroi\r\n")),
         tree.readFile(QStringLiteral("c:\\KRM\\DATA\\NEXTPRG.INI")));
+}
+
+// Projects 1 and 2 marked by keys and reset with F1, every box answered by keys: the wooden data of project 1
+// deleted, that of project 2 kept. Each project is backed up to c:\krmback and wiped; each set then restores
+// into another number as the project was.
+TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherNumbers)
+{
+    // The floor-plan data go with the rest.
+    ASSERT_TRUE(IniSettingsStore().save(
+        QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
+    const testing::BackedUpProject first = testing::backedUpProject(tree, 1, nameOf(1));
+    const testing::BackedUpProject second = testing::backedUpProject(tree, 2, nameOf(2));
+    const QString firstRow = rowOf(1);
+    const QString secondRow = rowOf(2);
+    const QByteArray siteTemplate = tree.readFile(QStringLiteral("c:\\KRM\\DATA\\genbaORG.mdb"));
+
+    QString window;
+    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    markAndRun(window, { QStringLiteral("1"), QStringLiteral("2") });
+    const RunBoxes run = answerRun(program->pid(), { { 1, true }, { 2, false } });
+    const std::string said = run.texts.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(run.summary) << said;
+    EXPECT_EQ(2, run.done) << said;
+    for (const QString& expected : { QStringLiteral("( 1 ) %1 をごわさんします").arg(first.name),
+             QStringLiteral("( 2 ) %1 をごわさんします").arg(second.name), QStringLiteral("木造データを消しますか？"),
+             QStringLiteral("削除が完了しました。"), QStringLiteral("の工事名を") })
+        EXPECT_TRUE(said.find(expected.toStdString()) != std::string::npos) << expected.toStdString() << "\n" << said;
+    x.screenshot(window, QStringLiteral("e2e-QVgoasan-reset"));
+    endWithEsc(*program, window);
+
+    EXPECT_TRUE(flagged().empty());
+    for (int number : { 1, 2 }) {
+        SCOPED_TRACE(number);
+        const QString n = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+        // The row is free for a new project, the site database is the template again, the takeoff and
+        // floor-plan data are gone.
+        EXPECT_EQ(QStringLiteral("| |0"), rowOf(number));
+        EXPECT_EQ(siteTemplate, tree.readFile(QStringLiteral("c:\\KRM\\DATA\\GENBA%1.MDB").arg(n)));
+        EXPECT_FALSE(exists(QStringLiteral("c:\\KRM\\DATA\\Hiroi%1.mdb").arg(n)));
+        EXPECT_FALSE(exists(QStringLiteral("c:\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(n)));
+        for (const auto& [floor, bytes] : first.floorFiles)
+            EXPECT_FALSE(exists(QStringLiteral("c:\\HEIMEN\\DATA\\HEIMEN2DataFile") + n + floor))
+                << floor.toStdString();
+        // The hand-drawn folder holds only the copy of the fixed settings.
+        EXPECT_EQ(QStringList { QStringLiteral("STEEL.INI") },
+            *winfs::list(QStringLiteral("c:\\KRM\\DATA\\GENBA%1\\*.*").arg(n)));
+        EXPECT_EQ(number == 2, exists(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji%1.mdb").arg(n)));
+        EXPECT_EQ(number == 2, exists(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData%1.mdb").arg(n)));
+        // The set holds every kind.
+        for (const char* stem : { "Heibackup", "Hbackup", "kbackup", "KBbackup", "Mokbackup" }) {
+            const auto volumes
+                = winfs::list(QStringLiteral("c:\\krmback\\GENBA%1\\%2.*").arg(n, QString::fromLatin1(stem)));
+            EXPECT_TRUE(volumes && !volumes->isEmpty()) << stem;
+        }
+    }
+
+    restoreFromDriveC(1, 4);
+    // The sets carry the projects' records as they were before their rows were blanked.
+    testing::expectRestoredAs(tree, first, 4);
+    EXPECT_EQ(firstRow, rowOf(4));
+    restoreFromDriveC(2, 5);
+    testing::expectRestoredAs(tree, second, 5);
+    EXPECT_EQ(secondRow, rowOf(5));
+}
+
+// A project reset a second time, now without takeoff or wooden data: the floor-plan question and the last
+// question come, and the first set is kept beside the new one as it was.
+TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
+{
+    ASSERT_TRUE(IniSettingsStore().save(
+        QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
+    std::map<QString, QByteArray> earlier;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        const std::string said = run.texts.join(QStringLiteral("\n")).toStdString();
+        EXPECT_FALSE(run.summary) << said;
+        EXPECT_EQ(1, run.done) << said;
+        if (pass == 1) {
+            for (const QString& expected :
+                { QStringLiteral("伏図のデータを消しますか？"), QStringLiteral("本当に　よろしいですか？") })
+                EXPECT_TRUE(said.find(expected.toStdString()) != std::string::npos) << expected.toStdString() << "\n"
+                                                                                    << said;
+        }
+        endWithEsc(*program, window);
+        if (pass == 0) {
+            earlier = setFiles(QStringLiteral("GENBA001"));
+            ASSERT_FALSE(earlier.empty());
+        }
+    }
+    QStringList sets = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(2, sets.size()) << sets.join(u' ').toStdString();
+    sets.removeAll(QStringLiteral("GENBA001"));
+    ASSERT_EQ(1, sets.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GENBA001\\.\\d{8}-\\d{6}$")).match(sets.first()).hasMatch())
+        << sets.first().toStdString();
+    expectSameFiles(earlier, setFiles(sets.first()));
+    EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
 }
 
 } // namespace

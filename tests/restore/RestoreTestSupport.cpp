@@ -132,31 +132,44 @@ std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive
 BackedUpProject backedUpProject(const TempDriveTree& drives, int number, const QString& name)
 {
     const QString digits = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
-    return { number, name, contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA%1.MDB").arg(digits))),
-        contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi%1.mdb").arg(digits))),
-        contentsOf(drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji%1.mdb").arg(digits))) };
+    BackedUpProject project;
+    project.number = number;
+    project.name = name;
+    project.site = contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA%1.MDB").arg(digits)));
+    project.takeoff = contentsOf(drives.host(QStringLiteral("\\KRM\\DATA\\Hiroi%1.mdb").arg(digits)));
+    project.wooden = contentsOf(drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji%1.mdb").arg(digits)));
+    for (const char* floor : { "-1", "00", "01", "01.dat", "02" })
+        project.floorFiles[QString::fromLatin1(floor)]
+            = drives.readFile(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + digits + QString::fromLatin1(floor));
+    project.floorPlanDatabase = drives.readFile(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(digits));
+    project.woodenData = drives.readFile(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.mdb").arg(digits));
+    const QString drawingFolder = QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(digits);
+    const QStringList drawings = *winfs::list(drawingFolder + QStringLiteral("*.*"));
+    for (const QString& drawing : drawings)
+        project.drawings[drawing] = drives.readFile(drawingFolder + drawing);
+    return project;
 }
 
 void expectRestoredAs(const TempDriveTree& drives, const BackedUpProject& source, int target)
 {
-    const QString from = QStringLiteral("%1").arg(source.number, 3, 10, QLatin1Char('0'));
     const QString to = QStringLiteral("%1").arg(target, 3, 10, QLatin1Char('0'));
     const auto file = [&drives](const QString& winPath) { return drives.readFile(winPath); };
     // Plain files come back byte for byte under the target's number.
-    for (const char* floor : { "-1", "00", "01", "01.dat", "02" }) {
-        SCOPED_TRACE(floor);
-        EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + from + QString::fromLatin1(floor)),
-            file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + to + QString::fromLatin1(floor)));
+    for (const auto& [floor, bytes] : source.floorFiles) {
+        SCOPED_TRACE(floor.toStdString());
+        EXPECT_EQ(bytes, file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN2DataFile") + to + floor));
     }
-    EXPECT_EQ(file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(from)),
-        file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(to)));
-    EXPECT_EQ(file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.mdb").arg(from)),
-        file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.MDB").arg(to)));
-    const QStringList drawings = *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA%1\\*.*").arg(from));
-    EXPECT_EQ(drawings, *winfs::list(QStringLiteral("\\KRM\\DATA\\GENBA%1\\*.*").arg(to)));
-    for (const QString& drawing : drawings)
-        EXPECT_EQ(file(QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(from) + drawing),
-            file(QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(to) + drawing));
+    EXPECT_EQ(source.floorPlanDatabase, file(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D%1.MDB").arg(to)));
+    EXPECT_EQ(source.woodenData, file(QStringLiteral("\\KRM\\Mokuzo\\MokuzoData%1.MDB").arg(to)));
+    const QString drawingFolder = QStringLiteral("\\KRM\\DATA\\GENBA%1\\").arg(to);
+    QStringList restored = *winfs::list(drawingFolder + QStringLiteral("*.*"));
+    restored.sort();
+    QStringList drawings;
+    for (const auto& [drawing, bytes] : source.drawings) {
+        drawings.append(drawing);
+        EXPECT_EQ(bytes, file(drawingFolder + drawing)) << drawing.toStdString();
+    }
+    EXPECT_EQ(drawings, restored);
 
     // The wooden project is renumbered, nothing else of it changes.
     const auto woodenAfter = contentsOf(drives.host(QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji%1.MDB").arg(to)));

@@ -57,19 +57,24 @@ QString setFolder(const TempDriveTree& drives, QChar drive = QLatin1Char('d'));
 std::map<QString, std::string> snapshot(const TempDriveTree& drives, QChar drive = QLatin1Char('c'));
 std::string digestOf(const QString& hostPath);
 
-// The databases of a sample-office project as they were backed up, to compare a restored copy with.
+// The files of a sample-office project as they were backed up, to compare a restored copy with (the project
+// itself may be gone by then, as after a reset).
 struct BackedUpProject {
     int number = 0;
     QString name; // 工事名 of its row
     DatabaseContents site;
     DatabaseContents takeoff;
     DatabaseContents wooden; // MokuzoKoji
+    std::map<QString, QByteArray> floorFiles; // by what follows the number ("-1", "01.dat")
+    QByteArray floorPlanDatabase; // HEIMEN3D
+    QByteArray woodenData; // MokuzoData
+    std::map<QString, QByteArray> drawings; // by file name
 };
 BackedUpProject backedUpProject(const TempDriveTree& drives, int number, const QString& name);
 
 // The target project holds what the source held when it was backed up: the floor files (-1, 00, 01 with
-// .dat, 02), HEIMEN3D, MokuzoData and the drawings byte for byte, the wooden project renumbered, and the two
-// stamped databases as backed up apart from their receiving columns.
+// .dat, 02), HEIMEN3D, MokuzoData and the drawings byte for byte as they were then, the wooden project renumbered, and
+// the two stamped databases as backed up apart from their receiving columns.
 void expectRestoredAs(const TempDriveTree& drives, const BackedUpProject& source, int target);
 
 // The 工事番号 values of 木造基本 in rowid order.
