@@ -66,8 +66,8 @@ QString copiedText(const QString& title, const QString& text, const std::vector<
 {
     const QString line = QStringLiteral("---------------------------\n");
     QStringList names;
-    for (const ButtonSpec& spec : buttons)
-        names << QString::fromUtf16(spec.text).remove(QLatin1Char('&'));
+    for (const ButtonSpec& offer : buttons)
+        names << QString::fromUtf16(offer.text).remove(QLatin1Char('&'));
     return line + title + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line
         + names.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
 }
@@ -102,14 +102,14 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
 
     std::vector<std::pair<QPushButton*, MsgAnswer>> buttons;
     std::optional<MsgAnswer> escapeAnswer;
-    for (const ButtonSpec& spec : wanted) {
-        QPushButton* button = dialog.addButton(QString::fromUtf16(spec.text), QMessageBox::ActionRole);
-        buttons.emplace_back(button, spec.answer);
-        if (spec.answer == defaultAnswer)
+    for (const ButtonSpec& offer : wanted) {
+        QPushButton* button = dialog.addButton(QString::fromUtf16(offer.text), QMessageBox::ActionRole);
+        buttons.emplace_back(button, offer.answer);
+        if (offer.answer == defaultAnswer)
             dialog.setDefaultButton(button);
-        if (spec.answer == MsgAnswer::Cancel || box.buttons == MsgButtons::Ok) {
+        if (offer.answer == MsgAnswer::Cancel || box.buttons == MsgButtons::Ok) {
             dialog.setEscapeButton(button);
-            escapeAnswer = spec.answer;
+            escapeAnswer = offer.answer;
         }
     }
     const QShortcut copy(QKeySequence::Copy, &dialog);

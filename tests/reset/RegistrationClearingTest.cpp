@@ -68,10 +68,10 @@ TEST(RegistrationTargetTest, EachKindAndShapeFollowsItsMemberTable)
 
 class RegistrationClearingTest : public ::testing::Test {
 protected:
-    void build(const fixtures::TakeoffSpec& spec)
+    void build(const fixtures::TakeoffSpec& described)
     {
         QFile::remove(tree.host(Takeoff));
-        fixtures::buildTakeoffDatabase(tree.host(Takeoff), spec);
+        fixtures::buildTakeoffDatabase(tree.host(Takeoff), described);
     }
 
     // A table's rows as "登録AN/mark" (or, for 基礎, "shape/input/data"), in rowid order.
@@ -146,10 +146,10 @@ TEST_F(RegistrationClearingTest, MembersAreReleasedOnceAndTheRegistrationsDelete
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::TakeoffSpec spec { .omitTables = c.omit, .registrations = c.registrations, .rows = c.rows };
+        fixtures::TakeoffSpec described { .omitTables = c.omit, .registrations = c.registrations, .rows = c.rows };
         if (!c.omit.contains("壁スリット"))
-            spec.rows.push_back({ "壁スリット", { { "登録AN", 5 } } });
-        build(spec);
+            described.rows.push_back({ "壁スリット", { { "登録AN", 5 } } });
+        build(described);
         Clear_Registrations(Takeoff);
         EXPECT_EQ(c.expected, rows(c.table, c.mark));
         EXPECT_EQ(0, registrations());

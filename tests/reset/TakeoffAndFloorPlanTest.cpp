@@ -24,15 +24,15 @@ protected:
     // A takeoff database with one row in every table of its layout and a settings table with a row.
     void takeoff(const QStringList& omitTables = {})
     {
-        fixtures::TakeoffSpec spec;
-        spec.omitTables = omitTables;
-        spec.registrations = { { .part = 2, .an = 5 } };
+        fixtures::TakeoffSpec described;
+        described.omitTables = omitTables;
+        described.registrations = { { .part = 2, .an = 5 } };
         for (const QString& table : fixtures::takeoffTableNames()) {
             if (table != QStringLiteral("登録名") && !omitTables.contains(table))
-                spec.rows.push_back({ table, {} });
+                described.rows.push_back({ table, {} });
         }
-        spec.settingsTables = { { .name = "柱共通仕様", .fieldCount = 2, .rows = { { 1.5, 2.5 } } } };
-        fixtures::buildTakeoffDatabase(tree.host(Takeoff), spec);
+        described.settingsTables = { { .name = "柱共通仕様", .fieldCount = 2, .rows = { { 1.5, 2.5 } } } };
+        fixtures::buildTakeoffDatabase(tree.host(Takeoff), described);
     }
 
     std::vector<int> steps(int count)
@@ -153,15 +153,15 @@ TEST_F(TakeoffAndFloorPlanTest, HeimenMkcCancelsTheMarksAndStopsAtAMissingManage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(tree.host(FloorPlan));
-        fixtures::FloorPlanSpec spec { .omitTables = c.omit };
+        fixtures::FloorPlanSpec described { .omitTables = c.omit };
         for (const QString& table : fixtures::floorPlanMarkTables())
             if (!c.omit.contains(table))
-                spec.rows.push_back({ table, { { "階", 1 }, { "参照番号", 12 } } });
+                described.rows.push_back({ table, { { "階", 1 }, { "参照番号", 12 } } });
         for (const QString& table : fixtures::floorPlanManagementTables())
             if (!c.omit.contains(table))
-                spec.rows.push_back(
+                described.rows.push_back(
                     { table, { { "階", 1 }, { "柱計算", 1 }, { "梁計算", 1 }, { "壁計算", 1 }, { "スラブ計算", 1 } } });
-        fixtures::buildFloorPlanDatabase(tree.host(FloorPlan), spec);
+        fixtures::buildFloorPlanDatabase(tree.host(FloorPlan), described);
         view = {};
 
         bool failed = false;

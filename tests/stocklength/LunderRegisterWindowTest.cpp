@@ -296,7 +296,7 @@ TEST_F(LunderRegisterTest, AFailingRegisterChangesNothing)
 {
     struct Case {
         const char* what;
-        fixtures::CombinationSpec spec;
+        fixtures::CombinationSpec described;
         QString error;
     };
     const QString refused = QStringLiteral("入力規則に反する値があるため、変更できませんでした。");
@@ -312,7 +312,7 @@ TEST_F(LunderRegisterTest, AFailingRegisterChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(dbHost());
-        fixtures::buildCombinationDatabase(dbHost(), c.spec);
+        fixtures::buildCombinationDatabase(dbHost(), c.described);
         const QByteArray before = fileBytes();
         auto window = started();
         const int loaded = window->editor().loaded().count();

@@ -134,9 +134,9 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
                 + Unchanged },
         { "an old template without 階段共通仕様２",
             [](Office& office) {
-                fixtures::TakeoffSpec spec = fixtures::templateSpec(SettingsLayout::Old, "6.4");
-                fixtures::dropSettingsTable(spec, "階段共通仕様２");
-                office.oldTemplate(spec);
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::Old, "6.4");
+                fixtures::dropSettingsTable(described, "階段共通仕様２");
+                office.oldTemplate(described);
                 office.newTemplate();
             },
             End::Refused, "「コンバート出来ませんでした。基本値及び仕様を確認して下さい」" },
@@ -173,9 +173,9 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
         { "a table missing in the new template",
             [](Office& office) {
                 office.oldTemplate();
-                fixtures::TakeoffSpec spec = fixtures::templateSpec(SettingsLayout::New, "6.6");
-                fixtures::dropSettingsTable(spec, "壁梁共通仕様");
-                office.newTemplate(spec);
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                fixtures::dropSettingsTable(described, "壁梁共通仕様");
+                office.newTemplate(described);
             },
             End::CarryOverFailed,
             "「壁梁共通仕様」をコンバート出来ませんでした。\rエラー番号＝3078\r" + db::DbError::standardText(3078)

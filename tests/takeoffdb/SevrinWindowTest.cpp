@@ -31,10 +31,10 @@ protected:
     // Sets 2, 3 and 5 have names; set 1 has none.
     void SetUp() override
     {
-        fixtures::TakeoffSpec spec = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6");
-        fixtures::settingsTable(spec, "仕様名")
+        fixtures::TakeoffSpec described = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6");
+        fixtures::settingsTable(described, "仕様名")
             = fixtures::setNamesTable({ "", "公共建築仕様", "民間仕様", "", "改修仕様" });
-        fixtures::buildTakeoffDatabase(tree.host(TakeoffDb), spec);
+        fixtures::buildTakeoffDatabase(tree.host(TakeoffDb), described);
         ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBA001.MDB", "\\Krm\\Data\\STEEL.INI").ok());
     }
 

@@ -27,10 +27,10 @@ const QString NothingChanged = QStringLiteral("\r何も変更していません�
 
 fixtures::TakeoffSpec sixNamedSets()
 {
-    fixtures::TakeoffSpec spec = fixtures::templateSpec(SettingsLayout::New, "6.6");
-    fixtures::settingsTable(spec, "仕様名")
+    fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+    fixtures::settingsTable(described, "仕様名")
         = fixtures::setNamesTable({ "標準仕様", "公共建築仕様", "民間仕様", "工場仕様", "住宅仕様", "改修仕様" });
-    return spec;
+    return described;
 }
 
 // The current drive's data folder with STEEL.INI naming GENBA001.MDB and its takeoff database.
@@ -81,11 +81,11 @@ TEST(SpecificationSetTest, EachSetIsCopiedOverTheWorkingTablesTableByTable)
 
 TEST(SpecificationSetTest, TheFirstRowsAreChangedAndMissingRowsAdded)
 {
-    fixtures::TakeoffSpec spec = sixNamedSets();
-    fixtures::settingsTable(spec, "Sevrin№").rows = { { 2 }, { 5 } };
-    fixtures::settingsTable(spec, "手摺共通仕様").rows = {};
-    fixtures::settingsTable(spec, "鉄筋基本値").rows.push_back(fixtures::numberedRow(30, 500));
-    SelectorOffice office(spec);
+    fixtures::TakeoffSpec described = sixNamedSets();
+    fixtures::settingsTable(described, "Sevrin№").rows = { { 2 }, { 5 } };
+    fixtures::settingsTable(described, "手摺共通仕様").rows = {};
+    fixtures::settingsTable(described, "鉄筋基本値").rows.push_back(fixtures::numberedRow(30, 500));
+    SelectorOffice office(described);
     SpecificationSelector selector(office.boxes);
     ASSERT_TRUE(selector.load());
     ASSERT_TRUE(selector.confirm(4));
@@ -112,24 +112,24 @@ TEST(SpecificationSetTest, ACopyThatCannotFinishChangesNothing)
         = [](int number) { return QStringLiteral("エラー番号＝%1\r").arg(number) + db::DbError::standardText(number); };
     const Case cases[] = {
         { "a missing source table",
-            [](fixtures::TakeoffSpec& spec) { fixtures::dropSettingsTable(spec, "柱初期設定３"); }, "柱初期設定３",
+            [](fixtures::TakeoffSpec& described) { fixtures::dropSettingsTable(described, "柱初期設定３"); }, "柱初期設定３",
             error(db::jet::TableNotFound) },
         { "an empty source table",
-            [](fixtures::TakeoffSpec& spec) { fixtures::settingsTable(spec, "手摺初期設定３").rows.clear(); },
+            [](fixtures::TakeoffSpec& described) { fixtures::settingsTable(described, "手摺初期設定３").rows.clear(); },
             "手摺初期設定３", "テーブルにデータがありません。" },
         { "a missing working table",
-            [](fixtures::TakeoffSpec& spec) { fixtures::dropSettingsTable(spec, "ボイドスラブ共通仕様"); },
+            [](fixtures::TakeoffSpec& described) { fixtures::dropSettingsTable(described, "ボイドスラブ共通仕様"); },
             "ボイドスラブ共通仕様", error(db::jet::TableNotFound) },
         { "a working table with fewer fields than its source",
-            [](fixtures::TakeoffSpec& spec) {
-                fixtures::SettingsTable& working = fixtures::settingsTable(spec, "壁梁共通仕様");
+            [](fixtures::TakeoffSpec& described) {
+                fixtures::SettingsTable& working = fixtures::settingsTable(described, "壁梁共通仕様");
                 working.fieldCount = 17;
                 working.rows = { fixtures::numberedRow(17, 900) };
             },
             "壁梁共通仕様", error(db::jet::ItemNotFound) },
         { "a value the working field refuses",
-            [](fixtures::TakeoffSpec& spec) {
-                fixtures::SettingsTable& source = fixtures::settingsTable(spec, "スラブ初期設定３");
+            [](fixtures::TakeoffSpec& described) {
+                fixtures::SettingsTable& source = fixtures::settingsTable(described, "スラブ初期設定３");
                 source.textFields = { 0 };
                 source.rows[0][0] = "標準";
             },
@@ -137,9 +137,9 @@ TEST(SpecificationSetTest, ACopyThatCannotFinishChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::TakeoffSpec spec = sixNamedSets();
-        c.change(spec);
-        SelectorOffice office(spec);
+        fixtures::TakeoffSpec described = sixNamedSets();
+        c.change(described);
+        SelectorOffice office(described);
         const QByteArray before = office.tree.readFile(TakeoffDb);
         SpecificationSelector selector(office.boxes);
         ASSERT_TRUE(selector.load());
@@ -152,9 +152,9 @@ TEST(SpecificationSetTest, ACopyThatCannotFinishChangesNothing)
 
 TEST(SpecificationSetTest, OkWithoutANamedSetCopiesNothing)
 {
-    fixtures::TakeoffSpec spec = sixNamedSets();
-    fixtures::settingsTable(spec, "仕様名") = fixtures::setNamesTable({});
-    SelectorOffice office(spec);
+    fixtures::TakeoffSpec described = sixNamedSets();
+    fixtures::settingsTable(described, "仕様名") = fixtures::setNamesTable({});
+    SelectorOffice office(described);
     const QByteArray before = office.tree.readFile(TakeoffDb);
     SpecificationSelector selector(office.boxes);
     ASSERT_TRUE(selector.load());
@@ -191,9 +191,9 @@ TEST(SpecificationSetTest, SetNamesAndTheSetSelectedAtStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::TakeoffSpec spec = sixNamedSets();
-        fixtures::settingsTable(spec, "仕様名") = c.names;
-        SelectorOffice office(spec);
+        fixtures::TakeoffSpec described = sixNamedSets();
+        fixtures::settingsTable(described, "仕様名") = c.names;
+        SelectorOffice office(described);
         SpecificationSelector selector(office.boxes);
         ASSERT_TRUE(selector.load());
         EXPECT_EQ(c.expected, selector.setNames());

@@ -45,14 +45,14 @@ Office::Office(bool longNamesToFill)
                   2, QStringLiteral("東町ビル"), { { "長い工事名", QStringLiteral("東町ビル新築工事") } }) } });
 }
 
-void Office::oldTemplate(const fixtures::TakeoffSpec& spec)
+void Office::oldTemplate(const fixtures::TakeoffSpec& described)
 {
-    fixtures::buildTakeoffDatabase(tree.host(TemplatePath), spec);
+    fixtures::buildTakeoffDatabase(tree.host(TemplatePath), described);
 }
 
-void Office::newTemplate(const fixtures::TakeoffSpec& spec)
+void Office::newTemplate(const fixtures::TakeoffSpec& described)
 {
-    fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), spec);
+    fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), described);
 }
 
 ConversionRun::End Office::run()

@@ -47,9 +47,9 @@ struct Office {
     // longNamesToFill: a registry row that the run fills; without it the registry file stays as it is.
     explicit Office(bool longNamesToFill = true);
 
-    // The old template (layout of 6.4) and the new one (newest layout, 6.6) unless a spec is given.
-    void oldTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(fixtures::SettingsLayout::Old, "6.4"));
-    void newTemplate(const fixtures::TakeoffSpec& spec = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
+    // The old template (layout of 6.4) and the new one (newest layout, 6.6) unless a described is given.
+    void oldTemplate(const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::Old, "6.4"));
+    void newTemplate(const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
 
     ConversionRun::End run();
 
