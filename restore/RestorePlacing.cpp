@@ -228,6 +228,10 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
     if (auto failed = extractIntoStaging(kind))
         return *failed;
     const QString staging = stagingFolder(kind);
+    // What the archive brought, read once for every floor's companions.
+    const auto stagedFiles = winfs::list(winpath::append(staging, QStringLiteral("*.*")));
+    if (!stagedFiles)
+        return fail(kind, stagedFiles.message());
 
     struct Placed {
         QString staged;
@@ -259,12 +263,12 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
         // The bare file and its .dat always; any other companion the archive brings (the reset's sets carry
         // every name.*) is placed too.
         QStringList companions { QString(), kFloorCompanion };
-        if (const auto more = winfs::list(staged + QStringLiteral(".*"))) {
-            for (const QString& name : *more) {
-                const QString extension = name.mid(file.archivedName.size());
-                if (!companions.contains(extension, Qt::CaseInsensitive))
-                    companions << extension;
-            }
+        for (const QString& name : *stagedFiles) {
+            if (!name.startsWith(file.archivedName + QLatin1Char('.'), Qt::CaseInsensitive))
+                continue;
+            const QString extension = name.mid(file.archivedName.size());
+            if (!companions.contains(extension, Qt::CaseInsensitive))
+                companions << extension;
         }
         for (const QString& companion : companions) {
             const QString target = file.projectPath + companion;
