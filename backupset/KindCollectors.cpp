@@ -121,22 +121,25 @@ Status KindCollectors::gather(const QString& from, const QString& to, bool requi
     return database ? copyLiveDatabase(from, to) : winfs::copyFile(from, to);
 }
 
-Status KindCollectors::gatherCompanions(
-    const QString& floorFile, const QString& stagedName, FloorCompanions companions)
+Status KindCollectors::gatherCompanions(const QString& floorFile, const QString& stagedName,
+    FloorCompanions companions, std::optional<QStringList>& folderNames)
 {
     if (companions == FloorCompanions::Dat)
         return gather(floorFile + kFloorCompanion, stagedName + kFloorCompanion, false, false);
-    const QString bare = winpath::fileName(floorFile);
-    const auto found = winfs::list(floorFile + QStringLiteral(".*"));
-    if (!found)
-        return found.status();
-    for (const QString& name : *found) {
-        // The pattern also matches the bare name, which is gathered on its own.
-        if (name.compare(bare, Qt::CaseInsensitive) == 0)
+    const QString folder = winpath::parent(floorFile);
+    // The floor files' folder holds every project's: it is listed once for all floors.
+    if (!folderNames) {
+        auto listed = winfs::list(winpath::append(folder, QStringLiteral("*.*")));
+        if (!listed)
+            return listed.status();
+        folderNames = std::move(*listed);
+    }
+    const QString prefix = winpath::fileName(floorFile) + QLatin1Char('.');
+    for (const QString& name : *folderNames) {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        const QString extension = name.mid(bare.size());
-        if (Status copied = gather(winpath::append(winpath::parent(floorFile), name), stagedName + extension, false, false);
-            !copied)
+        const QString extension = name.mid(prefix.size() - 1);
+        if (Status copied = gather(winpath::append(folder, name), stagedName + extension, false, false); !copied)
             return copied;
     }
     return Status::success();
@@ -180,13 +183,15 @@ KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath
     const Packing packing = packingOf(kind);
     const QString staging = stagingFolder(kind, packing.drive);
     Status status = prepareStaging(stagingRoot(kind, packing.drive), staging);
+    std::optional<QStringList> floorFolderNames;
     for (const KindFile& file : kindFiles(kind, namesOf(dataPath, siteSuffix), packing.lowestFloor)) {
         if (!status)
             break;
         const bool required = file.member->requiredInBackup && !packing.databasesOptional;
         status = gather(file.projectPath, winpath::append(staging, file.archivedName), required, file.member->database);
         if (status && file.member->perFloor && packing.companions)
-            status = gatherCompanions(file.projectPath, winpath::append(staging, file.archivedName), *packing.companions);
+            status = gatherCompanions(
+                file.projectPath, winpath::append(staging, file.archivedName), *packing.companions, floorFolderNames);
     }
     if (status) {
         const auto staged = winfs::list(winpath::append(staging, QStringLiteral("*.*")));

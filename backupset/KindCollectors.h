@@ -18,6 +18,7 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -104,7 +105,9 @@ private:
     Packed pack(const QString& switches, const QString& archive, const QString& pattern, const QString& failureText);
     Status prepareStaging(const QString& root, const QString& folder);
     Status gather(const QString& from, const QString& to, bool required, bool database);
-    Status gatherCompanions(const QString& floorFile, const QString& stagedName, FloorCompanions companions);
+    // folderNames: the listing of the floor files' folder, read on first use and kept for the other floors.
+    Status gatherCompanions(const QString& floorFile, const QString& stagedName, FloorCompanions companions,
+        std::optional<QStringList>& folderNames);
     Status removeOldArchive(const QString& archive);
     KindOutcome gatheringFailed(BackupKind kind, const Status& status);
 
