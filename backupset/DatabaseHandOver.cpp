@@ -70,8 +70,7 @@ Status quickCheck(const QString& hostPath, const QString& shownName)
         const QString first = check.isEmpty() ? QString() : check.at(0, 0).text();
         return Status::failure(QStringLiteral("%1: データベースが壊れています（%2）。").arg(shownName, first));
     } catch (const db::DbError& error) {
-        return Status::failure(
-            QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
+        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
     }
 }
 

@@ -121,8 +121,8 @@ Status KindCollectors::gather(const QString& from, const QString& to, bool requi
     return database ? copyLiveDatabase(from, to) : winfs::copyFile(from, to);
 }
 
-Status KindCollectors::gatherCompanions(const QString& floorFile, const QString& stagedName,
-    FloorCompanions companions, std::optional<QStringList>& folderNames)
+Status KindCollectors::gatherCompanions(const QString& floorFile, const QString& stagedName, FloorCompanions companions,
+    std::optional<QStringList>& folderNames)
 {
     if (companions == FloorCompanions::Dat)
         return gather(floorFile + kFloorCompanion, stagedName + kFloorCompanion, false, false);

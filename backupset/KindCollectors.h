@@ -6,11 +6,11 @@
 // A staging folder is emptied before it is filled; when it cannot be emptied, or a file cannot be gathered,
 // the kind fails (its failure message is shown) and nothing is packed, so that no file of an earlier run
 // reaches the new archive. A staging folder that stays empty (a project without any file of the kind) is no
-// data: nothing is packed and nothing written. A database is gathered as LiveDatabaseCopy.h copies it: under a read transaction,
-// and checked. The old archive is removed before packing. An archive counts only when the
-// archiver reports success: after a failure the kind's packing message is shown, an archive the archiver
-// may have left is removed, and no volume is written. A data path that isAcceptableDataPath refuses fails at
-// once, with nothing touched and nothing shown.
+// data: nothing is packed and nothing written. A database is gathered as LiveDatabaseCopy.h copies it: under a read
+// transaction, and checked. The old archive is removed before packing. An archive counts only when the archiver reports
+// success: after a failure the kind's packing message is shown, an archive the archiver may have left is removed, and
+// no volume is written. A data path that isAcceptableDataPath refuses fails at once, with nothing touched and nothing
+// shown.
 
 #include "backupset/BackupKinds.h"
 #include "backupset/KindOutcome.h"

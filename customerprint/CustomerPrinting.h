@@ -8,8 +8,8 @@
 // a registry database that did not open at start-up, customers that cannot be read, a document the printer
 // could not print. Customers are read before a document opens, so a read failure leaves no half document.
 
-#include "office/FamilyState.h"
 #include "customerprint/AddressLabelReport.h"
+#include "office/FamilyState.h"
 #include "printing/PrinterSelection.h"
 
 #include <QString>

@@ -68,8 +68,8 @@ QString copiedText(const QString& title, const QString& text, const std::vector<
     QStringList names;
     for (const ButtonSpec& offer : buttons)
         names << QString::fromUtf16(offer.text).remove(QLatin1Char('&'));
-    return line + title + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line
-        + names.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
+    return line + title + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line + names.join(QStringLiteral("   "))
+        + QLatin1Char('\n') + line;
 }
 
 } // namespace

@@ -82,8 +82,8 @@ ResetRun::Outcome ResetRun::run()
         return outcome;
     }
     if (numbers.empty()) {
-        m_boxes.ask(QStringLiteral("工事番号が選択されていません。\r\n数字を入れたEnterキーを押してください"), MsgButtons::Ok,
-            MsgIcon::None, QStringLiteral("工事選択"));
+        m_boxes.ask(QStringLiteral("工事番号が選択されていません。\r\n数字を入れたEnterキーを押してください"),
+            MsgButtons::Ok, MsgIcon::None, QStringLiteral("工事選択"));
         m_view.focusNumberBox();
         outcome.end = End::NothingSelected;
         outcome.endsProgram = m_reset.isUnattended();
@@ -223,13 +223,14 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
     if (handDrawn) {
         if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view); !emptied)
             return ProjectResult::failed(number, name, QStringLiteral("手書きデータの削除"), emptied.message());
-        const QString settingsCopy = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName
-            + QStringLiteral("\\STEEL.INI");
+        const QString settingsCopy
+            = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName + QStringLiteral("\\STEEL.INI");
         // Without the fixed settings file nothing is copied, and nothing is said.
         if (winfs::fileExists(FixedSettingsFile))
             (void)winfs::copyFile(FixedSettingsFile, settingsCopy);
         if (!noConfirmation)
-            m_boxes.ask(QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));
+            m_boxes.ask(
+                QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));
     }
 
     WipeRequest request;

@@ -18,8 +18,8 @@
 
 #include "family/FamilyWindow.h"
 #include "reset/MarkingRules.h"
-#include "reset/ResetStartUp.h"
 #include "reset/ResetRun.h"
+#include "reset/ResetStartUp.h"
 #include "reset/ResetState.h"
 #include "reset/WipeView.h"
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
   liblhasa-dev lhasa jlha-utils

@@ -5,11 +5,11 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 #include "platform/Drives.h"
 #include "platform/PrivateProfile.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
-#include "fixtures/WoodenDatabaseBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>

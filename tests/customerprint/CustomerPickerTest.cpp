@@ -1,9 +1,9 @@
 // The selection window's grid rows and the number boxes' keys, without the window.
 
 #include "customerprint/CustomerPicker.h"
-#include "tests/support/TempDriveTree.h"
 #include "fixtures/FixtureTables.h"
 #include "fixtures/RegistryBuilder.h"
+#include "tests/support/TempDriveTree.h"
 
 #include <gtest/gtest.h>
 

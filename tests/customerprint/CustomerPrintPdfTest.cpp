@@ -2,6 +2,7 @@
 // back with pdfinfo and pdftotext -bbox.
 
 #include "customerprint/CustomerPrinting.h"
+#include "fixtures/RegistryBuilder.h"
 #include "forms/QtPrinterDevices.h"
 #include "platform/SettingsStore.h"
 #include "tests/customerprint/CustomerPrintTestSupport.h"
@@ -9,7 +10,6 @@
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <gtest/gtest.h>
 

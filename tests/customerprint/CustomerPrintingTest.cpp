@@ -2,12 +2,12 @@
 // put back, the documents, and one message for each thing that stops a run.
 
 #include "customerprint/CustomerPrinting.h"
+#include "fixtures/RegistryBuilder.h"
 #include "platform/SettingsStore.h"
 #include "tests/customerprint/CustomerPrintTestSupport.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <gtest/gtest.h>
 

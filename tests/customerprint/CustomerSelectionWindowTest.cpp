@@ -2,16 +2,16 @@
 // label information window, printing on recording printers.
 
 #include "customerprint/CustomerSelectionWindow.h"
-#include "family/NumberBox.h"
 #include "customerprint/LabelInfoWindow.h"
+#include "family/NumberBox.h"
+#include "fixtures/FixtureTables.h"
+#include "fixtures/RegistryBuilder.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/WindowTestSupport.h"
-#include "fixtures/FixtureTables.h"
-#include "fixtures/RegistryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>

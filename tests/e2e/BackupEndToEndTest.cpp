@@ -203,7 +203,11 @@ TEST_F(BackupEndToEndTest, ADatabaseWithAHotJournalIsBackedUpAsCommitted)
 {
     const QString site = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"));
     const auto rows = [](const QString& path) {
-        return db::Database::open(path).query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル")).at(0, 0).toInteger().value_or(-1);
+        return db::Database::open(path)
+            .query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル"))
+            .at(0, 0)
+            .toInteger()
+            .value_or(-1);
     };
     const QString committedCopy = tree.root() + QStringLiteral("/committed.mdb");
     ASSERT_TRUE(QFile::copy(site, committedCopy));

@@ -176,7 +176,8 @@ TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredD
     ASSERT_FALSE(window.isEmpty());
     restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
     const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
-    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
     endWithEsc(*program, window);
     EXPECT_FALSE(QFile::exists(journal));
     testing::expectRestoredAs(tree, source, 4);

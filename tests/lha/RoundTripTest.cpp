@@ -1,12 +1,12 @@
 // Our archives against two independent LHA implementations: what we pack, lhasa and jlha extract byte for
 // byte; what jlha packs (every header level and method it writes), we extract byte for byte.
 
+#include "fixtures/DrawingBuilder.h"
 #include "lha/ArchiveExtractor.h"
 #include "lha/ArchiveReader.h"
 #include "lha/ArchiveWriter.h"
 #include "platform/Cp932.h"
 #include "tests/lha/LhaTestSupport.h"
-#include "fixtures/DrawingBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>

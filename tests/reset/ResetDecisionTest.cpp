@@ -33,16 +33,14 @@ TEST(ResetDecisionTest, QuestionsAndTheirAnswersDecideWipeModeFloorPlanFlagAndWo
         { "takeoff side, specification No keeps the lists: mode 2", takeoff,
             { { Q::Confirm, true }, { Q::FloorPlan, false }, { Q::Specification, false } },
             { true, 2, 0, false, { Q::Confirm, Q::FloorPlan, Q::Specification } } },
-        { "confirmation No skips before any other question", takeoff, {},
-            { false, 0, 0, false, { Q::Confirm } } },
+        { "confirmation No skips before any other question", takeoff, {}, { false, 0, 0, false, { Q::Confirm } } },
         { "floor-plan setting 0: no floor-plan question, flag 0",
             with(takeoff, [](ResetSituation& s) { s.floorPlanSwitch = 0; }),
             { { Q::Confirm, true }, { Q::Specification, true } },
             { true, 1, 0, false, { Q::Confirm, Q::Specification } } },
         { "a wooden project database answers floor plan and specification Yes, asks the wooden question",
             with(takeoff, [](ResetSituation& s) { s.woodenPresent = true; }),
-            { { Q::Confirm, true }, { Q::Wooden, false } },
-            { true, 1, 1, false, { Q::Confirm, Q::Wooden } } },
+            { { Q::Confirm, true }, { Q::Wooden, false } }, { true, 1, 1, false, { Q::Confirm, Q::Wooden } } },
         { "range mode answers floor plan and specification Yes, still confirms",
             with(takeoff, [](ResetSituation& s) { s.rangeMode = true; }), { { Q::Confirm, true } },
             { true, 1, 1, false, { Q::Confirm } } },
@@ -67,13 +65,13 @@ TEST(ResetDecisionTest, QuestionsAndTheirAnswersDecideWipeModeFloorPlanFlagAndWo
             { false, 0, 0, false, { Q::Confirm, Q::FloorPlan, Q::ReallySure } } },
         { "processing side: no floor-plan or specification question even with the setting",
             with(takeoff, [](ResetSituation& s) { s.takeoffSide = false; }),
-            { { Q::Confirm, true }, { Q::ReallySure, true } },
-            { true, 1, 0, false, { Q::Confirm, Q::ReallySure } } },
-        { "processing side under the mark", with(takeoff,
-                                                [](ResetSituation& s) {
-                                                    s.takeoffSide = false;
-                                                    s.noConfirmation = true;
-                                                }),
+            { { Q::Confirm, true }, { Q::ReallySure, true } }, { true, 1, 0, false, { Q::Confirm, Q::ReallySure } } },
+        { "processing side under the mark",
+            with(takeoff,
+                [](ResetSituation& s) {
+                    s.takeoffSide = false;
+                    s.noConfirmation = true;
+                }),
             {}, { true, 1, 0, false, {} } },
     };
     for (const Case& c : cases) {
@@ -97,7 +95,8 @@ TEST(ResetDecisionTest, QuestionBoxesCarryTheProjectAndTheirButtons)
     EXPECT_EQ(MsgIcon::Information, confirm.icon);
     EXPECT_EQ(QStringLiteral("( 7 )  をごわさんします　よろしいですか？"), resetQuestionBox(Q::Confirm, 7, {}).text);
     const MessageBox floorPlan = resetQuestionBox(Q::FloorPlan, 5, {});
-    EXPECT_EQ(QStringLiteral("伏図のデータを消しますか？\r消すなら　はい　をクリック　消さないときは　いいえ　をクリック"),
+    EXPECT_EQ(
+        QStringLiteral("伏図のデータを消しますか？\r消すなら　はい　をクリック　消さないときは　いいえ　をクリック"),
         floorPlan.text);
     EXPECT_EQ(MsgIcon::Warning, floorPlan.icon);
     for (Q question : { Q::Confirm, Q::FloorPlan, Q::Specification, Q::Wooden, Q::ReallySure }) {

@@ -92,8 +92,8 @@ protected:
     {
         QByteArray bytes;
         const QString set = QStringLiteral("c:\\krmback\\GENBA%1\\").arg(project, 3, 10, QLatin1Char('0'));
-        for (int k = 1; QFile::exists(tree.host(set + QStringLiteral("%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0'))));
-             ++k)
+        for (int k = 1;
+             QFile::exists(tree.host(set + QStringLiteral("%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')))); ++k)
             bytes += file(set + QStringLiteral("%1.%2").arg(stem).arg(k, 3, 10, QLatin1Char('0')));
         return bytes;
     }
@@ -101,9 +101,8 @@ protected:
     // Every file of a project (its number in the name) outside the sets and the work folders, with its digest.
     std::map<QString, QByteArray> projectFiles(int project) const
     {
-        const QRegularExpression own(
-            QStringLiteral("(genba|hiroi|heimen3d|heimen2datafile|mokuzodata|mokuzokoji)%1")
-                .arg(project, 3, 10, QLatin1Char('0')));
+        const QRegularExpression own(QStringLiteral("(genba|hiroi|heimen3d|heimen2datafile|mokuzodata|mokuzokoji)%1")
+                                         .arg(project, 3, 10, QLatin1Char('0')));
         auto files = testing::driveContents(tree, QLatin1Char('c'));
         std::erase_if(files, [&](const auto& entry) {
             const QString path = entry.first.toLower();
@@ -117,8 +116,8 @@ protected:
     std::vector<int> flagged()
     {
         std::vector<int> numbers;
-        const db::QueryResult rows = family.registry().query(
-            QStringLiteral("SELECT 番号 FROM 工事テーブル WHERE 予備 = 1 ORDER BY 番号"));
+        const db::QueryResult rows
+            = family.registry().query(QStringLiteral("SELECT 番号 FROM 工事テーブル WHERE 予備 = 1 ORDER BY 番号"));
         for (int row = 0; row < rows.rowCount(); ++row)
             numbers.push_back(static_cast<int>(rows.at(row, 0).integer()));
         return numbers;

@@ -93,9 +93,9 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
 
     EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles("001.MDB"));
     // Companions other than .dat, as the reset's sets carry them, come back too.
-    EXPECT_EQ(QStringList({ "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101",
-                  "HEIMEN2DataFile00101.bak", "HEIMEN2DataFile00101.dat", "HEIMEN2DataFile00103.dat",
-                  "HEIMEN2DataFile00299" }),
+    EXPECT_EQ(QStringList(
+                  { "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101", "HEIMEN2DataFile00101.bak",
+                      "HEIMEN2DataFile00101.dat", "HEIMEN2DataFile00103.dat", "HEIMEN2DataFile00299" }),
         floorFiles());
     EXPECT_EQ("floor 1 dat", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile00101.dat"));
     EXPECT_EQ("floor -9", drives.readFile("\\HEIMEN\\data\\HEIMEN2DataFile001-9"));
@@ -246,12 +246,11 @@ TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFl
     const Case cases[] = {
         { "5,000 random bytes", random, QStringLiteral("データベースとして開けません") },
         { "a database with bytes after its end", plan + QByteArray(4096, '\0'), QStringLiteral("大きさと合いません") },
-        { "a database with a trigger",
-            databaseBytes([](const QString& host) {
-                fixtures::buildFloorPlanDatabase(host, {});
-                db::Database::open(host).execute(QStringLiteral(
-                    "CREATE TRIGGER t AFTER INSERT ON 平面管理 BEGIN DELETE FROM 平面管理; END"));
-            }),
+        { "a database with a trigger", databaseBytes([](const QString& host) {
+             fixtures::buildFloorPlanDatabase(host, {});
+             db::Database::open(host).execute(
+                 QStringLiteral("CREATE TRIGGER t AFTER INSERT ON 平面管理 BEGIN DELETE FROM 平面管理; END"));
+         }),
             QStringLiteral("トリガー「t」") },
     };
     for (const Case& c : cases) {
@@ -281,7 +280,8 @@ TEST_F(PlacingTest, AJournalBesideATargetWithoutItsOwnDatabaseIsRemovedBeforeThe
         if (targetThere)
             drives.writeFile("\\KRM\\DATA\\GENBA004.MDB", "damaged");
         drives.writeFile("\\KRM\\DATA\\GENBA004.MDB-journal", journal);
-        fixtures::buildSiteDatabase(drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+        fixtures::buildSiteDatabase(
+            drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         const QByteArray placed = drives.readFile("\\krm\\data\\kbackup.mdb");
 
         const RestoreOutcome outcome = placing.placeDatabase(BackupKind::Processing, "GENBA004.MDB");

@@ -201,7 +201,8 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(1, report.registrations);
     ASSERT_EQ(1, report.problems.size());
-    EXPECT_TRUE(report.problems.front().startsWith(QStringLiteral("登録名: "))) << report.problems.front().toStdString();
+    EXPECT_TRUE(report.problems.front().startsWith(QStringLiteral("登録名: ")))
+        << report.problems.front().toStdString();
     const DatabaseContents stamped = contents(TakeoffPath);
     const db::QueryResult& registrations = stamped.at("登録名");
     EXPECT_EQ(db::Value(5), registrations.at(0, "送信AN"));
@@ -220,7 +221,8 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     EXPECT_FALSE(second.failures.isEmpty());
     // The name dropped from the stamp is a problem, said once for all rows.
     ASSERT_EQ(1, second.problems.size());
-    EXPECT_TRUE(second.problems.front().startsWith(QStringLiteral("加工テーブル: "))) << second.problems.front().toStdString();
+    EXPECT_TRUE(second.problems.front().startsWith(QStringLiteral("加工テーブル: ")))
+        << second.problems.front().toStdString();
     const DatabaseContents restamped = contents(SitePath);
     testing::expectSameApartFrom(site, restamped, { { "加工テーブル", ProcessingStampColumns } });
     for (int row = 0; row < 3; ++row) {
@@ -332,7 +334,6 @@ TEST_F(ReceiveStampTest, LockedSiteDatabaseLeavesItsRowsWholeAndStampsTheRegistr
     testing::expectSameApartFrom(site, contents(SitePath));
 }
 
-
 // A database that is no longer what the restore placed (a journal beside it, other bytes) is not stamped.
 TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
 {
@@ -345,7 +346,8 @@ TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
     const StampReport refused = stampProcessingRowsReceived("GENBA001.MDB", Source, placed);
     EXPECT_EQ(0, refused.processingRows);
     ASSERT_EQ(1, refused.problems.size());
-    EXPECT_TRUE(refused.problems.front().contains(QStringLiteral("ジャーナル"))) << refused.problems.front().toStdString();
+    EXPECT_TRUE(refused.problems.front().contains(QStringLiteral("ジャーナル")))
+        << refused.problems.front().toStdString();
     EXPECT_EQ(site, tree.readFile(SitePath));
 
     QFile::remove(tree.host(SitePath + QStringLiteral("-journal")));

@@ -8,11 +8,11 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
+#include "fixtures/RegistryBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/WinFs.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/RegistryBuilder.h"
-#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <QFile>

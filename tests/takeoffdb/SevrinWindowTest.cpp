@@ -2,13 +2,13 @@
 
 #include "takeoffdb/SevrinWindow.h"
 
-#include "platform/PrivateProfile.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "forms/UiMetrics.h"
+#include "platform/PrivateProfile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/WindowTestSupport.h"
-#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <QGroupBox>

@@ -5,11 +5,11 @@
 #include "takeoffdb/SpecificationSetCopy.h"
 
 #include "db/DbError.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/PrivateProfile.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +112,8 @@ TEST(SpecificationSetTest, ACopyThatCannotFinishChangesNothing)
         = [](int number) { return QStringLiteral("エラー番号＝%1\r").arg(number) + db::DbError::standardText(number); };
     const Case cases[] = {
         { "a missing source table",
-            [](fixtures::TakeoffSpec& described) { fixtures::dropSettingsTable(described, "柱初期設定３"); }, "柱初期設定３",
-            error(db::jet::TableNotFound) },
+            [](fixtures::TakeoffSpec& described) { fixtures::dropSettingsTable(described, "柱初期設定３"); },
+            "柱初期設定３", error(db::jet::TableNotFound) },
         { "an empty source table",
             [](fixtures::TakeoffSpec& described) { fixtures::settingsTable(described, "手摺初期設定３").rows.clear(); },
             "手摺初期設定３", "テーブルにデータがありません。" },

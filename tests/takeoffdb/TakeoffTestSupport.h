@@ -5,9 +5,9 @@
 #include "takeoffdb/ConversionRun.h"
 
 #include "db/Value.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
-#include "fixtures/TakeoffDatabaseBuilder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,8 +48,10 @@ struct Office {
     explicit Office(bool longNamesToFill = true);
 
     // The old template (layout of 6.4) and the new one (newest layout, 6.6) unless a described is given.
-    void oldTemplate(const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::Old, "6.4"));
-    void newTemplate(const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
+    void oldTemplate(
+        const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::Old, "6.4"));
+    void newTemplate(
+        const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
 
     ConversionRun::End run();
 

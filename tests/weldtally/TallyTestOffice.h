@@ -3,10 +3,10 @@
 // registry with project 1 (its customer and part names 1..9) and the site database with the processing rows a
 // test gives.
 
-#include "tests/support/TempDriveTree.h"
-#include "tests/support/TextPrinting.h"
 #include "fixtures/RegistryBuilder.h"
 #include "fixtures/SiteDatabaseBuilder.h"
+#include "tests/support/TempDriveTree.h"
+#include "tests/support/TextPrinting.h"
 
 #include "db/Database.h"
 
