@@ -109,25 +109,24 @@ void BackupRun::backUpKinds(
         = [&](BackupKind kind) { return kindConfirmed(kind, kindArgument(kind, names), targetDrive, floppy); };
 
     if (isPresent(BackupKind::FloorPlan, names) && confirmed(BackupKind::FloorPlan))
-        outcome.kinds.emplace_back(
-            BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
+        outcome.kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names));
 
     if (isPresent(BackupKind::Wooden, names) && confirmed(BackupKind::Wooden))
-        outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
+        outcome.kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names));
 
     if (confirmed(BackupKind::Takeoff))
-        outcome.kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names.dataPath, names.takeoffName));
+        outcome.kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names));
 
     if (confirmed(BackupKind::Processing))
-        outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
+        outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names));
 
     if (isPresent(BackupKind::HandDrawn, names) && confirmed(BackupKind::HandDrawn)) {
         const auto files
             = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
         if (files && !files->isEmpty()) {
-            const Status packed = collectors.Pack_TegakiData(names.dataPath);
+            const Status packed = collectors.Pack_TegakiData(names);
             outcome.kinds.emplace_back(BackupKind::HandDrawn,
-                packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
+                packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message()));
         }
     }
 }
@@ -177,8 +176,9 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
 
     // The transmission program reads the project from these two keys; a failure leaves it without them.
     const QString nextProgram = QString::fromUtf16(NextProgramIniPath);
-    (void)profile::writeString(QStringLiteral("データ送信"), QStringLiteral("PathNa"), names.dataPath, nextProgram);
-    (void)profile::writeString(QStringLiteral("データ送信"), QStringLiteral("HPathNa"), names.takeoffName, nextProgram);
+    (void)profile::writeString(QStringLiteral("データ送信"), QStringLiteral("PathNa"), names.dataPath(), nextProgram);
+    (void)profile::writeString(
+        QStringLiteral("データ送信"), QStringLiteral("HPathNa"), names.takeoffName(), nextProgram);
     // The backup goes on whether or not the transmission program could be started.
     (void)m_launcher.runAndWait(QString::fromUtf16(TransmissionProgramPath));
     m_pump.pump();
@@ -186,12 +186,12 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     removeLeftOverWork(names);
     const BackupProfile profile = BackupProfile::backupProgram(targetDrive);
     VolumeWriter writer(profile, m_boxes, m_pump);
-    StagedSet staged(targetDrive, names.siteFolderName);
+    StagedSet staged(targetDrive, names.siteFolderName());
     if (profile.floppy) {
         // Both sets cannot fit on a floppy: the earlier one's files go first, as they always did.
-        if (Status links = winfs::refuseLinks(writer.backupFolder(names.dataPath)); !links)
+        if (Status links = winfs::refuseLinks(writer.backupFolder(names)); !links)
             return refuse(End::SetRefused, QStringLiteral("バックアップを中止します。\r") + links.message());
-        (void)writer.Make_BackupFolder(names.dataPath);
+        (void)writer.Make_BackupFolder(names);
     } else {
         if (Status begun = staged.begin(); !begun)
             return refuse(End::SetRefused, QStringLiteral("バックアップを中止します。\r") + begun.message());

@@ -30,7 +30,7 @@
 namespace krm {
 
 struct FamilyState;
-struct SiteNames;
+class SiteNames;
 class EventPump;
 class VolumeWriter;
 class MessageBoxes;

@@ -13,7 +13,7 @@ bool isFloppyDrive(const QString& drive, Qt::CaseSensitivity sensitivity)
 
 QString backupFolder(const QString& drive, const SiteNames& names)
 {
-    return setFolderOf(drive, names.siteFolderName);
+    return setFolderOf(drive, names.siteFolderName());
 }
 
 QString volumeFileName(BackupKind kind, int k)

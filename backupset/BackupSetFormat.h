@@ -12,7 +12,7 @@
 
 namespace krm {
 
-struct SiteNames;
+class SiteNames;
 
 namespace backupset {
 

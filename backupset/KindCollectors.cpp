@@ -2,7 +2,6 @@
 
 #include "backupset/KindFiles.h"
 #include "backupset/LiveDatabaseCopy.h"
-#include "backupset/SiteNames.h"
 #include "backupset/VolumeWriter.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
@@ -16,21 +15,6 @@ namespace {
 bool isPresent(const QString& winPath)
 {
     return winfs::fileLength(winPath).ok();
-}
-
-// The site suffix goes into file names: it must not steer them elsewhere.
-bool isAcceptableSuffix(const QString& siteSuffix)
-{
-    return winpath::isValidName(QStringLiteral("x") + siteSuffix);
-}
-
-// The names the collectors give a kind's files: from the data path, with the suffix the run gives.
-SiteNames namesOf(const QString& dataPath, const QString& siteSuffix)
-{
-    SiteNames names = SiteNames::of(dataPath);
-    names.siteSuffix = siteSuffix;
-    names.siteNumber = siteSuffix.left(3);
-    return names;
 }
 
 } // namespace
@@ -156,10 +140,8 @@ KindOutcome KindCollectors::gatheringFailed(BackupKind kind, const Status& statu
     return KindOutcome::failed(status.message());
 }
 
-Status KindCollectors::Pack_TegakiData(const QString& dataPath)
+Status KindCollectors::Pack_TegakiData(const SiteNames& names)
 {
-    if (!isAcceptableDataPath(dataPath))
-        return Status::failure(refusedDataPathMessage(dataPath));
     const BackupKind kind = BackupKind::HandDrawn;
     const BackupKindInfo& info = backupKindInfo(kind);
     Status status = Drives::instance().setCurrentFolder(carrierFolder(kind));
@@ -167,24 +149,20 @@ Status KindCollectors::Pack_TegakiData(const QString& dataPath)
         status = removeOldArchive(carrierFile(kind));
     if (!status)
         return status;
-    const QString pattern = packedFiles(kind, SiteNames::of(dataPath));
+    const QString pattern = packedFiles(kind, names);
     if (pack(m_options.handDrawnSwitches, carrierFile(kind), pattern, info.packingErrorText) == Packed::Failed)
         return Status::failure(info.packingErrorText);
     return Status::success();
 }
 
-KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath, const QString& siteSuffix)
+KindOutcome KindCollectors::packMembers(BackupKind kind, const SiteNames& names)
 {
-    if (!isAcceptableDataPath(dataPath))
-        return KindOutcome::failed(refusedDataPathMessage(dataPath));
-    if (!isAcceptableSuffix(siteSuffix))
-        return KindOutcome::failed(refusedDataPathMessage(siteSuffix));
     const BackupKindInfo& info = backupKindInfo(kind);
     const Packing packing = packingOf(kind);
     const QString staging = stagingFolder(kind, packing.drive);
     Status status = prepareStaging(stagingRoot(kind, packing.drive), staging);
     std::optional<QStringList> floorFolderNames;
-    for (const KindFile& file : kindFiles(kind, namesOf(dataPath, siteSuffix), packing.lowestFloor)) {
+    for (const KindFile& file : kindFiles(kind, names, packing.lowestFloor)) {
         if (!status)
             break;
         const bool required = file.member->requiredInBackup && !packing.databasesOptional;
@@ -208,11 +186,10 @@ KindOutcome KindCollectors::packMembers(BackupKind kind, const QString& dataPath
     if (!status)
         return gatheringFailed(kind, status);
 
-    const SiteNames names = namesOf(dataPath, siteSuffix);
     if (pack(packing.switches, archive, packedFiles(kind, names, packing.drive), info.packingErrorText)
         == Packed::Failed)
         return KindOutcome::failed(info.packingErrorText);
-    return m_writer.writeKind(kind, dataPath, archive);
+    return m_writer.writeKind(kind, names, archive);
 }
 
 } // namespace krm

@@ -9,11 +9,11 @@
 // data: nothing is packed and nothing written. A database is gathered as LiveDatabaseCopy.h copies it: under a read
 // transaction, and checked. The old archive is removed before packing. An archive counts only when the archiver reports
 // success: after a failure the kind's packing message is shown, an archive the archiver may have left is removed, and
-// no volume is written. A data path that isAcceptableDataPath refuses fails at once, with nothing touched and nothing
-// shown.
+// no volume is written. The project's names come from its checked data path (SiteNames.h).
 
 #include "backupset/BackupKinds.h"
 #include "backupset/KindOutcome.h"
+#include "backupset/SiteNames.h"
 #include "platform/ArchiverCall.h"
 #include "platform/Result.h"
 
@@ -61,27 +61,15 @@ public:
     // packs the hand-drawn folder into it. Success: the archive is in place (or the archiver made none: then
     // Write_TegakiVolumes finds no data). Failure: no archive is left and Write_TegakiVolumes must not be
     // called; the archiver's failure shows "LHA 圧縮エラー", the other failures show nothing.
-    Status Pack_TegakiData(const QString& dataPath);
+    Status Pack_TegakiData(const SiteNames& names);
 
     // Backup_HeimenData, Pack_HeimenData: gather and pack the floor-plan files, then Write_HeimenVolumes.
-    KindOutcome Backup_HeimenData(const QString& dataPath, const QString& siteSuffix)
-    {
-        return Pack_HeimenData(dataPath, siteSuffix);
-    }
-    KindOutcome Pack_HeimenData(const QString& dataPath, const QString& siteSuffix)
-    {
-        return packMembers(BackupKind::FloorPlan, dataPath, siteSuffix);
-    }
+    KindOutcome Backup_HeimenData(const SiteNames& names) { return Pack_HeimenData(names); }
+    KindOutcome Pack_HeimenData(const SiteNames& names) { return packMembers(BackupKind::FloorPlan, names); }
 
     // Backup_MokuzoData, Pack_MokuzoData: gather and pack the wooden databases, then Write_MokuzoVolumes.
-    KindOutcome Backup_MokuzoData(const QString& dataPath, const QString& siteSuffix)
-    {
-        return Pack_MokuzoData(dataPath, siteSuffix);
-    }
-    KindOutcome Pack_MokuzoData(const QString& dataPath, const QString& siteSuffix)
-    {
-        return packMembers(BackupKind::Wooden, dataPath, siteSuffix);
-    }
+    KindOutcome Backup_MokuzoData(const SiteNames& names) { return Pack_MokuzoData(names); }
+    KindOutcome Pack_MokuzoData(const SiteNames& names) { return packMembers(BackupKind::Wooden, names); }
 
     // Where this program packs the floor plan (on c: in the backup program).
     QString floorPlanArchive() const;
@@ -100,7 +88,7 @@ private:
 
     Packing packingOf(BackupKind kind) const;
     // Gathers the files of an archived kind into its staging folder, packs them and writes its volumes.
-    KindOutcome packMembers(BackupKind kind, const QString& dataPath, const QString& siteSuffix);
+    KindOutcome packMembers(BackupKind kind, const SiteNames& names);
 
     Packed pack(const QString& switches, const QString& archive, const QString& pattern, const QString& failureText);
     Status prepareStaging(const QString& root, const QString& folder);

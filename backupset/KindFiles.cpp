@@ -2,16 +2,18 @@
 
 #include "platform/WinPath.h"
 
+#include <QRegularExpression>
+
 namespace krm {
 namespace {
 
 QString expand(QString pattern, const SiteNames& names, int floor)
 {
-    return pattern.replace(QLatin1String("{dataPath}"), names.dataPath)
-        .replace(QLatin1String("{folder}"), names.siteFolderName)
-        .replace(QLatin1String("{number}"), names.siteNumber)
-        .replace(QLatin1String("{suffix}"), names.siteSuffix)
-        .replace(QLatin1String("{takeoff}"), names.takeoffName)
+    return pattern.replace(QLatin1String("{dataPath}"), names.dataPath())
+        .replace(QLatin1String("{folder}"), names.siteFolderName())
+        .replace(QLatin1String("{number}"), names.siteNumber())
+        .replace(QLatin1String("{suffix}"), names.siteSuffix())
+        .replace(QLatin1String("{takeoff}"), names.takeoffName())
         .replace(QLatin1String("{floor}"), floorLabel(floor));
 }
 
@@ -41,11 +43,11 @@ QString kindArgument(BackupKind kind, const SiteNames& names)
 {
     switch (backupKindInfo(kind).argument) {
     case KindArgument::DataPath:
-        return names.dataPath;
+        return names.dataPath();
     case KindArgument::TakeoffName:
-        return names.takeoffName;
+        return names.takeoffName();
     case KindArgument::SiteSuffix:
-        return names.siteSuffix;
+        return names.siteSuffix();
     }
     return QString();
 }
@@ -108,6 +110,27 @@ QString backupRootOn(const QString& drive)
 QString setFolderOf(const QString& drive, const QString& siteFolderName)
 {
     return winpath::append(backupRootOn(drive), siteFolderName);
+}
+
+namespace {
+const QString kKeptTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+}
+
+QString keptSetName(const QString& siteFolderName, const QDateTime& keptAt)
+{
+    return siteFolderName + QLatin1Char('.') + keptAt.toString(kKeptTimeFormat);
+}
+
+std::optional<QDateTime> keptSetTime(const QString& folderName, const QString& siteFolderName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(\\d{8}-\\d{6})(-\\d{1,2})?$"));
+    if (!folderName.startsWith(siteFolderName, Qt::CaseInsensitive))
+        return std::nullopt;
+    const QRegularExpressionMatch match = pattern.match(folderName.mid(siteFolderName.size()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(match.captured(1), kKeptTimeFormat);
+    return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
 } // namespace krm

@@ -20,11 +20,15 @@ struct [[nodiscard]] KindOutcome {
     State state = State::NoData;
     int volumes = 0; // written: the volume count; cancelled: the volumes written before the cancel
     QString reason; // failed: why
+    QString source; // written: the file its volumes were cut from (a Windows path)
 
-    static KindOutcome written(int volumes) { return { State::Written, volumes, {} }; }
-    static KindOutcome noData() { return { State::NoData, 0, {} }; }
-    static KindOutcome cancelled(int volumes) { return { State::Cancelled, volumes, {} }; }
-    static KindOutcome failed(QString reason) { return { State::Failed, 0, std::move(reason) }; }
+    static KindOutcome written(int volumes, QString source)
+    {
+        return { State::Written, volumes, {}, std::move(source) };
+    }
+    static KindOutcome noData() { return { State::NoData, 0, {}, {} }; }
+    static KindOutcome cancelled(int volumes) { return { State::Cancelled, volumes, {}, {} }; }
+    static KindOutcome failed(QString reason) { return { State::Failed, 0, std::move(reason), {} }; }
 
     bool operator==(const KindOutcome&) const = default;
 };

@@ -4,20 +4,23 @@
 
 namespace krm {
 
-SiteNames SiteNames::of(const QString& dataPath)
+SiteNames::SiteNames(const QString& dataPath)
+    : m_dataPath(dataPath)
+    , m_siteFolderName(siteFolderNameOf(dataPath))
+    , m_siteNumber(dataPath.mid(5, 3))
+    , m_siteSuffix(dataPath.mid(5, 7))
+    , m_takeoffName(QStringLiteral("Hiroi") + m_siteSuffix)
 {
-    SiteNames names;
-    names.dataPath = dataPath;
-    names.siteFolderName = dataPath.left(8);
-    names.siteNumber = dataPath.mid(5, 3);
-    names.siteSuffix = dataPath.mid(5, 7);
-    names.takeoffName = QStringLiteral("Hiroi") + names.siteSuffix;
-    return names;
 }
 
 QString siteFolderNameOf(qint64 number)
 {
     return QStringLiteral("GENBA%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString siteFolderNameOf(const QString& dataPath)
+{
+    return dataPath.left(8);
 }
 
 bool isAcceptableDataPath(const QString& dataPath)
@@ -39,8 +42,8 @@ Result<ProjectDataPath> ProjectDataPath::check(qint64 projectNumber, const QStri
 {
     if (!isAcceptableDataPath(dataPath))
         return Status::failure(refusedDataPathMessage(dataPath));
-    SiteNames names = SiteNames::of(dataPath);
-    if (names.siteNumber != siteFolderNameOf(projectNumber).mid(5))
+    SiteNames names(dataPath);
+    if (names.siteNumber() != siteFolderNameOf(projectNumber).mid(5))
         return Status::failure(mismatchedDataPathMessage(dataPath));
     return ProjectDataPath(projectNumber, std::move(names));
 }

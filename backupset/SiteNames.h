@@ -7,10 +7,9 @@
 // The names are taken by character position, also when the path is not GENBA plus three digits; shorter
 // paths give shorter or empty parts.
 //
-// Every data path goes through isAcceptableDataPath before anything is written or read under its names: a data
-// path comes from the registry database, and one with separators, ".." or wildcards would otherwise steer
-// the backup, restore or wipe to other files. The programs take a project's data path as a ProjectDataPath,
-// which holds that check and one more: the characters that name the project's files must be its own number.
+// A data path comes from the registry database, and one with separators, ".." or wildcards would steer the
+// backup, restore or wipe to other files. It is checked once, where a run reads it (ProjectDataPath); the names
+// exist only for a checked path, so the code below the runs takes them and never checks again.
 
 #include "platform/Result.h"
 
@@ -18,18 +17,33 @@
 
 namespace krm {
 
-struct SiteNames {
-    QString dataPath;
-    QString siteFolderName;
-    QString siteNumber;
-    QString siteSuffix;
-    QString takeoffName;
+class ProjectDataPath;
 
-    static SiteNames of(const QString& dataPath);
+class SiteNames {
+public:
+    const QString& dataPath() const { return m_dataPath; }
+    const QString& siteFolderName() const { return m_siteFolderName; }
+    const QString& siteNumber() const { return m_siteNumber; }
+    const QString& siteSuffix() const { return m_siteSuffix; }
+    const QString& takeoffName() const { return m_takeoffName; }
+
+    bool operator==(const SiteNames&) const = default;
+
+private:
+    friend class ProjectDataPath;
+    explicit SiteNames(const QString& dataPath);
+
+    QString m_dataPath;
+    QString m_siteFolderName;
+    QString m_siteNumber;
+    QString m_siteSuffix;
+    QString m_takeoffName;
 };
 
 // The site folder name of project number's data path: "GENBA" and the number in three digits.
 QString siteFolderNameOf(qint64 number);
+// The site folder name a data path names, checked or not (characters 1 to 8): where a listing looks for its set.
+QString siteFolderNameOf(const QString& dataPath);
 
 // A plain file name that begins with "GENBA" in any case: no \ / : wildcard, double quote, < > | or control
 // character, and not "." or "..".
@@ -51,7 +65,7 @@ public:
     static Result<ProjectDataPath> check(qint64 projectNumber, const QString& dataPath);
 
     qint64 projectNumber() const { return m_number; }
-    const QString& text() const { return m_names.dataPath; }
+    const QString& text() const { return m_names.dataPath(); }
     const SiteNames& names() const { return m_names; }
 
 private:

@@ -2,57 +2,25 @@
 
 #include "backupset/BackupKinds.h"
 #include "backupset/KindFiles.h"
+#include "platform/FolderSwap.h"
 #include "platform/Wildcard.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "platform/WorkNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace krm {
 namespace {
 
+using folderswap::Entry;
+using folderswap::entryAt;
+
 const QString kNewTag = QStringLiteral("new");
 const QString kOldTag = QStringLiteral("old");
-
-QString systemMessage()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool renameWith(const QString& from, const QString& to, unsigned flags)
-{
-    return ::renameat2(
-               AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(), flags)
-        == 0;
-}
-
-// A file system that cannot swap or refuse in one step says so with one of these.
-bool unsupported(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-bool isDirectory(const QString& host)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(host).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool entryExists(const QString& host)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(host).constData(), &info) == 0;
-}
+// Kept names tried after the one given: "-2" to "-99".
+constexpr int kKeptNameAttempts = 99;
 
 // The names a backup writes into its set; anything else in the folder is someone else's.
 bool isSetFile(const QString& name)
@@ -61,13 +29,14 @@ bool isSetFile(const QString& name)
         || matchesWildcard(name, QStringLiteral("*.inf")) || matchesWildcard(name, QStringLiteral("*.0??"));
 }
 
-void syncFolder(const QString& host)
+QString takenText(const QString& set)
 {
-    const int fd = ::open(QFile::encodeName(host).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return QStringLiteral("%1: 同じ名前のものがあるため、新しいバックアップに名前を付けられません。").arg(set);
+}
+
+QString inFolder(const QString& hostFolder, const QString& name)
+{
+    return hostFolder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -88,6 +57,11 @@ QString StagedSet::setFolder() const
     return setFolderOf(m_drive, m_siteFolderName);
 }
 
+QString StagedSet::shown(const QString& name) const
+{
+    return winpath::append(backupRootOn(m_drive), name);
+}
+
 Status StagedSet::recoverAndSweep(const QString& hostRoot) const
 {
     const QStringList names
@@ -97,12 +71,14 @@ Status StagedSet::recoverAndSweep(const QString& hostRoot) const
             continue;
         // An earlier set that a killed run had moved aside, with nothing in its place: it is the set.
         const QString base = worknames::baseOf(name);
-        const QString setHost = hostRoot + QLatin1Char('/') + base;
-        if (worknames::tagOf(name) == kOldTag && winpath::isValidName(base) && !entryExists(setHost)
-            && isDirectory(hostRoot + QLatin1Char('/') + name)
-            && renameWith(hostRoot + QLatin1Char('/') + name, setHost, RENAME_NOREPLACE))
-            continue;
-        if (Status removed = worknames::removeTree(hostRoot + QLatin1Char('/') + name); !removed)
+        if (worknames::tagOf(name) == kOldTag && winpath::isValidName(base)
+            && entryAt(inFolder(hostRoot, base)) == Entry::None && entryAt(inFolder(hostRoot, name)) == Entry::Folder) {
+            const auto put
+                = folderswap::renameUnlessTaken(inFolder(hostRoot, name), inFolder(hostRoot, base), shown(base));
+            if (put && *put)
+                continue;
+        }
+        if (Status removed = worknames::removeTree(inFolder(hostRoot, name)); !removed)
             return removed;
     }
     return Status::success();
@@ -111,6 +87,7 @@ Status StagedSet::recoverAndSweep(const QString& hostRoot) const
 Status StagedSet::begin()
 {
     abandon();
+    m_keptAs.clear();
     const QString root = backupRootOn(m_drive);
     const QString set = setFolder();
     if (Status links = winfs::refuseLinks(set); !links)
@@ -125,15 +102,16 @@ Status StagedSet::begin()
     const auto hostSet = winfs::hostPath(set);
     if (!hostSet)
         return hostSet.status();
-    m_hadEarlier = entryExists(*hostSet);
-    if (m_hadEarlier && !isDirectory(*hostSet))
+    const Entry earlier = entryAt(*hostSet);
+    m_hadEarlier = earlier != Entry::None;
+    if (earlier == Entry::Other)
         return Status::failure(QStringLiteral("%1 はフォルダではありません。").arg(set));
 
     const QString name = worknames::make(QFileInfo(*hostSet).fileName(), kNewTag);
-    const QString host = *hostRoot + QLatin1Char('/') + name;
-    // mkdir makes a folder that was not there: never one planted under this name.
-    if (::mkdir(QFile::encodeName(host).constData(), 0777) != 0)
-        return Status::failure(QStringLiteral("%1: フォルダを作成できません（%2）。").arg(root, systemMessage()));
+    const QString host = inFolder(*hostRoot, name);
+    // A folder made new: never one planted under this name.
+    if (Status made = folderswap::makeNewFolder(host, root); !made)
+        return made;
     m_hostFolder = host;
     m_folder = winpath::append(root, name);
     m_committed = false;
@@ -146,23 +124,77 @@ Status StagedSet::carryForeignFiles(const QString& hostSet) const
         = QDir(hostSet).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (isSetFile(name) || worknames::isWorkName(name) || entryExists(m_hostFolder + QLatin1Char('/') + name))
+        const QString to = inFolder(m_hostFolder, name);
+        if (isSetFile(name) || worknames::isWorkName(name) || entryAt(to) != Entry::None)
             continue;
         // A second name for the same file: the earlier set keeps its own until it is gone.
-        const QString to = m_hostFolder + QLatin1Char('/') + name;
-        if (::link(QFile::encodeName(entry.filePath()).constData(), QFile::encodeName(to).constData()) == 0)
-            continue;
-        if (!QFile::copy(entry.filePath(), to))
+        if (!folderswap::linkOrCopy(entry.filePath(), to, winpath::append(setFolder(), name)))
             return Status::failure(QStringLiteral("%1: %2 を新しいバックアップに移せません。").arg(setFolder(), name));
     }
     return Status::success();
+}
+
+Status StagedSet::replaceEarlier(const QString& hostSet, QString& earlier)
+{
+    const QString set = setFolder();
+    const auto exchanged = folderswap::exchange(m_hostFolder, hostSet, set);
+    if (!exchanged)
+        return exchanged.status();
+    if (*exchanged) {
+        earlier = m_hostFolder;
+        return Status::success();
+    }
+    // Two steps: a run killed between them leaves the earlier set under its work name, which the next begin()
+    // puts back.
+    earlier = inFolder(QFileInfo(m_hostFolder).absolutePath(), worknames::make(QFileInfo(hostSet).fileName(), kOldTag));
+    if (Status moved = folderswap::renameOver(hostSet, earlier, set); !moved)
+        return moved;
+    if (Status named = folderswap::renameOver(m_hostFolder, hostSet, set); !named) {
+        // Put back; what cannot be is put back by the next begin().
+        (void)folderswap::renameOver(earlier, hostSet, set);
+        return named;
+    }
+    return Status::success();
+}
+
+Status StagedSet::keepEarlierAside(const QString& hostSet, const QString& asideName)
+{
+    const QString set = setFolder();
+    const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
+    // The earlier set takes its kept name in one step: from now on it is a set of its own, never a work folder.
+    QString keptAs;
+    for (int attempt = 1; attempt <= kKeptNameAttempts && keptAs.isEmpty(); ++attempt) {
+        const QString name = attempt == 1 ? asideName : asideName + QStringLiteral("-%1").arg(attempt);
+        const auto moved = folderswap::renameUnlessTaken(hostSet, inFolder(hostRoot, name), shown(name));
+        if (!moved)
+            return moved.status();
+        if (*moved)
+            keptAs = name;
+    }
+    if (keptAs.isEmpty())
+        return Status::failure(
+            QStringLiteral("%1: 前のバックアップの移し先 %2 はどれも使われています。").arg(set, shown(asideName)));
+
+    const auto named = folderswap::renameUnlessTaken(m_hostFolder, hostSet, set);
+    if (named && *named) {
+        m_keptAs = keptAs;
+        return Status::success();
+    }
+    const QString why = named ? takenText(set) : named.message();
+    // The earlier set goes back under the set's name where it can; otherwise it stays a set under its kept name.
+    const auto back = folderswap::renameUnlessTaken(inFolder(hostRoot, keptAs), hostSet, set);
+    if (back && *back)
+        return Status::failure(why);
+    m_keptAs = keptAs;
+    return Status::failure(why + QStringLiteral("\r前のバックアップは %1 にあります。").arg(shown(keptAs)));
 }
 
 Status StagedSet::commit(const SetReplacement& replacement)
 {
     if (m_hostFolder.isEmpty() || m_committed)
         return Status::failure(QStringLiteral("%1: 書き込み中のバックアップがありません。").arg(setFolder()));
-    if (replacement.earlier == SetReplacement::Earlier::KeptAside && !winpath::isValidName(replacement.asideName))
+    const bool keep = replacement.earlier == SetReplacement::Earlier::KeptAside;
+    if (keep && !winpath::isValidName(replacement.asideName))
         return Status::failure(
             QStringLiteral("%1: 前のバックアップの移し先「%2」は使えません。").arg(setFolder(), replacement.asideName));
     const QString set = setFolder();
@@ -173,60 +205,36 @@ Status StagedSet::commit(const SetReplacement& replacement)
         return hostSet.status();
     const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
 
-    QString earlier; // where the earlier set is once the new one has its name
-    if (isDirectory(*hostSet)) {
+    const Entry there = entryAt(*hostSet);
+    if (there == Entry::Other)
+        return Status::failure(QStringLiteral("%1 はフォルダではありません。").arg(set));
+    if (there == Entry::Folder) {
         if (Status carried = carryForeignFiles(*hostSet); !carried)
             return carried;
-        if (renameWith(m_hostFolder, *hostSet, RENAME_EXCHANGE)) {
-            earlier = m_hostFolder;
-        } else if (unsupported(errno)) {
-            // Two steps: a run killed between them leaves the earlier set under its work name, which the next
-            // begin() puts back.
-            earlier = hostRoot + QLatin1Char('/') + worknames::make(QFileInfo(*hostSet).fileName(), kOldTag);
-            if (std::rename(QFile::encodeName(*hostSet).constData(), QFile::encodeName(earlier).constData()) != 0)
-                return Status::failure(
-                    QStringLiteral("%1: 前のバックアップを移せません（%2）。").arg(set, systemMessage()));
-            if (std::rename(QFile::encodeName(m_hostFolder).constData(), QFile::encodeName(*hostSet).constData())
-                != 0) {
-                const QString why = systemMessage();
-                std::rename(QFile::encodeName(earlier).constData(), QFile::encodeName(*hostSet).constData());
-                return Status::failure(
-                    QStringLiteral("%1: 新しいバックアップに名前を付けられません（%2）。").arg(set, why));
-            }
-        } else {
-            return Status::failure(
-                QStringLiteral("%1: 新しいバックアップに入れ替えられません（%2）。").arg(set, systemMessage()));
-        }
-    } else if (entryExists(*hostSet)) {
-        return Status::failure(QStringLiteral("%1 はフォルダではありません。").arg(set));
-    } else if (!renameWith(m_hostFolder, *hostSet, RENAME_NOREPLACE)
-        && !(unsupported(errno)
-            && std::rename(QFile::encodeName(m_hostFolder).constData(), QFile::encodeName(*hostSet).constData())
-                == 0)) {
-        return Status::failure(
-            QStringLiteral("%1: 新しいバックアップに名前を付けられません（%2）。").arg(set, systemMessage()));
+    }
+    // The set is on the medium before it takes the set's name: what a run deletes after its backup is safe.
+    if (Status synced = folderswap::syncFolderAndFiles(m_hostFolder, set); !synced)
+        return synced;
+
+    QString earlier; // a work folder holding the replaced set once the new one has its name
+    if (there == Entry::Folder && keep) {
+        if (Status kept = keepEarlierAside(*hostSet, replacement.asideName); !kept)
+            return kept;
+    } else if (there == Entry::Folder) {
+        if (Status replaced = replaceEarlier(*hostSet, earlier); !replaced)
+            return replaced;
+    } else {
+        const auto named = folderswap::renameUnlessTaken(m_hostFolder, *hostSet, set);
+        if (!named || !*named)
+            return Status::failure(named ? takenText(set) : named.message());
     }
     m_committed = true;
     m_hostFolder.clear();
     m_folder.clear();
-    syncFolder(hostRoot);
-    if (earlier.isEmpty())
-        return Status::success();
-
-    if (replacement.earlier == SetReplacement::Earlier::KeptAside) {
-        const QString aside = hostRoot + QLatin1Char('/') + replacement.asideName;
-        if (!renameWith(earlier, aside, RENAME_NOREPLACE)
-            && !(unsupported(errno) && !entryExists(aside)
-                && std::rename(QFile::encodeName(earlier).constData(), QFile::encodeName(aside).constData()) == 0))
-            return Status::failure(
-                QStringLiteral(
-                    "新しいバックアップは %1 にできましたが、前のバックアップを %2 に移せませんでした（%3）。")
-                    .arg(set, winpath::append(backupRootOn(m_drive), replacement.asideName), systemMessage()));
-        return Status::success();
-    }
     // What cannot be removed now is a work folder that the next run removes.
-    (void)worknames::removeTree(earlier);
-    return Status::success();
+    if (!earlier.isEmpty())
+        (void)worknames::removeTree(earlier);
+    return folderswap::syncFolder(hostRoot, backupRootOn(m_drive));
 }
 
 void StagedSet::abandon()

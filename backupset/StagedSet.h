@@ -1,16 +1,22 @@
 #pragma once
 // A backup set written beside the set it replaces, on a drive where both fit (not the floppy drive): the new
 // set goes into a hidden work folder of the drive's set folder (d:\krmback\.GENBA001~<process>-<hex>.new)
-// and takes the set's name only in commit(), when the run has every kind of it complete. The two folders are
-// swapped in one step where the file system can (otherwise the earlier set is first moved aside under a work
-// name); the earlier set is then removed, or kept under a name of the caller's (the reset keeps it in a
-// sibling folder named with the date and time). Files of the earlier folder that belong to no set (not
-// kojfile.dat, *.inf or *.0??) are carried into the new one.
+// and takes the set's name only in commit(), when the run has every kind of it complete and on the medium
+// (every file and the folder synced). The earlier set is then removed, or kept under a name of the caller's
+// (the reset keeps it in a sibling folder named with the date and time). Files of the earlier folder that
+// belong to no set (not kojfile.dat, *.inf or *.0??) are carried into the new one.
+//
+// Replaced, the two folders are swapped in one step where the file system can (otherwise the earlier set is
+// first moved aside under a work name). Kept, the earlier set takes its own name in one step before the new
+// one takes the set's: it never lies under a work name, so no clean-up can take it for leftover work; a name
+// that is taken gets "-2", "-3" ... after it. A kill between the two steps leaves the earlier set under its
+// kept name and the new one under its work name, which the next begin() removes (the run had not gone past
+// its backup).
 //
 // A set that is not committed is removed with the object (abandon), and the earlier set stays as it was. A
-// run killed at any point leaves the earlier set or the new one in place under the set's name; begin() of
-// the next run puts back an earlier set that a killed fallback swap left aside and removes the other work
-// folders that killed runs left in the drive's set folder.
+// run killed at any point leaves every complete set on the drive; begin() of the next run puts back an
+// earlier set that a killed fallback swap left aside and removes the other work folders that killed runs left
+// in the drive's set folder.
 //
 // begin() refuses, naming it, a set folder or drive set folder that is a link, and a set name held by a
 // file; nothing is written then.
@@ -25,7 +31,8 @@ namespace krm {
 struct SetReplacement {
     enum class Earlier { Removed, KeptAside };
     Earlier earlier = Earlier::Removed;
-    QString asideName {}; // KeptAside: the sibling folder the earlier set moves to (a plain name)
+    QString asideName {}; // KeptAside: the sibling folder the earlier set moves to (a plain name), or with
+                          // "-2", "-3" ... after it while that is taken
 };
 
 class StagedSet {
@@ -44,20 +51,27 @@ public:
     // An earlier set was in place at begin().
     bool hasEarlierSet() const { return m_hadEarlier; }
 
-    // The new set takes the set's name; fails, naming why, with the earlier set as it was (only a failure to
-    // keep the earlier set aside comes after the new one is in place: the message says so).
+    // The new set takes the set's name; fails, naming why, with the earlier set complete under its own name or
+    // the one it was kept under (the message says which).
     Status commit(const SetReplacement& replacement = {});
+    // After a commit that kept the earlier set aside: the sibling folder it went to (a plain name).
+    const QString& keptAs() const { return m_keptAs; }
     // Removes the new set; the earlier one stays.
     void abandon();
 
 private:
     Status recoverAndSweep(const QString& hostRoot) const;
     Status carryForeignFiles(const QString& hostSet) const;
+    // The shown Windows path of an entry of the drive's set folder.
+    QString shown(const QString& name) const;
+    Status replaceEarlier(const QString& hostSet, QString& earlier);
+    Status keepEarlierAside(const QString& hostSet, const QString& asideName);
 
     QString m_drive;
     QString m_siteFolderName;
     QString m_folder;
     QString m_hostFolder;
+    QString m_keptAs;
     bool m_hadEarlier = false;
     bool m_committed = false;
 };

@@ -6,7 +6,6 @@
 #include "backupset/KindFiles.h"
 #include "backupset/LiveDatabaseCopy.h"
 #include "backupset/ProjectRecordFile.h"
-#include "backupset/SiteNames.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
@@ -36,16 +35,29 @@ VolumeWriter::VolumeWriter(BackupProfile profile, MessageBoxes& boxes, EventPump
 
 VolumeWriter::~VolumeWriter() = default;
 
-QString VolumeWriter::backupFolder(const QString& dataPath) const
+namespace {
+
+// The file a kind is cut from: the archive for an archived kind (where the collectors made it, or the kind's
+// own), else the project's database.
+QString sourceOf(BackupKind kind, const SiteNames& names, const QString& archivePath)
+{
+    if (backupKindInfo(kind).archived)
+        return archivePath.isEmpty() ? carrierFile(kind) : archivePath;
+    return projectDatabase(kind, names);
+}
+
+} // namespace
+
+QString VolumeWriter::backupFolder(const SiteNames& names) const
 {
     if (!m_folder.isEmpty())
         return m_folder;
-    return backupset::backupFolder(m_profile.drive, SiteNames::of(dataPath));
+    return backupset::backupFolder(m_profile.drive, names);
 }
 
-QString VolumeWriter::volumeName(BackupKind kind, int k, const QString& dataPath) const
+QString VolumeWriter::volumeName(BackupKind kind, int k, const SiteNames& names) const
 {
-    return backupset::volumePath(backupFolder(dataPath), kind, k);
+    return backupset::volumePath(backupFolder(names), kind, k);
 }
 
 bool VolumeWriter::File_Exists(const QString& winPath)
@@ -53,13 +65,11 @@ bool VolumeWriter::File_Exists(const QString& winPath)
     return winfs::fileExists(winPath);
 }
 
-Status VolumeWriter::Make_BackupFolder(const QString& dataPath)
+Status VolumeWriter::Make_BackupFolder(const SiteNames& names)
 {
     if (!m_profile.cleansBackupFolder)
         return Status::success();
-    if (!isAcceptableDataPath(dataPath))
-        return Status::failure(refusedDataPathMessage(dataPath));
-    const QString folder = backupFolder(dataPath);
+    const QString folder = backupFolder(names);
     if (Status links = winfs::refuseLinks(folder); !links)
         return links;
     (void)winfs::ensureFolder(folder); // a folder that cannot be made fails its cleaning and writing next
@@ -107,11 +117,9 @@ Status VolumeWriter::writeSetFile(const QString& winPath, const QByteArray& byte
     return status;
 }
 
-KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volumeCount, const QString& dataPath)
+KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volumeCount, const SiteNames& names)
 {
-    if (!isAcceptableDataPath(dataPath))
-        return KindOutcome::failed(refusedDataPathMessage(dataPath));
-    const QString folder = backupFolder(dataPath);
+    const QString folder = backupFolder(names);
     const bool prompted = m_profile.asksForMedia(kind, volumeCount);
     const QString prompt = QString::number(volumeCount) + QStringLiteral("個中") + QString::number(k + 1)
         + backupKindInfo(kind).mediumPromptTail;
@@ -127,24 +135,20 @@ KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volum
             status = writeSetFile(
                 backupset::informationFilePath(folder, kind), backupset::informationFileBytes(kind, volumeCount));
         if (status)
-            return KindOutcome::written(volumeCount);
+            return KindOutcome::written(volumeCount, {}); // no volume cut: no source
         // With a prompt the user can set another medium or cancel.
         if (!prompted)
             return KindOutcome::failed(status.message());
     }
 }
 
-KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, const QString& sourceArgument)
+KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, const QString& archivePath)
 {
-    if (!isAcceptableDataPath(dataPath))
-        return KindOutcome::failed(refusedDataPathMessage(dataPath));
     const BackupKindInfo& info = backupKindInfo(kind);
     if (!m_profile.writes(kind))
         return KindOutcome::noData();
-    if (info.argument == KindArgument::TakeoffName && !winpath::isValidName(sourceArgument))
-        return KindOutcome::failed(refusedDataPathMessage(sourceArgument));
-    const QString sourcePath = sourceOf(kind, dataPath, sourceArgument);
-    const QString folder = backupFolder(dataPath);
+    const QString sourcePath = sourceOf(kind, names, archivePath);
+    const QString folder = backupFolder(names);
     prepareFolder(folder);
 
     // A source that is not there is no data, unless the project's row names it; one that is there and cannot
@@ -191,7 +195,7 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
         return fail(kind, folder, 0, refused);
 
     for (int k = 0; k < count; ++k) {
-        const KindOutcome inf = writeInformationFile(kind, k, count, dataPath);
+        const KindOutcome inf = writeInformationFile(kind, k, count, names);
         if (inf.state == KindOutcome::State::Cancelled)
             return inf;
         if (inf.state == KindOutcome::State::Failed)
@@ -208,19 +212,7 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const QString& dataPath, co
             return fail(kind, folder, k, written.message());
     }
     showClosingMessage(kind, true);
-    return KindOutcome::written(count);
-}
-
-QString VolumeWriter::sourceOf(BackupKind kind, const QString& dataPath, const QString& argument)
-{
-    // An archived kind is cut from its archive (the collectors give where they made it); a database kind from
-    // the project's database, the takeoff one under the name the run gives.
-    if (backupKindInfo(kind).archived)
-        return argument.isEmpty() ? carrierFile(kind) : argument;
-    SiteNames names = SiteNames::of(dataPath);
-    if (backupKindInfo(kind).argument == KindArgument::TakeoffName)
-        names.takeoffName = argument;
-    return projectDatabase(kind, names);
+    return KindOutcome::written(count, sourcePath);
 }
 
 Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 length)

@@ -10,8 +10,8 @@
 // cannot be read, a record copy or information file that cannot be written where no medium prompt applies, or
 // a volume that cannot be written fails the kind: its failure message is shown and its information file and
 // the volumes it wrote in this run are removed, so that no set looks whole when it is not. Cancel at a medium
-// prompt ends the kind and keeps the volumes before it. A data path that isAcceptableDataPath refuses fails
-// at once, with nothing touched and nothing shown (the run has said so already).
+// prompt ends the kind and keeps the volumes before it. A written kind's outcome names the file its volumes
+// were cut from. The project's names come from its checked data path (SiteNames.h).
 //
 // Before each piece of a volume the writer lets the window system process pending events. Under floppy
 // behaviour a piece is one copy block of 10,000 bytes; on other drives it is as many blocks as the medium
@@ -21,6 +21,7 @@
 #include "backupset/BackupProfile.h"
 #include "backupset/CopyPacer.h"
 #include "backupset/KindOutcome.h"
+#include "backupset/SiteNames.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -45,9 +46,9 @@ public:
     VolumeWriter& operator=(const VolumeWriter&) = delete;
 
     const BackupProfile& profile() const { return m_profile; }
-    // The project's set on the profile's drive (named by the data path's site folder name), or the folder
-    // given to writeInto.
-    QString backupFolder(const QString& dataPath) const;
+    // The project's set on the profile's drive (named by its site folder name), or the folder given to
+    // writeInto.
+    QString backupFolder(const SiteNames& names) const;
 
     // Writes the set into this folder (a Windows path) instead of the drive's set folder: a StagedSet's folder.
     void writeInto(const QString& folder) { m_folder = folder; }
@@ -56,47 +57,38 @@ public:
     // a failure of that cleaning ends it and is given back, not shown. A folder that is a link (or lies
     // behind one) is refused before anything is removed. Does nothing for a profile that keeps old files (the
     // reset program).
-    Status Make_BackupFolder(const QString& dataPath);
+    Status Make_BackupFolder(const SiteNames& names);
 
-    // One kind. sourceArgument fills the kind's source path (data path, takeoff name or archive path).
-    KindOutcome writeKind(BackupKind kind, const QString& dataPath, const QString& sourceArgument);
+    // One kind, cut from the project's database of the kind, or for an archived kind from archivePath (empty:
+    // the kind's own archive).
+    KindOutcome writeKind(BackupKind kind, const SiteNames& names, const QString& archivePath = {});
 
     // The information file before volume k of volumeCount: asks for the medium where that applies (Cancel:
     // Cancelled), copies the project record file and writes the information file. A failure asks for the
     // medium again where a prompt applies, otherwise gives Failed (nothing shown).
-    KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const QString& dataPath);
+    KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const SiteNames& names);
 
-    QString volumeName(BackupKind kind, int k, const QString& dataPath) const;
+    QString volumeName(BackupKind kind, int k, const SiteNames& names) const;
 
-    KindOutcome Write_VovizVolumes(const QString& dataPath)
+    KindOutcome Write_VovizVolumes(const SiteNames& names) { return writeKind(BackupKind::Processing, names); }
+    KindOutcome Write_HiroiVolumes(const SiteNames& names) { return writeKind(BackupKind::Takeoff, names); }
+    KindOutcome Write_TegakiVolumes(const SiteNames& names) { return writeKind(BackupKind::HandDrawn, names); }
+    KindOutcome Write_HeimenVolumes(const SiteNames& names, const QString& archivePath)
     {
-        return writeKind(BackupKind::Processing, dataPath, dataPath);
+        return writeKind(BackupKind::FloorPlan, names, archivePath);
     }
-    KindOutcome Write_HiroiVolumes(const QString& dataPath, const QString& takeoffName)
+    KindOutcome Write_MokuzoVolumes(const SiteNames& names, const QString& archivePath)
     {
-        return writeKind(BackupKind::Takeoff, dataPath, takeoffName);
-    }
-    KindOutcome Write_TegakiVolumes(const QString& dataPath) { return writeKind(BackupKind::HandDrawn, dataPath, {}); }
-    KindOutcome Write_HeimenVolumes(const QString& dataPath, const QString& archivePath)
-    {
-        return writeKind(BackupKind::FloorPlan, dataPath, archivePath);
-    }
-    KindOutcome Write_MokuzoVolumes(const QString& dataPath, const QString& archivePath)
-    {
-        return writeKind(BackupKind::Wooden, dataPath, archivePath);
+        return writeKind(BackupKind::Wooden, names, archivePath);
     }
 
-    KindOutcome Write_VovizInf(int k, const QString& dataPath, int count)
+    KindOutcome Write_VovizInf(int k, const SiteNames& names, int count)
     {
-        return writeInformationFile(BackupKind::Processing, k, count, dataPath);
+        return writeInformationFile(BackupKind::Processing, k, count, names);
     }
 
     // File_Exists: a file that opens for reading.
     static bool File_Exists(const QString& winPath);
-
-    // The file a kind is cut from: the archive for an archived kind (argument, or the kind's own), else the
-    // project's database (the takeoff one under the name argument gives).
-    static QString sourceOf(BackupKind kind, const QString& dataPath, const QString& argument);
 
 private:
     void prepareFolder(const QString& folder);

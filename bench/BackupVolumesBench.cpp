@@ -132,7 +132,8 @@ double timeWriter(const QString& targetRoot, qint64 size, AnsweringBoxes& boxes)
     krm::VolumeWriter writer(krm::BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
     QElapsedTimer timer;
     timer.start();
-    const krm::KindOutcome outcome = writer.Write_VovizVolumes(QStringLiteral("GENBA001.MDB"));
+    const krm::KindOutcome outcome
+        = writer.Write_VovizVolumes(krm::ProjectDataPath::check(1, QStringLiteral("GENBA001.MDB"))->names());
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (outcome.state != krm::KindOutcome::State::Written
         || outcome.volumes != krm::backupset::volumeCount(size, krm::backupset::kHardDiskVolumeSize))

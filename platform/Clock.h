@@ -16,4 +16,11 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
+// The one system clock of a program.
+inline const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
 } // namespace krm

@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/FolderSwap.h"
 #include "platform/WorkNames.h"
 #include "platform/WriteFailure.h"
 
@@ -7,25 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace krm {
-namespace {
-
-// The folder's entry of a rename reaches the medium too; a folder that cannot be opened has nothing to sync.
-Status syncFolder(const QString& hostFolder, const QString& target)
-{
-    const int fd = ::open(QFile::encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Status::success();
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    return result == 0 || error == EINVAL ? Status::success() : Status::failure(writeFailureText(target, error));
-}
-
-} // namespace
 
 ReplacingFile::ReplacingFile(QString targetPath, QString shownName)
     : m_target(std::move(targetPath))
@@ -99,7 +84,7 @@ Status ReplacingFile::commit(Durability durability)
         return Status::failure(QStringLiteral("%1 を書き込めません（名前を変えられません）。").arg(m_shown));
     m_committed = true;
     if (durability == Durability::Synced)
-        return syncFolder(QFileInfo(m_target).absolutePath(), m_shown);
+        return folderswap::syncFolder(QFileInfo(m_target).absolutePath(), m_shown);
     return Status::success();
 }
 

@@ -22,8 +22,6 @@
 #include "reset/ResetTarget.h"
 #include "reset/SelectionFlags.h"
 
-#include <QDateTime>
-
 #include <utility>
 
 namespace krm {
@@ -35,23 +33,6 @@ const QString FixedSettingsFile = QStringLiteral("C:\\Krm\\DATA\\STEEL.INI");
 QString backupStep(BackupKind kind)
 {
     return backupKindInfo(kind).promptWord.trimmed() + QStringLiteral("のバックアップ");
-}
-
-// What the volume writer was given for a kind, and so what its volumes must add up to.
-QString kindArgumentOf(BackupKind kind, const SiteNames& names, const KindCollectors& collectors)
-{
-    switch (kind) {
-    case BackupKind::FloorPlan:
-        return collectors.floorPlanArchive();
-    case BackupKind::Takeoff:
-        return names.takeoffName;
-    case BackupKind::Processing:
-        return names.dataPath;
-    case BackupKind::HandDrawn:
-    case BackupKind::Wooden:
-        return QString();
-    }
-    return QString();
 }
 
 bool hasFiles(const QString& folder)
@@ -130,14 +111,12 @@ std::optional<ProjectResult> ResetRun::processProject(qint64 number, const Schem
 
     // Every file of the project is named from its checked data path: one that is not its own is refused
     // before anything is asked or touched.
-    bool woodenPresent = false;
-    bool takeoffPresent = false;
+    std::optional<ResetTarget> target;
     if (!row->dataPath().isEmpty()) {
-        const auto target = ResetTarget::check(number, row->dataPath());
-        if (!target)
-            return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), target.message());
-        woodenPresent = winfs::fileExists(presenceOf(BackupKind::Wooden, target->names()));
-        takeoffPresent = winfs::fileExists(projectDatabase(BackupKind::Takeoff, target->names()));
+        auto checked = ResetTarget::check(number, row->dataPath());
+        if (!checked)
+            return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), checked.message());
+        target = *checked;
     }
 
     ResetSituation situation;
@@ -145,22 +124,24 @@ std::optional<ProjectResult> ResetRun::processProject(qint64 number, const Schem
     situation.floorPlanSwitch = m_reset.floorPlanSwitch;
     situation.noConfirmation = noConfirmation;
     situation.rangeMode = m_reset.rangeMode == 1;
-    situation.woodenPresent = woodenPresent;
-    situation.takeoffPresent = takeoffPresent;
+    if (target) {
+        situation.woodenPresent = winfs::fileExists(presenceOf(BackupKind::Wooden, target->names()));
+        situation.takeoffPresent = winfs::fileExists(projectDatabase(BackupKind::Takeoff, target->names()));
+    }
     const ResetDecision decision = decideReset(situation, [&](ResetQuestion question) {
         return m_boxes.show(resetQuestionBox(question, number, name)) == MsgAnswer::Yes;
     });
     if (!decision.proceed)
         return ProjectResult::skipped(number, name);
-    return resetBlock(*row, decision.wipeMode, decision.floorPlanFlag, decision.deleteWooden, takeoffPresent,
-        woodenPresent, noConfirmation);
+    return resetBlock(*row, target, decision, situation);
 }
 
-ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floorPlanFlag, bool deleteWooden,
-    bool takeoffPresent, bool woodenPresent, bool noConfirmation)
+ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<ResetTarget>& target,
+    const ResetDecision& decision, const ResetSituation& situation)
 {
     const qint64 number = row.number();
     const QString name = row.name();
+    const bool noConfirmation = situation.noConfirmation;
     if (!m_controlsDisabled) {
         m_view.setRunControlsEnabled(false);
         m_controlsDisabled = true;
@@ -169,20 +150,17 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
     // A set must never carry another project's record: without its own record nothing is backed up or wiped.
     if (const Status recorded = writeProjectRecord(row); !recorded)
         return ProjectResult::failed(number, name, QStringLiteral("工事情報ファイルの書き込み"), recorded.message());
-    if (row.dataPath().isEmpty())
+    if (!target)
         return ProjectResult::refused(
             number, name, QStringLiteral("データパスの確認"), QStringLiteral("データパスがありません。"));
-    const auto target = ResetTarget::check(number, row.dataPath());
-    if (!target)
-        return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), target.message());
     const SiteNames& names = target->names();
 
     const QString appDrive = Drives::instance().appPath().left(2);
     removeLeftOverWork(names);
-    const BackupProfile profile
-        = BackupProfile::resetProgram(appDrive, takeoffPresent ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    const BackupProfile profile = BackupProfile::resetProgram(
+        appDrive, situation.takeoffPresent ? QStringLiteral("ON") : QStringLiteral("OFF"));
     VolumeWriter writer(profile, m_boxes, m_pump);
-    StagedSet staged(appDrive, names.siteFolderName);
+    StagedSet staged(appDrive, names.siteFolderName());
     if (const Status begun = staged.begin(); !begun)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップ先の準備"), begun.message());
     writer.writeInto(staged.folder());
@@ -190,17 +168,17 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
 
     // Every kind the wipe deletes or changes, on either side.
     std::vector<std::pair<BackupKind, KindOutcome>> kinds;
-    kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names.dataPath, names.siteSuffix));
-    kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names.dataPath, names.takeoffName));
-    kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names.dataPath));
+    kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names));
+    kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names));
+    kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names));
     const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
     if (handDrawn) {
-        const Status packed = collectors.Pack_TegakiData(names.dataPath);
-        kinds.emplace_back(BackupKind::HandDrawn,
-            packed ? writer.Write_TegakiVolumes(names.dataPath) : KindOutcome::failed(packed.message()));
+        const Status packed = collectors.Pack_TegakiData(names);
+        kinds.emplace_back(
+            BackupKind::HandDrawn, packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message()));
     }
-    if (woodenPresent)
-        kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names.dataPath, names.siteSuffix));
+    if (situation.woodenPresent)
+        kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names));
 
     for (const auto& [kind, written] : kinds) {
         if (written.state == KindOutcome::State::NoData)
@@ -209,13 +187,12 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
             return ProjectResult::failed(number, name, backupStep(kind), QStringLiteral("取り消されました。"));
         if (written.state == KindOutcome::State::Failed)
             return ProjectResult::failed(number, name, backupStep(kind), written.reason);
-        const QString source = VolumeWriter::sourceOf(kind, names.dataPath, kindArgumentOf(kind, names, collectors));
-        if (const Status verified = verifyWrittenKind(staged.folder(), kind, written.volumes, source); !verified)
+        if (const Status verified = verifyWrittenKind(staged.folder(), kind, written.volumes, written.source);
+            !verified)
             return ProjectResult::refused(number, name, QStringLiteral("バックアップの確認"), verified.message());
     }
     const SetReplacement keepEarlier { SetReplacement::Earlier::KeptAside,
-        names.siteFolderName + QLatin1Char('.')
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) };
+        keptSetName(names.siteFolderName(), m_clock.now()) };
     if (const Status committed = staged.commit(keepEarlier); !committed)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップの保存"), committed.message());
 
@@ -224,7 +201,7 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
         if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view); !emptied)
             return ProjectResult::failed(number, name, QStringLiteral("手書きデータの削除"), emptied.message());
         const QString settingsCopy
-            = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName + QStringLiteral("\\STEEL.INI");
+            = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName() + QStringLiteral("\\STEEL.INI");
         // Without the fixed settings file nothing is copied, and nothing is said.
         if (winfs::fileExists(FixedSettingsFile))
             (void)winfs::copyFile(FixedSettingsFile, settingsCopy);
@@ -234,11 +211,11 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, int wipeMode, int floo
     }
 
     WipeRequest request;
-    request.mode = wipeMode;
-    request.floorPlanFlag = floorPlanFlag;
-    request.takeoffSide = m_reset.isTakeoffSide();
-    request.takeoffPresent = takeoffPresent;
-    request.deleteWooden = deleteWooden;
+    request.mode = decision.wipeMode;
+    request.floorPlanFlag = decision.floorPlanFlag;
+    request.takeoffSide = situation.takeoffSide;
+    request.takeoffPresent = situation.takeoffPresent;
+    request.deleteWooden = decision.deleteWooden;
     request.noConfirmation = noConfirmation;
     const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(number, request);
     if (wiped.end == WipeOutcome::End::Refused)

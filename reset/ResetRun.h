@@ -16,7 +16,8 @@
 //   3. the check of each kind written (SetVerification.h); a kind that failed, was cancelled or fails the
 //      check ends the project: the new set is dropped, the earlier one stays, nothing of the project is
 //      touched;
-//   4. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss";
+//   4. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss" (the
+//      program's clock; "-2", "-3" ... after it while that is taken);
 //   5. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe.
 // A project whose data path is not its own (ResetTarget.h) is refused before any question.
 //
@@ -24,7 +25,9 @@
 // "削除が完了しました。" and " をごわさんしました！" come only after success. Whenever a project was refused or
 // failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run.
 
+#include "reset/ResetDecision.h"
 #include "reset/ResetOutcome.h"
+#include "reset/ResetTarget.h"
 #include "reset/WipeView.h"
 
 #include "platform/Services.h"
@@ -76,6 +79,7 @@ public:
         , m_reset(reset)
         , m_boxes(services.boxes)
         , m_archiver(services.archiver)
+        , m_clock(services.clock)
         , m_pump(pump)
         , m_view(view)
     {
@@ -87,14 +91,16 @@ private:
     std::vector<qint64> runList();
     // Nothing for a number without a row.
     std::optional<ProjectResult> processProject(qint64 number, const SchemaInfo& schema, bool noConfirmation);
-    ProjectResult resetBlock(const ProjectRow& row, int wipeMode, int floorPlanFlag, bool deleteWooden,
-        bool takeoffPresent, bool woodenPresent, bool noConfirmation);
+    // target: the checked data path; none when the row has no data path.
+    ProjectResult resetBlock(const ProjectRow& row, const std::optional<ResetTarget>& target,
+        const ResetDecision& decision, const ResetSituation& situation);
     void endRun(Outcome& outcome);
 
     FamilyState& m_family;
     ResetState& m_reset;
     MessageBoxes& m_boxes;
     ArchiverCall m_archiver;
+    const Clock& m_clock;
     EventPump& m_pump;
     ResetRunView& m_view;
     bool m_controlsDisabled = false;

@@ -26,7 +26,7 @@ public:
 
     qint64 number() const { return m_number; }
     // "GENBA001.MDB", as the row spells it.
-    const QString& dataPath() const { return m_names.dataPath; }
+    const QString& dataPath() const { return m_names.dataPath(); }
     const SiteNames& names() const { return m_names; }
     // 工事名 of the row, blanks around it removed (empty when Null or when made by check()).
     const QString& name() const { return m_name; }

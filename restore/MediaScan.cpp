@@ -1,6 +1,7 @@
 #include "restore/MediaScan.h"
 
 #include "backupset/BackupSetFormat.h"
+#include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
 #include "db/Database.h"
@@ -20,7 +21,7 @@ const QString ProjectQuery = QStringLiteral(
 
 QString backupRecordPath(const QString& drive, const QString& dataPath)
 {
-    return backupset::projectRecordCopyPath(backupset::backupFolder(drive, SiteNames::of(dataPath)));
+    return backupset::projectRecordCopyPath(setFolderOf(drive, siteFolderNameOf(dataPath)));
 }
 
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list)

@@ -1,7 +1,6 @@
 #include "restore/ReceiveStamp.h"
 
 #include "backupset/DatabaseHandOver.h"
-#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
@@ -195,15 +194,11 @@ void addRegistrationTransferColumns(db::Database& takeoff, StampReport& report)
     }
 }
 
-StampReport stamp(const QString& dataPath, const SourceProject& source, bool processingRows, bool registrations,
+StampReport stamp(const SiteNames& names, const SourceProject& source, bool processingRows, bool registrations,
     const PlacedDatabases& placed)
 {
     StampReport report;
-    if (!isAcceptableDataPath(dataPath)) {
-        report.failures << refusedDataPathMessage(dataPath);
-        return report;
-    }
-    std::optional<db::Database> site = openDataFile(dataPath, placed.site, report);
+    std::optional<db::Database> site = openDataFile(names.dataPath(), placed.site, report);
     if (!site)
         return report;
     // A set from before the transfer columns: neither database is touched.
@@ -214,9 +209,7 @@ StampReport stamp(const QString& dataPath, const SourceProject& source, bool pro
     if (processingRows)
         report.processingRows = stampProcessingRows(*site, source, report);
     if (registrations) {
-        const QString takeoffName
-            = QStringLiteral("Hiroi") + SiteNames::of(dataPath).siteNumber + QStringLiteral(".mdb");
-        if (std::optional<db::Database> takeoff = openDataFile(takeoffName, placed.takeoff, report)) {
+        if (std::optional<db::Database> takeoff = openDataFile(names.takeoffName(), placed.takeoff, report)) {
             addRegistrationTransferColumns(*takeoff, report);
             report.registrations = stampRegistrations(*takeoff, source, report);
         }
@@ -226,21 +219,21 @@ StampReport stamp(const QString& dataPath, const SourceProject& source, bool pro
 
 } // namespace
 
-StampReport stampReceived(const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
+StampReport stampReceived(const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, true, true, placed);
+    return stamp(names, source, true, true, placed);
 }
 
 StampReport stampProcessingRowsReceived(
-    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
+    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, true, false, placed);
+    return stamp(names, source, true, false, placed);
 }
 
 StampReport stampRegistrationsReceived(
-    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed)
+    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
 {
-    return stamp(dataPath, source, false, true, placed);
+    return stamp(names, source, false, true, placed);
 }
 
 } // namespace krm

@@ -9,8 +9,8 @@
 //                  送信AN = 登録AN; rows walked in the table's order
 // The sending columns are never changed; stamping twice gives the same result.
 //
-// The databases are those of the target's data path: \KRM\DATA\ + data path, and \KRM\DATA\Hiroi + characters
-// 6 to 8 of it + .mdb, on the current drive. They are opened, never created: a missing takeoff database stays
+// The databases are those of the target's checked data path (SiteNames.h): \KRM\DATA\ + data path, and
+// \KRM\DATA\ + its takeoff name, on the current drive. They are opened, never created: a missing takeoff database stays
 // missing. Stamping is done only when the site database opens and its 加工テーブル has 送信No (a backup from
 // before the transfer columns is left as it is, 登録名 included). A 登録名 without 送信日 is first given the
 // seven transfer columns 送信No, 送信日, 受信No, 受信日, 受信工事番号, 受信工事名, 送信AN (those present are
@@ -20,13 +20,14 @@
 // (a journal beside it, other bytes) is not opened: a problem, and nothing of it is stamped.
 //
 // Failures are never shown, only reported back:
-// - a data path that isAcceptableDataPath refuses: nothing is opened;
 // - 加工テーブル: a value that cannot be read or is refused leaves that one column of the row as it was, and
 //   the row is saved with the others; a row that cannot be saved is left whole and the walk goes on;
 // - 登録名: the first failure ends the walk; the registrations saved before it keep their stamp, the failing
 //   one and those after it stay as they were.
 // Each walk runs in one transaction, so a database locked by another program is waited for once, not per row.
 // Throws nothing.
+
+#include "backupset/SiteNames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,13 +60,13 @@ struct PlacedDatabases {
 };
 
 // Stamp_Received: the processing rows, then the registrations.
-StampReport stampReceived(const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
+StampReport stampReceived(const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 
 // One database each, for a run that placed only the processing or only the takeoff data. Both stamp only when
 // the site database's 加工テーブル has 送信No, as stampReceived does.
 StampReport stampProcessingRowsReceived(
-    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
+    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 StampReport stampRegistrationsReceived(
-    const QString& dataPath, const SourceProject& source, const PlacedDatabases& placed = {});
+    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 
 } // namespace krm

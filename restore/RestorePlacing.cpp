@@ -2,7 +2,6 @@
 
 #include "backupset/DatabaseHandOver.h"
 #include "backupset/KindFiles.h"
-#include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
@@ -30,27 +29,6 @@ const QString kWoodenNumber = QStringLiteral("工事番号");
 bool isPresent(const QString& winPath)
 {
     return winfs::fileLength(winPath).ok();
-}
-
-// The wooden value names its files by its last seven characters (a whole data path gives its site suffix).
-QString woodenSuffix(const QString& value)
-{
-    return value.size() > 7 ? value.right(7) : value;
-}
-
-// The names of a kind's files in the target project, from the suffix the run gives.
-SiteNames namesOfSuffix(const QString& siteSuffix)
-{
-    SiteNames names;
-    names.siteSuffix = siteSuffix;
-    names.siteNumber = siteSuffix.left(3);
-    return names;
-}
-
-// The value an archived kind's files are named by.
-QString suffixOf(BackupKind kind, const QString& argument)
-{
-    return kind == BackupKind::Wooden ? woodenSuffix(argument) : argument;
 }
 
 // A staging folder that is not empty would pass an earlier run's files off as the archive's.
@@ -85,42 +63,14 @@ QString RestorePlacing::joinedFile(BackupKind kind)
     return carrierFile(kind);
 }
 
-Status RestorePlacing::checkNames(BackupKind kind, const QString& dataPath, const QString& argument)
+RestoreOutcome RestorePlacing::place(BackupKind kind, const SiteNames& names)
 {
-    if (!isAcceptableDataPath(dataPath))
-        return Status::failure(refusedDataPathMessage(dataPath));
-    return checkArgument(kind, argument);
-}
-
-Status RestorePlacing::checkArgument(BackupKind kind, const QString& argument)
-{
-    // The argument ends file names: with the prefix it is given, it must make plain names.
     const BackupKindInfo& info = backupKindInfo(kind);
-    if (info.argument == KindArgument::DataPath)
-        return Status::success();
-    if (info.argument == KindArgument::TakeoffName)
-        return winpath::isValidName(argument) ? Status::success() : Status::failure(refusedDataPathMessage(argument));
-    for (const KindFile& file : kindFiles(kind, namesOfSuffix(suffixOf(kind, argument)), kHighestFloor)) {
-        if (!winpath::isValidName(winpath::fileName(file.projectPath)))
-            return Status::failure(refusedDataPathMessage(argument));
-    }
-    return Status::success();
-}
-
-RestoreOutcome RestorePlacing::place(BackupKind kind, const QString& dataPath, const QString& argument)
-{
-    if (Status names = checkNames(kind, dataPath, argument); !names)
-        return RestoreOutcome::failed(names.message());
-    const BackupKindInfo& info = backupKindInfo(kind);
-    if (!info.archived) {
-        SiteNames names = SiteNames::of(dataPath);
-        if (info.argument == KindArgument::TakeoffName)
-            names.takeoffName = argument;
-        return placeDatabase(kind, winpath::fileName(projectDatabase(kind, names)));
-    }
+    if (!info.archived)
+        return placeDatabase(kind, names);
     if (!info.members.empty())
-        return placeMembers(kind, argument);
-    return Extract_TegakiArchive(dataPath);
+        return placeMembers(kind, names);
+    return Extract_TegakiArchive(names);
 }
 
 RestoreOutcome RestorePlacing::fail(BackupKind kind, const QString& reason)
@@ -144,14 +94,10 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
     return std::nullopt;
 }
 
-RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& targetName)
+RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& names)
 {
-    const Status names
-        = kind == BackupKind::Processing ? checkNames(kind, targetName, {}) : checkArgument(kind, targetName);
-    if (!names)
-        return RestoreOutcome::failed(names.message());
     const QString joined = joinedFile(kind);
-    const QString target = winpath::append(kDataFolder, targetName);
+    const QString target = winpath::append(kDataFolder, winpath::fileName(projectDatabase(kind, names)));
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         (void)winfs::removeFile(joined); // gone or not, it is never placed
@@ -171,12 +117,10 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const QString& tar
     return RestoreOutcome::placed(digest.valueOr(QByteArray()));
 }
 
-RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
+RestoreOutcome RestorePlacing::Extract_TegakiArchive(const SiteNames& names)
 {
     const BackupKind kind = BackupKind::HandDrawn;
-    if (Status names = checkNames(kind, dataPath, {}); !names)
-        return RestoreOutcome::failed(names.message());
-    const QString folder = projectFolder(kind, SiteNames::of(dataPath));
+    const QString folder = projectFolder(kind, names);
     const QString staging = stagingFolder(kind);
     if (auto failed = extractIntoStaging(kind))
         return *failed;
@@ -211,20 +155,18 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const QString& dataPath)
     return RestoreOutcome::placed();
 }
 
-RestoreOutcome RestorePlacing::Place_HeimenFiles(const QString& siteSuffix)
+RestoreOutcome RestorePlacing::Place_HeimenFiles(const SiteNames& names)
 {
-    return placeMembers(BackupKind::FloorPlan, siteSuffix);
+    return placeMembers(BackupKind::FloorPlan, names);
 }
 
-RestoreOutcome RestorePlacing::Place_MokuzoData(const QString& value)
+RestoreOutcome RestorePlacing::Place_MokuzoData(const SiteNames& names)
 {
-    return placeMembers(BackupKind::Wooden, value);
+    return placeMembers(BackupKind::Wooden, names);
 }
 
-RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argument)
+RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& names)
 {
-    if (Status names = checkArgument(kind, argument); !names)
-        return RestoreOutcome::failed(names.message());
     if (auto failed = extractIntoStaging(kind))
         return *failed;
     const QString staging = stagingFolder(kind);
@@ -243,7 +185,7 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
     std::vector<std::pair<QString, QString>> floorFiles; // as a set: a floor the archive lacks loses its files
     QStringList stale;
     QStringList folders;
-    for (const KindFile& file : kindFiles(kind, namesOfSuffix(suffixOf(kind, argument)))) {
+    for (const KindFile& file : kindFiles(kind, names)) {
         const QString folder = winpath::parent(file.projectPath);
         if (!folders.contains(folder)) {
             if (Status made = winfs::ensureFolder(folder); !made)
@@ -289,7 +231,7 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const QString& argu
     Status renumbered;
     for (Placed& database : databases) {
         if (database.member->renumbered)
-            renumbered = renumberWoodenProject(database.staged, leadingNumber(suffixOf(kind, argument).left(3)));
+            renumbered = renumberWoodenProject(database.staged, leadingNumber(names.siteNumber()));
     }
     for (Placed& database : databases) {
         if (Status held = database.lock.acquire(database.target); !held)

@@ -20,8 +20,7 @@
 // Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
 // Either way the kind is Failed and the target's files of the kind are as they were (only a failure among
 // the final renames, after everything was checked, can leave part of a kind replaced). A database the archive
-// lacks leaves the target's own in place. Names that
-// checkNames refuses fail at once, with nothing touched and nothing shown.
+// lacks leaves the target's own in place. The target's names come from its checked data path (SiteNames.h).
 //
 // The staging folders of the floor plan and the wooden data keep their files until the next use; after a
 // successful placing the joined databases and the two staged archives are removed, the hand-drawn archive
@@ -29,6 +28,7 @@
 // the hand-drawn data).
 
 #include "backupset/BackupKinds.h"
+#include "backupset/SiteNames.h"
 #include "platform/ArchiverCall.h"
 #include "platform/Result.h"
 #include "restore/RestoreOutcome.h"
@@ -49,25 +49,20 @@ public:
     // The joined file of a kind, on the current drive.
     static QString joinedFile(BackupKind kind);
 
-    // The data path must pass isAcceptableDataPath; argument (takeoff name, site suffix, or for the wooden
-    // data a value cut to its last seven characters) must make plain file names.
-    static Status checkNames(BackupKind kind, const QString& dataPath, const QString& argument);
-    static Status checkArgument(BackupKind kind, const QString& argument);
+    // One kind, under the target's names.
+    RestoreOutcome place(BackupKind kind, const SiteNames& names);
 
-    // One kind: argument as for checkNames (unused for processing and hand-drawn data).
-    RestoreOutcome place(BackupKind kind, const QString& dataPath, const QString& argument);
-
-    // The joined database over \KRM\DATA\ + targetName (data path or takeoff name).
-    RestoreOutcome placeDatabase(BackupKind kind, const QString& targetName);
-    RestoreOutcome Extract_TegakiArchive(const QString& dataPath);
-    RestoreOutcome Place_HeimenFiles(const QString& siteSuffix);
-    RestoreOutcome Place_MokuzoData(const QString& value);
+    // The joined database over the target's database of the kind (site or takeoff).
+    RestoreOutcome placeDatabase(BackupKind kind, const SiteNames& names);
+    RestoreOutcome Extract_TegakiArchive(const SiteNames& names);
+    RestoreOutcome Place_HeimenFiles(const SiteNames& names);
+    RestoreOutcome Place_MokuzoData(const SiteNames& names);
 
 private:
     // Empties the staging folder and extracts the kind's archive into it; gives the failed outcome (shown).
     std::optional<RestoreOutcome> extractIntoStaging(BackupKind kind);
-    // The floor-plan and wooden kinds: argument is the site suffix (or a wooden value cut to it).
-    RestoreOutcome placeMembers(BackupKind kind, const QString& argument);
+    // The floor-plan and wooden kinds.
+    RestoreOutcome placeMembers(BackupKind kind, const SiteNames& names);
     RestoreOutcome fail(BackupKind kind, const QString& reason);
     Status renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const;
 

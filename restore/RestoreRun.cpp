@@ -139,8 +139,10 @@ std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& r
     return source;
 }
 
-RestoreRun::TargetCheck RestoreRun::readTarget(qint64 targetNumber, SchemaInfo& schema, QString& dataPath)
+RestoreRun::TargetCheck RestoreRun::readTarget(
+    qint64 targetNumber, SchemaInfo& schema, std::optional<ProjectDataPath>& checkedPath)
 {
+    QString dataPath;
     try {
         schema = probeSchema(m_state.registry());
         const db::QueryResult rows = m_state.registry().query(
@@ -154,10 +156,12 @@ RestoreRun::TargetCheck RestoreRun::readTarget(qint64 targetNumber, SchemaInfo& 
     if (dataPath.isEmpty())
         return TargetCheck::None;
     // The target's data path names every file the restore replaces: it must be the target's own.
-    if (auto checked = ProjectDataPath::check(targetNumber, dataPath); !checked) {
+    auto checked = ProjectDataPath::check(targetNumber, dataPath);
+    if (!checked) {
         m_boxes.inform(checked.message());
         return TargetCheck::Refused;
     }
+    checkedPath = *checked;
     return TargetCheck::Good;
 }
 
@@ -235,8 +239,7 @@ RestoreRun::StepEnd RestoreRun::restoreKinds(Progress& progress, SetReader& read
         }
         if (!recordIsGood(progress))
             return StepEnd::RecordRefused;
-        const RestoreOutcome result = reader.restoreKind(
-            step.kind, progress.source.folder, progress.names.dataPath, kindArgument(step.kind, progress.names));
+        const RestoreOutcome result = reader.restoreKind(step.kind, progress.source.folder, progress.names);
         if (result.state == RestoreOutcome::State::Placed)
             progress.anyPlaced = true;
         progress.outcome.kinds.emplace_back(step.kind, result);
@@ -266,11 +269,11 @@ void RestoreRun::stampReceived(Progress& progress)
     };
     if (!placed.site.isEmpty())
         progress.outcome.processingStamped
-            = report(stampProcessingRowsReceived(progress.names.dataPath, source, { placed.site, {} }));
+            = report(stampProcessingRowsReceived(progress.names, source, { placed.site, {} }));
     // The site database has its stamp by now: only its probe is left, the takeoff database is checked.
     if (!placed.takeoff.isEmpty())
         progress.outcome.registrationsStamped
-            = report(stampRegistrationsReceived(progress.names.dataPath, source, { {}, placed.takeoff }));
+            = report(stampRegistrationsReceived(progress.names, source, { {}, placed.takeoff }));
 }
 
 RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceList& sources)
@@ -280,18 +283,20 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     if (!source)
         return Outcome {};
 
-    Progress progress { *source, request.drive };
-    QString dataPath;
-    switch (readTarget(source->target, progress.schema, dataPath)) {
-    case TargetCheck::None:
-        progress.outcome.end = End::NoTarget;
-        return progress.outcome;
+    SchemaInfo schema;
+    std::optional<ProjectDataPath> dataPath;
+    switch (readTarget(source->target, schema, dataPath)) {
+    case TargetCheck::None: {
+        Outcome none;
+        none.end = End::NoTarget;
+        return none;
+    }
     case TargetCheck::Refused:
-        return progress.outcome;
+        return Outcome {};
     case TargetCheck::Good:
         break;
     }
-    progress.names = SiteNames::of(dataPath);
+    Progress progress { *source, request.drive, dataPath->names(), schema };
     removeLeftOverWork(progress.names);
     // A set folder that is a link would have the restore read what the link points at.
     if (Status links = winfs::refuseLinks(source->folder); !links) {
@@ -315,7 +320,7 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
 
     progress.outcome.end = End::Completed;
     if (restoreSucceeded(progress.outcome.kinds) && progress.outcome.problems.isEmpty())
-        (void)m_boxes.ask(restoreSuccessText(source->name, progress.names.siteNumber), MsgButtons::OkCancel,
+        (void)m_boxes.ask(restoreSuccessText(source->name, progress.names.siteNumber()), MsgButtons::OkCancel,
             MsgIcon::Information, QString()); // the box's two buttons both end the run
     else
         m_boxes.inform(restoreFailureText(progress.outcome.kinds, progress.outcome.problems));

@@ -107,7 +107,7 @@ private:
     struct Progress {
         Source source {};
         QString drive {};
-        SiteNames names {}; // of the target's data path
+        SiteNames names; // of the target's checked data path
         SchemaInfo schema {};
         bool recordChecked = false;
         bool anyPlaced = false;
@@ -118,8 +118,8 @@ private:
 
     // The boxes and the list: the source and target, or nothing (refused with its message).
     std::optional<Source> checkBoxes(const RestoreRequest& request, const SourceList& sources);
-    // The target's row: its data path and the registry's schema level.
-    TargetCheck readTarget(qint64 targetNumber, SchemaInfo& schema, QString& dataPath);
+    // The target's row: its checked data path and the registry's schema level.
+    TargetCheck readTarget(qint64 targetNumber, SchemaInfo& schema, std::optional<ProjectDataPath>& dataPath);
     // The set's record, refused when it is not the source project's.
     Result<ProjectRecord> readSourceRecord(const Progress& progress) const;
     bool recordIsGood(Progress& progress);

@@ -69,15 +69,12 @@ QString SetReader::volumeName(BackupKind kind, int k, const QString& backupFolde
     return backupset::volumePath(backupFolder, kind, k);
 }
 
-RestoreOutcome SetReader::restoreKind(
-    BackupKind kind, const QString& backupFolder, const QString& dataPath, const QString& argument)
+RestoreOutcome SetReader::restoreKind(BackupKind kind, const QString& backupFolder, const SiteNames& names)
 {
-    if (Status names = RestorePlacing::checkNames(kind, dataPath, argument); !names)
-        return RestoreOutcome::failed(names.message());
     prepareFolders(kind);
     if (std::optional<RestoreOutcome> ended = joinVolumes(kind, backupFolder))
         return *ended;
-    return m_placing.place(kind, dataPath, argument);
+    return m_placing.place(kind, names);
 }
 
 void SetReader::prepareFolders(BackupKind kind) const

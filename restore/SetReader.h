@@ -19,8 +19,7 @@
 // (the largest a writer cuts), a volume for which this computer's disk has no room, a joined file that cannot be
 // written or whose length is not the sum of its volumes' lengths. An information file larger than a few kilobytes, or
 // reached through a link, counts as unreadable. The joined file takes its name only when it is complete, so nothing
-// short is ever placed. A data path or argument that RestorePlacing::checkNames refuses fails at once, with nothing
-// touched and nothing shown: the run has said so. What the placing gives is the kind's outcome.
+// short is ever placed. What the placing gives is the kind's outcome.
 //
 // Before each piece of a volume the reader lets the window system process pending events: a piece is one
 // copy block of 10,000 bytes on the floppy drive, and elsewhere as many blocks as take about 20 ms
@@ -52,28 +51,28 @@ public:
     SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source, ArchiverCall archiver);
 
     // One kind, in the run's order floor plan, wooden, takeoff, processing, hand-drawn.
-    RestoreOutcome restoreKind(
-        BackupKind kind, const QString& backupFolder, const QString& dataPath, const QString& argument = {});
+    // names: the target project's.
+    RestoreOutcome restoreKind(BackupKind kind, const QString& backupFolder, const SiteNames& names);
 
-    RestoreOutcome Restore_HeimenData(const QString& backupFolder, const QString& dataPath, const QString& siteSuffix)
+    RestoreOutcome Restore_HeimenData(const QString& backupFolder, const SiteNames& names)
     {
-        return restoreKind(BackupKind::FloorPlan, backupFolder, dataPath, siteSuffix);
+        return restoreKind(BackupKind::FloorPlan, backupFolder, names);
     }
-    RestoreOutcome Restore_MokuzoData(const QString& backupFolder, const QString& dataPath, const QString& siteSuffix)
+    RestoreOutcome Restore_MokuzoData(const QString& backupFolder, const SiteNames& names)
     {
-        return restoreKind(BackupKind::Wooden, backupFolder, dataPath, siteSuffix);
+        return restoreKind(BackupKind::Wooden, backupFolder, names);
     }
-    RestoreOutcome Restore_HiroiData(const QString& backupFolder, const QString& dataPath, const QString& takeoffName)
+    RestoreOutcome Restore_HiroiData(const QString& backupFolder, const SiteNames& names)
     {
-        return restoreKind(BackupKind::Takeoff, backupFolder, dataPath, takeoffName);
+        return restoreKind(BackupKind::Takeoff, backupFolder, names);
     }
-    RestoreOutcome Restore_VovizData(const QString& backupFolder, const QString& dataPath)
+    RestoreOutcome Restore_VovizData(const QString& backupFolder, const SiteNames& names)
     {
-        return restoreKind(BackupKind::Processing, backupFolder, dataPath);
+        return restoreKind(BackupKind::Processing, backupFolder, names);
     }
-    RestoreOutcome Restore_TegakiData(const QString& backupFolder, const QString& dataPath)
+    RestoreOutcome Restore_TegakiData(const QString& backupFolder, const SiteNames& names)
     {
-        return restoreKind(BackupKind::HandDrawn, backupFolder, dataPath);
+        return restoreKind(BackupKind::HandDrawn, backupFolder, names);
     }
 
     // Joins the kind's volumes into RestorePlacing::joinedFile(kind). Nothing: the joined file is complete;

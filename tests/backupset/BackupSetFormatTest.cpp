@@ -1,6 +1,8 @@
 #include "backupset/BackupSetFormat.h"
 #include "backupset/SiteNames.h"
 
+#include "tests/support/CheckedNames.h"
+
 #include <gtest/gtest.h>
 
 namespace krm {
@@ -29,7 +31,8 @@ TEST(BackupSetFormat, CountsVolumesByRoundingUp)
 
 TEST(BackupSetFormat, NamesTheSetAndItsFiles)
 {
-    const QString folder = backupset::backupFolder(QStringLiteral("d:"), SiteNames::of(QStringLiteral("GENBA001.MDB")));
+    const QString folder
+        = backupset::backupFolder(QStringLiteral("d:"), testing::checkedNames(QStringLiteral("GENBA001.MDB")));
     EXPECT_EQ(QStringLiteral("d:\\krmback\\GENBA001"), folder);
     EXPECT_EQ(
         QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001"), backupset::volumePath(folder, BackupKind::Processing, 0));

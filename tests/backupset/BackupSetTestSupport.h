@@ -27,7 +27,8 @@ namespace krm {
 
 inline void PrintTo(const KindOutcome& outcome, std::ostream* out)
 {
-    *out << toString(outcome.state) << '(' << outcome.volumes << ", \"" << outcome.reason.toStdString() << "\")";
+    *out << toString(outcome.state) << '(' << outcome.volumes << ", \"" << outcome.reason.toStdString() << "\", \""
+         << outcome.source.toStdString() << "\")";
 }
 
 } // namespace krm

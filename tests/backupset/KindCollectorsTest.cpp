@@ -7,6 +7,7 @@
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/CheckedNames.h"
 
 #include <QProcess>
 
@@ -22,8 +23,7 @@ using testing::CountingPump;
 using testing::filesIn;
 using testing::TempDriveTree;
 
-const QString kDataPath = QStringLiteral("GENBA001.MDB");
-const QString kSuffix = QStringLiteral("001.MDB");
+const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
 
 // The programs' archiver, with every command line recorded.
 struct RecordingArchiver {
@@ -118,7 +118,7 @@ TEST_F(KindCollectorsTest, FloorPlanArchiveHoldsTheProjectsFilesUnderNamesWithou
     drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("c:\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
 
     EXPECT_EQ(
         QStringList { QStringLiteral(" -n a c:\\krmlha\\heimen.lzh c:\\krmlha\\heimen\\*.*") }, *archiver.commands);
@@ -139,7 +139,7 @@ TEST_F(KindCollectorsTest, WoodenArchiveHoldsWhatThereIs)
     drives.writeFile(QStringLiteral("\\krmlha\\Mokuzo\\MokuzoData"), "stale");
 
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_MokuzoData(kDataPath, kSuffix));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\Mokuzo.lzh")), collectors.Backup_MokuzoData(kNames));
 
     EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\Mokuzo.lzh \\krmlha\\Mokuzo\\*.*") }, *archiver.commands);
     expectMembers({ "MokuzoKoji" }, drives.host(QStringLiteral("\\krmlha\\Mokuzo.lzh")));
@@ -157,12 +157,12 @@ TEST_F(KindCollectorsTest, HandDrawnArchiveReplacesTheOldOneWithEveryFileOfTheFo
     archiver.commands->clear();
 
     KindCollectors collectors(writer, archiver, boxes);
-    ASSERT_TRUE(collectors.Pack_TegakiData(kDataPath).ok());
+    ASSERT_TRUE(collectors.Pack_TegakiData(kNames).ok());
     EXPECT_EQ(QStringList { QStringLiteral(" -n a \\krm\\data\\genbabmp.lzh \\krm\\data\\GENBA001\\*.*") },
         *archiver.commands);
     expectMembers({ "photo.jpg", "plan.bmp" }, drives.host(QStringLiteral("\\krm\\data\\genbabmp.lzh")));
     EXPECT_EQ(QStringLiteral("\\krm\\data"), Drives::instance().currentFolder('c'));
-    EXPECT_EQ(KindOutcome::written(1), writer.Write_TegakiVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krm\\data\\genbabmp.lzh")), writer.Write_TegakiVolumes(kNames));
 }
 
 TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
@@ -175,9 +175,9 @@ TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
         .expect(QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"));
     KindCollectors collectors(writer, failingArchiver, boxes);
 
-    EXPECT_FALSE(collectors.Pack_TegakiData(kDataPath).ok());
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(kDataPath, kSuffix).state);
+    EXPECT_FALSE(collectors.Pack_TegakiData(kNames).ok());
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(kNames).state);
 
     for (const char* archive : { "\\krm\\data\\genbabmp.lzh", "c:\\krmlha\\heimen.lzh", "\\krmlha\\Mokuzo.lzh" })
         EXPECT_FALSE(drives.exists(QString::fromLatin1(archive))) << archive;
@@ -192,7 +192,7 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     drives.writeFile(QStringLiteral("c:\\KrmLha\\Heimen"), "a file where the staging folder belongs");
     boxes.script.expectContaining(QStringLiteral("伏図データはバックアップされていません"));
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
 
     // Without its floor-plan database the backup program's gathering fails too.
@@ -200,7 +200,7 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     QFile::remove(drives.host(QStringLiteral("c:\\KrmLha\\Heimen")));
     QFile::remove(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB")));
     boxes.script.expectContaining(QStringLiteral("HEIMEN3D001.MDB: ファイルが見つかりません。"));
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, kSuffix).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnT
         "HEIMEN2DataFile002-1", "HEIMEN2DataFile00212", "HEIMEN2DataFile00212.dat", "HEIMEN3D002.MDB" });
     drives.writeFile(QStringLiteral("\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
-    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
 
     EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\heimen.lzh \\krmlha\\heimen\\*.*") }, *archiver.commands);
     EXPECT_EQ(QStringLiteral("\\krmlha\\heimen"), Drives::instance().currentFolder('c'));
@@ -244,7 +244,7 @@ TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnT
 TEST_F(ResetCollectorsTest, FloorFilesWithoutTheirDatabaseArePackedAlone)
 {
     writeFloorPlans({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00100.dat", "HEIMEN3D002.MDB" });
-    EXPECT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
     expectMembers(
         { "HEIMEN2DataFile00", "HEIMEN2DataFile00.dat" }, drives.host(QStringLiteral("c:\\krmlha\\heimen.lzh")));
     EXPECT_TRUE(boxes.script.shown().empty());
@@ -267,11 +267,11 @@ TEST_F(ResetCollectorsTest, AnEmptyStagingFolderIsNoDataWithNothingPackedForEver
         QString setFolder;
     };
     const Case cases[] = {
-        { "reset, floor plan", [this] { return collectors.Backup_HeimenData(kDataPath, kSuffix); },
+        { "reset, floor plan", [this] { return collectors.Backup_HeimenData(kNames); },
             QStringLiteral("c:\\krmlha\\heimen.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
-        { "reset, wooden", [this] { return collectors.Backup_MokuzoData(kDataPath, kSuffix); },
+        { "reset, wooden", [this] { return collectors.Backup_MokuzoData(kNames); },
             QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
-        { "backup, wooden", [&backup] { return backup.Backup_MokuzoData(kDataPath, kSuffix); },
+        { "backup, wooden", [&backup] { return backup.Backup_MokuzoData(kNames); },
             QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("d:\\krmback\\GENBA001") },
     };
     for (const Case& c : cases) {
@@ -285,22 +285,6 @@ TEST_F(ResetCollectorsTest, AnEmptyStagingFolderIsNoDataWithNothingPackedForEver
     EXPECT_TRUE(boxes.script.shown().empty());
     EXPECT_TRUE(filesIn(drives.host(QStringLiteral("c:\\krmlha\\heimen"))).isEmpty());
     EXPECT_TRUE(filesIn(drives.host(QStringLiteral("c:\\krmlha\\Mokuzo"))).isEmpty());
-}
-
-TEST_F(KindCollectorsTest, ABadDataPathIsRefusedWithNothingTouched)
-{
-    drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN3D"), "staged");
-    KindCollectors collectors(writer, archiver, boxes);
-    for (const QString& bad : { QStringLiteral("..\\GENBA001.MDB"), QStringLiteral("GENBA?.MDB") }) {
-        EXPECT_FALSE(collectors.Pack_TegakiData(bad).ok());
-        EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(bad)), collectors.Backup_HeimenData(bad, kSuffix));
-        EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(bad)), collectors.Backup_MokuzoData(bad, kSuffix));
-    }
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kDataPath, QStringLiteral("0\\..\\x")).state);
-    EXPECT_TRUE(archiver.commands->isEmpty());
-    EXPECT_TRUE(drives.exists(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN3D")));
-    EXPECT_EQ(QStringLiteral("\\"), Drives::instance().currentFolder('c'));
-    EXPECT_TRUE(boxes.script.shown().empty());
 }
 
 } // namespace

@@ -24,6 +24,21 @@ TEST(ProjectDataPath, TheCharactersThatNameTheFilesMustBeTheProjectsOwnNumber)
         { 1000, "GENBA100.MDB", "データパスと工事番号が一致しません。\rGENBA100.MDB" },
         { 4, "..\\GENBA004.MDB", "データパスが正しくありません。\r..\\GENBA004.MDB" },
         { 4, "BEXLIN.MDB", "データパスが正しくありません。\rBEXLIN.MDB" },
+        // Paths that would steer the writers, the collectors and the placing to other files: they get no names,
+        // so nothing below the runs ever sees them.
+        { 1, "GENBA001.MDB\\..\\..\\KRM", "データパスが正しくありません。\rGENBA001.MDB\\..\\..\\KRM" },
+        { 1, "..", "データパスが正しくありません。\r.." },
+        { 1, "GENBA*.MDB", "データパスが正しくありません。\rGENBA*.MDB" },
+        { 1, "GENBA?.MDB", "データパスが正しくありません。\rGENBA?.MDB" },
+        { 1, "d:GENBA1", "データパスが正しくありません。\rd:GENBA1" },
+        { 1, "GENBA001.MDB/x", "データパスが正しくありません。\rGENBA001.MDB/x" },
+        { 3, "GENBA003\\..\\..\\BEXLIN.MDB", "データパスが正しくありません。\rGENBA003\\..\\..\\BEXLIN.MDB" },
+        { 1, "GENBA001\\..\\..\\DATA\\BEXLIN.MDB",
+            "データパスが正しくありません。\rGENBA001\\..\\..\\DATA\\BEXLIN.MDB" },
+        { 3, "GENBA00?.MDB", "データパスが正しくありません。\rGENBA00?.MDB" },
+        { 3, "c:GENBA003.MDB", "データパスが正しくありません。\rc:GENBA003.MDB" },
+        { 3, "", "データパスが正しくありません。\r" },
+        { 3, "genba003.mdb\t", "データパスが正しくありません。\rgenba003.mdb\t" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dataPath);
@@ -31,7 +46,7 @@ TEST(ProjectDataPath, TheCharactersThatNameTheFilesMustBeTheProjectsOwnNumber)
         if (*c.refusal == '\0') {
             ASSERT_TRUE(checked.ok()) << checked.message().toStdString();
             EXPECT_EQ(QString::fromLatin1(c.dataPath), checked->text());
-            EXPECT_EQ(c.number, checked->names().siteNumber.toLongLong());
+            EXPECT_EQ(c.number, checked->names().siteNumber().toLongLong());
         } else {
             ASSERT_FALSE(checked.ok());
             EXPECT_EQ(QString::fromUtf8(c.refusal), checked.message());

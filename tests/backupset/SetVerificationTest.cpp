@@ -12,6 +12,7 @@
 #include "lha/Unlha.h"
 #include "platform/WorkNames.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/CheckedNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +30,7 @@ using testing::CountingPump;
 using testing::filesIn;
 using testing::TempDriveTree;
 
-const QString kDataPath = QStringLiteral("GENBA001.MDB");
-const QString kSuffix = QStringLiteral("001.MDB");
+const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
 const QString kSiteDb = QStringLiteral("c:\\krm\\data\\GENBA001.MDB");
 const QString kSet = QStringLiteral("c:\\krmback\\GENBA001");
 
@@ -63,11 +63,13 @@ protected:
         BackupProfile profile = BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON"));
         profile.floppy = true;
         VolumeWriter writer(profile, boxes, pump);
-        ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
-        ASSERT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
+        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
+        ASSERT_EQ(
+            KindOutcome::written(3, QStringLiteral("\\krm\\data\\GENBA001.MDB")), writer.Write_VovizVolumes(kNames));
         boxes.script.expectContaining(QStringLiteral("1個中1"));
         KindCollectors collectors(writer, lha::Run_Unlha, boxes, CollectorOptions::resetProgram());
-        ASSERT_EQ(KindOutcome::written(1), collectors.Backup_HeimenData(kDataPath, kSuffix));
+        ASSERT_EQ(
+            KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
         floorPlanArchive = collectors.floorPlanArchive();
 
         setHost = drives.host(kSet);

@@ -7,13 +7,17 @@
 #include "platform/WorkNames.h"
 #include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/support/LeftOverNames.h"
+#include "tests/support/RenameStop.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace krm {
 namespace {
@@ -24,6 +28,7 @@ using testing::TempDriveTree;
 using Files = std::map<QString, QByteArray>;
 
 const QString kSet = QStringLiteral("d:\\krmback\\GENBA001");
+const QString kKept = QStringLiteral("GENBA001.20240315-093000");
 
 class StagedSetTest : public ::testing::Test {
 protected:
@@ -105,6 +110,77 @@ TEST_F(StagedSetTest, TheEarlierSetCanBeKeptAsideUnderAGivenName)
     ASSERT_TRUE(again.begin().ok());
     EXPECT_FALSE(again.commit({ SetReplacement::Earlier::KeptAside, QStringLiteral("..\\GENBA002") }).ok());
     EXPECT_EQ("new record", drives.readFile(kSet + QStringLiteral("\\kojfile.dat")));
+}
+
+TEST_F(StagedSetTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
+{
+    // Two resets of one project within a second: the kept name is taken by the first one's kept set, the next
+    // name by a file.
+    const Files keptBefore { { "kojfile.dat", "kept record" }, { "kbackup.inf", "kept inf" },
+        { "kbackup.001", "kept" } };
+    writeSet(kSet, earlier);
+    writeSet(QStringLiteral("d:\\krmback\\") + kKept, keptBefore);
+    drives.writeFile(QStringLiteral("d:\\krmback\\") + kKept + QStringLiteral("-2"), "someone's file");
+
+    StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+    ASSERT_TRUE(staged.begin().ok());
+    writeSet(staged.folder(), fresh);
+    const Status committed = staged.commit({ SetReplacement::Earlier::KeptAside, kKept });
+    ASSERT_TRUE(committed.ok()) << committed.message().toStdString();
+    EXPECT_EQ(kKept + QStringLiteral("-3"), staged.keptAs());
+    EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + staged.keptAs()));
+    EXPECT_EQ(keptBefore, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
+    EXPECT_EQ("someone's file", drives.readFile(QStringLiteral("d:\\krmback\\") + kKept + QStringLiteral("-2")));
+    EXPECT_EQ("new record", drives.readFile(kSet + QStringLiteral("\\kojfile.dat")));
+}
+
+TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
+{
+    // The run killed right after the earlier set took its kept name, and right after the new set took the
+    // set's name.
+    struct Case {
+        const char* stopAfter;
+        Files left; // under the set's name
+    };
+    for (const Case& c : { Case { "GENBA001.2*", {} }, Case { "GENBA001", fresh } }) {
+        SCOPED_TRACE(c.stopAfter);
+        QDir(drives.host(QStringLiteral("d:\\krmback"))).removeRecursively();
+        writeSet(kSet, earlier);
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            testing::stopAfterRenameTo(c.stopAfter);
+            StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+            if (staged.begin()) {
+                writeSet(staged.folder(), fresh);
+                (void)staged.commit({ SetReplacement::Earlier::KeptAside, kKept });
+            }
+            ::_exit(3); // the stop did not come
+        }
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        // The earlier set is a set of its own at once: no clean-up takes it for leftover work.
+        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
+        Files left = c.left;
+        if (!left.empty())
+            left["メモ.txt"] = "the user's note";
+        EXPECT_EQ(left, filesOf(kSet));
+
+        // The next run removes what the killed one left under a work name and writes its own set.
+        StagedSet next(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+        ASSERT_TRUE(next.begin().ok());
+        writeSet(next.folder(), fresh);
+        ASSERT_TRUE(next.commit({ SetReplacement::Earlier::KeptAside, kKept }).ok());
+        QStringList entries = rootEntries();
+        entries.sort();
+        QStringList expected { QStringLiteral("GENBA001"), kKept };
+        if (!c.left.empty())
+            expected << next.keptAs();
+        expected.sort();
+        EXPECT_EQ(expected, entries);
+        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
+    }
 }
 
 TEST_F(StagedSetTest, ASetFolderThatIsALinkOrAFileIsRefusedAndNothingIsWritten)

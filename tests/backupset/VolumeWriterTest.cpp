@@ -4,6 +4,7 @@
 #include "backupset/SiteNames.h"
 #include "platform/Drives.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/CheckedNames.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ using testing::TempDriveTree;
 using testing::writePatternFile;
 using testing::writeSparseFile;
 
-const QString kDataPath = QStringLiteral("GENBA001.MDB");
+const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
 const QString kSiteDb = QStringLiteral("\\krm\\data\\GENBA001.MDB");
 const QByteArray kRecord = "1,\"\x93\x8c\x92\xac\",\"GENBA001.MDB\"\r\n"; // a project record in CP932
 const QString kHardDiskTail = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
@@ -96,8 +97,8 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
         }
         pump.calls = 0;
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-        ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
-        EXPECT_EQ(KindOutcome::written(count), writer.Write_VovizVolumes(kDataPath));
+        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
+        EXPECT_EQ(KindOutcome::written(count, kSiteDb), writer.Write_VovizVolumes(kNames));
 
         QStringList expected { QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") };
         QStringList volumes;
@@ -134,8 +135,8 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
         .expect(QStringLiteral("3個中3") + kHardDiskTail)
         .expect(QStringLiteral("加工帳のバックアップできました。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
-    EXPECT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
+    ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
+    EXPECT_EQ(KindOutcome::written(3, kSiteDb), writer.Write_VovizVolumes(kNames));
 
     ASSERT_EQ(3, media.inserted());
     for (int n = 1; n <= 3; ++n) {
@@ -160,7 +161,7 @@ TEST_F(VolumeWriterTest, FloppyCancelAtTheSecondPromptKeepsTheFirstMedium)
     boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
         .expect(QStringLiteral("3個中2") + kHardDiskTail, MsgAnswer::Cancel);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_VovizVolumes(kNames));
 
     EXPECT_EQ(
         QStringList({ QStringLiteral("kbackup.001"), QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") }),
@@ -181,22 +182,22 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
     };
     const Case cases[] = {
         { "kbackup", "kakoubackup Information File", kSiteDb,
-            [](VolumeWriter& w) { return w.Write_VovizVolumes(kDataPath); }, kHardDiskTail,
+            [](VolumeWriter& w) { return w.Write_VovizVolumes(kNames); }, kHardDiskTail,
             QStringLiteral("加工帳のバックアップできました。"), QStringLiteral("加工帳のデータがありませんでした。") },
         { "Hbackup", "hiroibackup Information File", QStringLiteral("\\krm\\data\\Hiroi001.MDB"),
-            [](VolumeWriter& w) { return w.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")); }, kPlainTail,
+            [](VolumeWriter& w) { return w.Write_HiroiVolumes(kNames); }, kPlainTail,
             QStringLiteral("ひろいデータのバックアップできました。"),
             QStringLiteral("ひろいデータはありませんでした！！！") },
         { "KBbackup", "TEGAKIKAKOU Information File", QStringLiteral("\\krm\\data\\genbabmp.lzh"),
-            [](VolumeWriter& w) { return w.Write_TegakiVolumes(kDataPath); }, kHardDiskTail,
+            [](VolumeWriter& w) { return w.Write_TegakiVolumes(kNames); }, kHardDiskTail,
             QStringLiteral("手書き加工帳のバックアップできました。"),
             QStringLiteral("手書き加工帳のデータがありませんでした。") },
         { "Heibackup", "heimenbackup Information File", QStringLiteral("c:\\krmlha\\heimen.lzh"),
-            [](VolumeWriter& w) { return w.Write_HeimenVolumes(kDataPath, QStringLiteral("c:\\krmlha\\heimen.lzh")); },
+            [](VolumeWriter& w) { return w.Write_HeimenVolumes(kNames, QStringLiteral("c:\\krmlha\\heimen.lzh")); },
             kPlainTail, QStringLiteral("伏図データのバックアップできました。"),
             QStringLiteral("伏図データはありませんでした！！！") },
         { "Mokbackup", "Mokmenbackup Information File", QStringLiteral("\\krmlha\\Mokuzo.lzh"),
-            [](VolumeWriter& w) { return w.Write_MokuzoVolumes(kDataPath, QStringLiteral("\\krmlha\\Mokuzo.lzh")); },
+            [](VolumeWriter& w) { return w.Write_MokuzoVolumes(kNames, QStringLiteral("\\krmlha\\Mokuzo.lzh")); },
             kPlainTail, QString(), QString() },
     };
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
@@ -227,7 +228,7 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
         boxes.script.expect(QStringLiteral("1個中1") + c.tail);
         if (!c.success.isEmpty())
             boxes.script.expect(c.success);
-        EXPECT_EQ(KindOutcome::written(1), c.write(writer));
+        EXPECT_EQ(KindOutcome::written(1, c.source), c.write(writer));
         EXPECT_EQ(infBytes(c.title, 1), drives.readFile(set + stem + QStringLiteral(".inf")));
         EXPECT_EQ(bytes, drives.readFile(set + stem + QStringLiteral(".001")));
     }
@@ -238,7 +239,7 @@ TEST_F(VolumeWriterTest, EmptySourceOnAHardDiskShowsNothingAndWritesNothing)
 {
     drives.writeFile(kSiteDb, QByteArray());
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_VovizVolumes(kNames));
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
@@ -252,7 +253,7 @@ TEST_F(VolumeWriterTest, AnOldVolumeOfTheSameNameIsReplaced)
         .expect(QStringLiteral("3個中3") + kHardDiskTail)
         .expect(QStringLiteral("加工帳のバックアップできました。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::written(3, kSiteDb), writer.Write_VovizVolumes(kNames));
     EXPECT_EQ(slice(drives.host(kSiteDb), 1'200'000, 1'200'000),
         drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002")));
 }
@@ -270,7 +271,7 @@ TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
     boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
         .expect(QStringLiteral("加工帳のバックアップできました。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1), writer.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::written(1, kSiteDb), writer.Write_VovizVolumes(kNames));
     EXPECT_EQ("site database", drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.001")));
     EXPECT_EQ("registry", drives.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
     EXPECT_EQ("another project", drives.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
@@ -283,8 +284,8 @@ TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
     boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
         .expect(QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r"
                                "a:\\krmback\\GENBA001 はリンクです。"));
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
-    EXPECT_FALSE(writer.Make_BackupFolder(kDataPath).ok());
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
+    EXPECT_FALSE(writer.Make_BackupFolder(kNames).ok());
     EXPECT_EQ(before, filesIn(drives.host(QStringLiteral("\\KRM\\DATA"))));
     EXPECT_EQ("not the set's", drives.readFile(QStringLiteral("\\KRM\\DATA\\kbackup.inf")));
 }
@@ -296,13 +297,13 @@ TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnl
         drives.writeFile(QStringLiteral("d:\\krmback\\GENBA001\\") + name, "old");
 
     VolumeWriter reset(BackupProfile::resetProgram(QStringLiteral("d:"), QStringLiteral("ON")), boxes, pump);
-    EXPECT_TRUE(reset.Make_BackupFolder(kDataPath).ok());
+    EXPECT_TRUE(reset.Make_BackupFolder(kNames).ok());
     EXPECT_EQ(5, filesIn(folder('d')).size()); // the reset program keeps old files
 
     VolumeWriter backup(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_TRUE(backup.Make_BackupFolder(kDataPath).ok());
+    EXPECT_TRUE(backup.Make_BackupFolder(kNames).ok());
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat"), QStringLiteral("notes.txt") }), filesIn(folder('d')));
-    EXPECT_TRUE(backup.Make_BackupFolder(QStringLiteral("GENBA002.MDB")).ok());
+    EXPECT_TRUE(backup.Make_BackupFolder(testing::checkedNames(QStringLiteral("GENBA002.MDB"))).ok());
     EXPECT_TRUE(QFileInfo(drives.driveRoot('d') + QStringLiteral("/krmback/GENBA002")).isDir());
 }
 
@@ -312,8 +313,8 @@ TEST_F(VolumeWriterTest, ResetProgramAsksOnlyForTheMediaOfKindsOtherThanProcessi
     QFile::copy(drives.host(kSiteDb), drives.host(QStringLiteral("\\krm\\data\\Hiroi001.MDB")));
     boxes.script.expect(QStringLiteral("2個中1") + kPlainTail).expect(QStringLiteral("2個中2") + kPlainTail);
     VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(2), writer.Write_VovizVolumes(kDataPath));
-    EXPECT_EQ(KindOutcome::written(2), writer.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")));
+    EXPECT_EQ(KindOutcome::written(2, kSiteDb), writer.Write_VovizVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(2, QStringLiteral("\\krm\\data\\Hiroi001.MDB")), writer.Write_HiroiVolumes(kNames));
     EXPECT_EQ(QStringList({ "Hbackup.001", "Hbackup.002", "Hbackup.inf", "kbackup.001", "kbackup.002", "kbackup.inf",
                   "kojfile.dat" }),
         filesIn(folder('c')));
@@ -323,7 +324,7 @@ TEST_F(VolumeWriterTest, ResetProgramWritesNoTakeoffVolumesWhileItsSwitchIsOff)
 {
     drives.writeFile(QStringLiteral("\\krm\\data\\Hiroi001.MDB"), "takeoff");
     VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("OFF")), boxes, pump);
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kDataPath, QStringLiteral("Hiroi001.MDB")));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kNames));
     EXPECT_FALSE(drives.exists(QStringLiteral("c:\\krmback")));
 }
 
@@ -348,8 +349,8 @@ TEST_F(VolumeWriterTest, AFullDiskFailsTheKindAndLeavesNoPartOfItBehind)
             QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r") + reason);
         FullDiskSink sink(c.capacity);
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump, &sink);
-        ASSERT_TRUE(writer.Make_BackupFolder(kDataPath).ok());
-        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_VovizVolumes(kDataPath));
+        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
+        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_VovizVolumes(kNames));
         EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
     }
 }
@@ -364,7 +365,7 @@ TEST_F(VolumeWriterTest, AFullFloppyFailsTheKindOnTheMediumInTheDrive)
         .expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
     FullDiskSink sink(1'200'000 + 500);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump, &sink);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
     EXPECT_EQ(
         QStringList({ QStringLiteral("kojfile.dat") }), filesIn(media.medium(2) + QStringLiteral("/krmback/GENBA001")));
 }
@@ -380,7 +381,7 @@ TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
     writePatternFile(drives.host(kSiteDb), 3'000'000);
     boxes.script.expectContaining(QStringLiteral("ディスクの空き容量が足りません。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    const KindOutcome outcome = writer.Write_VovizVolumes(kDataPath);
+    const KindOutcome outcome = writer.Write_VovizVolumes(kNames);
     EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
     EXPECT_TRUE(outcome.reason.contains(QStringLiteral("kbackup.001"))) << outcome.reason.toStdString();
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
@@ -391,7 +392,7 @@ TEST_F(VolumeWriterTest, ASourceThatCannotBeReadIsAFailureNotNoData)
     drives.makeFolder(kSiteDb); // there, but no file to read
     boxes.script.expectContaining(QStringLiteral("GENBA001.MDB: 読み込めません。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
@@ -408,14 +409,14 @@ TEST_F(VolumeWriterTest, AnInformationFileThatCannotBeWrittenAsksForTheMediumAga
         .expect(QStringLiteral("1個中1") + kHardDiskTail)
         .expect(QStringLiteral("加工帳のバックアップできました。"));
     VolumeWriter floppy(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1), floppy.Write_VovizVolumes(kDataPath));
+    EXPECT_EQ(KindOutcome::written(1, kSiteDb), floppy.Write_VovizVolumes(kNames));
 
     // Hard disk without a prompt: the kind fails.
     drives.setDriveReady('d', false);
     boxes.beforeAnswer = nullptr;
     boxes.script.expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
     VolumeWriter hardDisk(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_VovizVolumes(kNames).state);
 }
 
 TEST_F(VolumeWriterTest, ASourceBeyondThreeDigitVolumeNumbersIsRefused)
@@ -423,29 +424,8 @@ TEST_F(VolumeWriterTest, ASourceBeyondThreeDigitVolumeNumbersIsRefused)
     writeSparseFile(drives.host(kSiteDb), 999LL * 1'200'000 + 1, {});
     boxes.script.expectContaining(QStringLiteral("1000個のメディアに分けるには大きすぎます。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kDataPath).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
     EXPECT_EQ(0, pump.calls);
-}
-
-TEST_F(VolumeWriterTest, ABadDataPathIsRefusedWithNothingTouched)
-{
-    VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    for (const QString& bad : { QStringLiteral("GENBA001.MDB\\..\\..\\KRM"), QStringLiteral(".."),
-             QStringLiteral("Hiroi001.MDB"), QStringLiteral("GENBA*.MDB"), QStringLiteral("d:GENBA1") }) {
-        SCOPED_TRACE(bad.toStdString());
-        const KindOutcome refused = KindOutcome::failed(refusedDataPathMessage(bad));
-        EXPECT_EQ(refused, writer.Write_VovizVolumes(bad));
-        EXPECT_EQ(refused, writer.Write_HiroiVolumes(bad, QStringLiteral("Hiroi001.MDB")));
-        EXPECT_EQ(refused, writer.Write_TegakiVolumes(bad));
-        EXPECT_EQ(refused, writer.Write_HeimenVolumes(bad, QStringLiteral("c:\\krmlha\\heimen.lzh")));
-        EXPECT_EQ(refused, writer.Write_MokuzoVolumes(bad, QStringLiteral("\\krmlha\\Mokuzo.lzh")));
-        EXPECT_EQ(refused, writer.Write_VovizInf(0, bad, 1));
-        EXPECT_FALSE(writer.Make_BackupFolder(bad).ok());
-    }
-    EXPECT_EQ(KindOutcome::failed(refusedDataPathMessage(QStringLiteral("..\\Hiroi001.MDB"))),
-        writer.Write_HiroiVolumes(kDataPath, QStringLiteral("..\\Hiroi001.MDB")));
-    EXPECT_TRUE(QDir(drives.driveRoot('d')).isEmpty());
-    EXPECT_TRUE(boxes.script.shown().empty());
 }
 
 } // namespace

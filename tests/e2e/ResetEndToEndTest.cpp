@@ -1,6 +1,7 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
 // Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
-// and a second reset of a project, which keeps the first set beside the new one.
+// a second reset of a project, which keeps the first set beside the new one; and a second reset killed right
+// after the first set took its kept name.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
@@ -8,10 +9,13 @@
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <map>
 
@@ -257,6 +261,75 @@ TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
         << sets.first().toStdString();
     expectSameFiles(earlier, setFiles(sets.first()));
     EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
+}
+
+// The second reset of project 1 killed (the program ends itself at that point, as a power cut would end it)
+// right after the first set took its kept name and before the new set took the set's: the first set stays on
+// the drive byte for byte, the project is not wiped, and the next reset keeps the first set where it is.
+TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
+{
+    std::map<QString, QByteArray> earlier;
+    const auto resetOnce = [&](bool killed) {
+        testing::ScopedEnvironment environment;
+        if (killed) {
+            environment.set(
+                "LD_PRELOAD", qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/libkrm_rename_stop.so"));
+            environment.set("KRM_STOP_AFTER_RENAME_TO", QStringLiteral("GENBA001.2*"));
+            // The stop is loaded before the sanitizers' runtime.
+            environment.set("ASAN_OPTIONS", QStringLiteral("verify_asan_link_order=0"));
+        }
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        environment.restore();
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        if (!killed) {
+            const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+            EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+            endWithEsc(*program, window);
+            return;
+        }
+        // Every box answered Yes or OK until the program is gone.
+        QElapsedTimer timer;
+        timer.start();
+        while (program->isRunning() && timer.elapsed() < 120000) {
+            const QStringList boxes = x.windows(program->pid(), kRunBox);
+            if (boxes.isEmpty()) {
+                QThread::msleep(100);
+                continue;
+            }
+            const QString text = x.boxText(boxes.first());
+            x.answer(boxes.first(),
+                { text.contains(QStringLiteral("か？")) ? QStringLiteral("y") : QStringLiteral("Return") });
+        }
+        ASSERT_TRUE(program->waitForExit());
+        EXPECT_TRUE(program->crashed());
+    };
+
+    resetOnce(false);
+    earlier = setFiles(QStringLiteral("GENBA001"));
+    ASSERT_FALSE(earlier.empty());
+    const auto before = driveContents(tree, QLatin1Char('c'));
+    const auto projectOne = [](std::map<QString, QByteArray> files) {
+        std::erase_if(files, [](const auto& entry) {
+            const QString path = entry.first.toLower();
+            return !path.contains(u"001") || path.startsWith(u"krmback/") || path.startsWith(u"krmlha/");
+        });
+        return files;
+    };
+
+    resetOnce(true);
+    const QStringList kept = QDir(tree.host(QStringLiteral("c:\\krmback")))
+                                 .entryList({ QStringLiteral("GENBA001.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(1, kept.size());
+    expectSameFiles(earlier, setFiles(kept.first()));
+    EXPECT_TRUE(setFiles(QStringLiteral("GENBA001")).empty());
+    expectSameFiles(projectOne(before), projectOne(driveContents(tree, QLatin1Char('c'))));
+
+    resetOnce(false);
+    QStringList sets = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(QStringList({ QStringLiteral("GENBA001"), kept.first() }), sets);
+    expectSameFiles(earlier, setFiles(kept.first()));
 }
 
 } // namespace

@@ -353,7 +353,7 @@ TEST(ResetTargetTest, OnlyTheProjectsOwnDataPathIsAccepted)
         const Result<ResetTarget> target = ResetTarget::check(c.number, QString::fromUtf8(c.dataPath));
         EXPECT_EQ(c.accepted, target.ok());
         if (target) {
-            EXPECT_EQ(QString::fromUtf8(c.dataPath).trimmed().left(8), target->names().siteFolderName);
+            EXPECT_EQ(QString::fromUtf8(c.dataPath).trimmed().left(8), target->names().siteFolderName());
         } else {
             EXPECT_EQ(
                 QStringLiteral("データパスと工事番号が一致しません。\r") + QString::fromUtf8(c.dataPath).trimmed(),

@@ -10,12 +10,15 @@
 #include "reset/ResetState.h"
 #include "tests/reset/RecordingWipeView.h"
 #include "tests/support/DriveContents.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/LhaListing.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/RenameStop.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
+#include "tests/support/TextPrinting.h"
 #include "tools/SampleOffice.h"
 
 #include <QDir>
@@ -24,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace krm {
 namespace {
@@ -74,8 +80,35 @@ protected:
     {
         testing::RecordingProcessLauncher launcher;
         NullEventPump pump;
-        const Services services = testing::testServices(boxes, launcher, QtEventPump::factory(), std::move(archiver));
+        const Services services
+            = testing::testServices(boxes, launcher, QtEventPump::factory(), std::move(archiver), clock);
         return ResetRun(family, reset, services, pump, view).run();
+    }
+
+    // Project 2 reset under the mark, done.
+    void resetProjectTwo()
+    {
+        mark({ 2 });
+        view.marked = true;
+        boxes.expect(Overall, MsgAnswer::Yes);
+        const ResetRun::Outcome outcome = run();
+        ASSERT_EQ(1u, outcome.projects.size());
+        EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    }
+
+    // The files of a set folder of c:\krmback by name, with their bytes.
+    std::map<QString, QByteArray> setFiles(const QString& folder) const
+    {
+        std::map<QString, QByteArray> files;
+        const QString set = QStringLiteral("c:\\krmback\\") + folder;
+        for (const QString& name : QDir(tree.host(set)).entryList(QDir::Files | QDir::Hidden))
+            files[name] = file(set + QLatin1Char('\\') + name);
+        return files;
+    }
+    QStringList sets() const
+    {
+        return QDir(tree.host(QStringLiteral("c:\\krmback")))
+            .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     void mark(std::initializer_list<int> numbers)
@@ -128,6 +161,7 @@ protected:
     ResetState reset;
     testing::ScriptedMessageBoxes boxes;
     RecordingRunView view;
+    testing::FixedClock clock;
 };
 
 TEST_F(ResetRunTest, MarkedProjectsAreBackedUpCompleteAndThenWiped)
@@ -261,12 +295,7 @@ TEST_F(ResetRunTest, AnEarlierSetIsKeptBesideTheNewOne)
 {
     tree.writeFile(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.001"), "earlier volume");
     tree.writeFile(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"), "earlier second volume");
-    mark({ 2 });
-    view.marked = true;
-    boxes.expect(Overall, MsgAnswer::Yes);
-    const ResetRun::Outcome outcome = run();
-    ASSERT_EQ(1u, outcome.projects.size());
-    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    resetProjectTwo();
 
     const QStringList aside = QDir(tree.host(QStringLiteral("c:\\krmback")))
                                   .entryList({ QStringLiteral("GENBA002.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -275,6 +304,70 @@ TEST_F(ResetRunTest, AnEarlierSetIsKeptBesideTheNewOne)
         << aside.front().toStdString();
     EXPECT_EQ(QByteArray("earlier volume"), file(QStringLiteral("c:\\krmback\\") + aside.front() + "\\kbackup.001"));
     EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"))));
+}
+
+// Project 2 reset three times within one second: each earlier set is kept, the second under the kept name with
+// "-2" after it, byte for byte as it was when the run after it began.
+TEST_F(ResetRunTest, ATakenKeptNameLosesNoEarlierSet)
+{
+    const QString kept = QStringLiteral("GENBA002.20261216-093000");
+    resetProjectTwo();
+    const auto first = setFiles(QStringLiteral("GENBA002"));
+    ASSERT_FALSE(first.empty());
+    resetProjectTwo();
+    const auto second = setFiles(QStringLiteral("GENBA002"));
+    resetProjectTwo();
+    EXPECT_EQ(QStringList({ QStringLiteral("GENBA002"), kept, kept + QStringLiteral("-2") }), sets());
+    EXPECT_EQ(first, setFiles(kept));
+    EXPECT_EQ(second, setFiles(kept + QStringLiteral("-2")));
+}
+
+// A run killed right after a rename of its set's swap: after the rename that gives the new set the set's
+// name, and after the one that gives the earlier set its kept name. Each time the earlier set is on the drive
+// byte for byte under its kept name and, where the kill came before the new set was in place, the project
+// is untouched; the next run leaves the earlier set there and writes its own beside it.
+TEST_F(ResetRunTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
+{
+    const QString kept = QStringLiteral("GENBA002.20261216-093000");
+    struct Case {
+        const char* stopAfter;
+        bool projectUntouched;
+    };
+    for (const Case c : { Case { "GENBA002.2*", true }, Case { "GENBA002", false } }) {
+        SCOPED_TRACE(c.stopAfter);
+        QDir(tree.host(QStringLiteral("c:\\krmback"))).removeRecursively();
+        resetProjectTwo();
+        const auto earlier = setFiles(QStringLiteral("GENBA002"));
+        ASSERT_FALSE(earlier.empty());
+        const auto project = projectFiles(2);
+
+        mark({ 2 });
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            family.registryDb.emplace(db::Database::open(tree.host(Data + "BEXLIN.MDB")));
+            testing::stopAfterRenameTo(c.stopAfter);
+            view.marked = true;
+            boxes.expect(Overall, MsgAnswer::Yes);
+            (void)run();
+            ::_exit(3); // the stop did not come
+        }
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(earlier, setFiles(kept));
+        if (c.projectUntouched)
+            testing::expectSameFiles(project, projectFiles(2));
+
+        // After the second kill the killed run's own set was complete in place: the next run keeps it too.
+        resetProjectTwo();
+        QStringList left = sets();
+        left.removeAll(QStringLiteral("GENBA002"));
+        const QStringList keptSets = c.projectUntouched ? QStringList { kept } : QStringList { kept, kept + "-2" };
+        EXPECT_EQ(keptSets, left);
+        EXPECT_EQ(earlier, setFiles(kept));
+        EXPECT_FALSE(setFiles(QStringLiteral("GENBA002")).empty());
+    }
 }
 
 // Without the mark every question of the project is asked, then the notices; an unattended run ends the

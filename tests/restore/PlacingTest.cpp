@@ -26,6 +26,12 @@
 namespace krm {
 namespace {
 
+// The target's names as the run hands them down.
+SiteNames namesOf(const char* dataPath)
+{
+    return testing::checkedNames(QString::fromLatin1(dataPath));
+}
+
 using testing::filesIn;
 using testing::ScriptedMessageBoxes;
 using testing::TempDriveTree;
@@ -91,7 +97,7 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
             { "HEIMEN2DataFile01.dat", "floor 1 dat" }, { "HEIMEN2DataFile01.bak", "floor 1 bak" },
             { "HEIMEN2DataFile03.dat", "floor 3 dat" }, { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", plan } });
 
-    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles("001.MDB"));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles(namesOf("GENBA001.MDB")));
     // Companions other than .dat, as the reset's sets carry them, come back too.
     EXPECT_EQ(QStringList(
                   { "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101", "HEIMEN2DataFile00101.bak",
@@ -109,7 +115,7 @@ TEST_F(PlacingTest, AnArchiveWithoutItsDatabaseLeavesTheTargetsOwn)
     drives.writeFile("\\HEIMEN\\data\\HEIMEN3D012.MDB", "the target's own plan");
     joinArchive(
         BackupKind::FloorPlan, { { "HEIMEN2DataFile05", "floor 5" }, { "HEIMEN2DataFile05.dat", "floor 5 dat" } });
-    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles("012.MDB"));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles(namesOf("GENBA012.MDB")));
     EXPECT_EQ("the target's own plan", drives.readFile("\\HEIMEN\\data\\HEIMEN3D012.MDB"));
     EXPECT_EQ(QStringList({ "HEIMEN2DataFile01205", "HEIMEN2DataFile01205.dat" }), floorFiles());
 
@@ -123,7 +129,7 @@ TEST_F(PlacingTest, AnArchiveWithoutItsDatabaseLeavesTheTargetsOwn)
         drives.writeFile("\\KRM\\Mokuzo\\MokuzoData003.MDB", "own data");
         drives.writeFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB", "own koji");
         joinWoodenArchive({ 12 }, c.withData, c.withKoji);
-        EXPECT_EQ(RestoreOutcome::placed(), placing.Place_MokuzoData("003.MDB"));
+        EXPECT_EQ(RestoreOutcome::placed(), placing.Place_MokuzoData(namesOf("GENBA003.MDB")));
         EXPECT_EQ(c.withData, drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB") != "own data");
         EXPECT_EQ(c.withKoji, drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB") != "own koji");
     }
@@ -144,14 +150,15 @@ TEST_F(PlacingTest, TheWoodenProjectRowIsRenumberedToTheTargetsSiteNumber)
         { "the same number: nothing deleted", { 12, 12 }, 12, "012.MDB", { 12, 12 } },
         { "no row of the source", { 5 }, 12, "003.MDB", { 5 } },
         { "no row of the source, the target's row still goes", { 3, 7 }, 12, "003.MDB", { 7 } },
-        { "a whole data path is cut to its suffix", { 12 }, 12, "GENBA003.MDB", { 3 } },
+        { "named by the whole data path", { 12 }, 12, "GENBA003.MDB", { 3 } },
         { "the source box read as a number", { 5 }, 5, "007.MDB", { 7 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         joinWoodenArchive(c.rows);
         RestorePlacing renumbering(boxes, lha::Run_Unlha, c.source);
-        EXPECT_EQ(RestoreOutcome::placed(), renumbering.Place_MokuzoData(c.value));
+        EXPECT_EQ(RestoreOutcome::placed(),
+            renumbering.Place_MokuzoData(testing::checkedNames(QStringLiteral("GENBA") + c.value.right(7))));
         const QString koji = QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji") + c.value.right(7);
         EXPECT_EQ(c.expected, testing::woodenNumbers(drives.host(koji)));
         EXPECT_EQ((std::vector<qint64> { 12 }),
@@ -173,7 +180,7 @@ TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenum
         { "MokuzoKoji", drives.readFile(work + "\\MokuzoKoji") } };
     joinArchive(BackupKind::Wooden, files);
     boxes.expectContaining(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。"));
-    EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_MokuzoData("003.MDB").state);
+    EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_MokuzoData(namesOf("GENBA003.MDB")).state);
     EXPECT_EQ(files.at("MokuzoData"), drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB"));
     EXPECT_EQ(files.at("MokuzoKoji"), drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB"));
 }
@@ -199,7 +206,7 @@ TEST_F(PlacingTest, TheHandDrawnFolderHoldsExactlyTheArchivesFiles)
             drives.writeFile("\\KRM\\DATA\\GENBA003\\" + name, "old");
         joinArchive(BackupKind::HandDrawn, { { "図面01.BMP", "new drawing" }, { "ソ表.bmp", "new list" } });
 
-        EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive("GENBA003.MDB"));
+        EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive(namesOf("GENBA003.MDB")));
         // An existing file keeps its own spelling.
         const QString drawing = c.before.contains("図面01.bmp") ? "図面01.bmp" : "図面01.BMP";
         EXPECT_EQ(QStringList({ "ソ表.bmp", drawing }), filesIn(drives.host("\\KRM\\DATA\\GENBA003")));
@@ -216,7 +223,7 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     drives.writeFile("\\krm\\data\\kbackup.mdb", "");
     boxes.expectContaining("データベースとして開けません");
     EXPECT_EQ(toString(RestoreOutcome::State::Failed),
-        toString(placing.placeDatabase(BackupKind::Processing, "GENBA003.MDB").state));
+        toString(placing.placeDatabase(BackupKind::Processing, namesOf("GENBA003.MDB")).state));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\GENBA003.MDB"));
     // A joined file that is no database is not kept: a failed restore leaves the data folder as it was.
     EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
@@ -225,7 +232,7 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     fixtures::buildTakeoffDatabase(drives.host("\\krm\\data\\Hbackup.mdb"), {});
     const QByteArray sound = drives.readFile("\\krm\\data\\Hbackup.mdb");
     drives.writeFile("\\KRM\\DATA\\Hiroi003.MDB", "SQLite format 3" + QByteArray(1, '\0') + "and then nothing");
-    EXPECT_EQ(RestoreOutcome::placed(), placing.placeDatabase(BackupKind::Takeoff, "Hiroi003.MDB"));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.placeDatabase(BackupKind::Takeoff, namesOf("GENBA003.MDB")));
     EXPECT_EQ(sound, drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));
     EXPECT_FALSE(drives.exists("\\krm\\data\\Hbackup.mdb"));
 }
@@ -257,7 +264,7 @@ TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFl
         SCOPED_TRACE(c.name);
         joinArchive(BackupKind::FloorPlan, { { "HEIMEN2DataFile05", "floor 5" }, { "HEIMEN3D", c.database } });
         boxes.expectContaining(c.refusal);
-        EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_HeimenFiles("001.MDB").state);
+        EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_HeimenFiles(namesOf("GENBA001.MDB")).state);
         EXPECT_EQ(QStringList({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00107" }), floorFiles());
         EXPECT_EQ("old HEIMEN3D001.MDB", drives.readFile("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
     }
@@ -284,7 +291,7 @@ TEST_F(PlacingTest, AJournalBesideATargetWithoutItsOwnDatabaseIsRemovedBeforeThe
             drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         const QByteArray placed = drives.readFile("\\krm\\data\\kbackup.mdb");
 
-        const RestoreOutcome outcome = placing.placeDatabase(BackupKind::Processing, "GENBA004.MDB");
+        const RestoreOutcome outcome = placing.placeDatabase(BackupKind::Processing, namesOf("GENBA004.MDB"));
         ASSERT_EQ(RestoreOutcome::placed(), outcome);
         EXPECT_FALSE(drives.exists("\\KRM\\DATA\\GENBA004.MDB-journal"));
         EXPECT_EQ(placed, drives.readFile("\\KRM\\DATA\\GENBA004.MDB"));
@@ -306,7 +313,7 @@ TEST_F(PlacingTest, ADrawingWhoseNameBeginsWithAPointIsRestoredLikeTheOthers)
     ASSERT_TRUE(archive.addFile(drives.host("c:\\work\\hidden"), ".図面02.bmp").ok());
     ASSERT_TRUE(archive.addFile(drives.host("c:\\work\\plain"), "図面01.bmp").ok());
     ASSERT_TRUE(archive.commit().ok());
-    EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive("GENBA003.MDB"));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive(namesOf("GENBA003.MDB")));
     EXPECT_EQ(QStringList({ ".図面02.bmp", "図面01.bmp" }), filesIn(drives.host("\\KRM\\DATA\\GENBA003")));
     EXPECT_EQ("hidden drawing", drives.readFile("\\KRM\\DATA\\GENBA003\\.図面02.bmp"));
 }

@@ -6,6 +6,7 @@
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/CheckedNames.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
 
@@ -19,6 +20,11 @@ using testing::TempDriveTree;
 
 const QString SitePath = QStringLiteral("\\KRM\\DATA\\GENBA001.MDB");
 const QString TakeoffPath = QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb");
+// The names of a data path as the restore run hands them down.
+SiteNames names(const char* dataPath)
+{
+    return testing::checkedNames(QString::fromLatin1(dataPath));
+}
 const SourceProject Source { 7, QStringLiteral("東町ビル") };
 
 const QStringList ProcessingStampColumns = { "受信日付", "受信No", "受信工事番号", "受信工事名", "送信時行No" };
@@ -92,7 +98,7 @@ TEST_F(ReceiveStampTest, StampsEveryRowAndChangesNothingElse)
     const DatabaseContents site = contents(SitePath);
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_TRUE(report.transferColumnsFound);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(2, report.registrations);
@@ -106,7 +112,7 @@ TEST_F(ReceiveStampTest, StampsEveryRowAndChangesNothingElse)
     expectProcessingStamped(site, stampedSite, Source);
     expectRegistrationsStamped(takeoff, stampedTakeoff, Source);
 
-    stampReceived("GENBA001.MDB", Source);
+    stampReceived(names("GENBA001.MDB"), Source);
     testing::expectSameApartFrom(stampedSite, contents(SitePath));
     testing::expectSameApartFrom(stampedTakeoff, contents(TakeoffPath));
 }
@@ -119,7 +125,7 @@ TEST_F(ReceiveStampTest, SiteWithoutTransferColumnsLeavesBothFilesAlone)
     const QByteArray site = tree.readFile(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_FALSE(report.transferColumnsFound);
     EXPECT_EQ(site, tree.readFile(SitePath));
     EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
@@ -131,7 +137,7 @@ TEST_F(ReceiveStampTest, OlderRegistrationLayoutGetsTheSevenColumnsAndIsStamped)
     buildTakeoff({ .transferColumns = false, .registrations = { { .part = 2, .an = 5 }, { .part = 3, .an = 9 } } });
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     const QStringList added = { "送信No", "送信日", "受信No", "受信日", "受信工事番号", "受信工事名", "送信AN" };
     EXPECT_EQ(added, report.addedColumns);
     EXPECT_EQ(2, report.registrations);
@@ -150,7 +156,7 @@ TEST_F(ReceiveStampTest, RegistrationLayoutWithSomeTransferColumnsButNotSentDate
     buildTakeoff({ .transferColumns = false, .registrations = { { .an = 5 } } });
     db::Database::open(tree.host(TakeoffPath)).addColumn("登録名", { "受信No", db::ColumnType::longInteger() });
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_EQ(
         (QStringList { "送信No", "送信日", "受信日", "受信工事番号", "受信工事名", "送信AN" }), report.addedColumns);
     EXPECT_EQ(1, report.registrations);
@@ -166,7 +172,7 @@ TEST_F(ReceiveStampTest, RegistrationLayoutWithSentDateButMissingColumnsIsNotSta
     const DatabaseContents site = contents(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_TRUE(report.addedColumns.isEmpty());
     EXPECT_EQ(0, report.registrations);
     EXPECT_EQ(3, report.processingRows);
@@ -197,7 +203,7 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     const DatabaseContents site = contents(SitePath);
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(1, report.registrations);
     ASSERT_EQ(1, report.problems.size());
@@ -216,7 +222,7 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
 
     // A source name longer than 受信工事名: every processing row gets the other four columns.
     const SourceProject longName { 8, QString(41, QChar(u'名')) };
-    const StampReport second = stampProcessingRowsReceived("GENBA001.MDB", longName);
+    const StampReport second = stampProcessingRowsReceived(names("GENBA001.MDB"), longName);
     EXPECT_EQ(3, second.processingRows);
     EXPECT_FALSE(second.failures.isEmpty());
     // The name dropped from the stamp is a problem, said once for all rows.
@@ -246,7 +252,7 @@ TEST_F(ReceiveStampTest, AnEmptyTableIsSkippedAndTheOtherStillStamped)
             own.host(SitePath), { .rows = c.processingRows ? SentRows : std::vector<fixtures::ProcessingRow> {} });
         fixtures::buildTakeoffDatabase(own.host(TakeoffPath),
             { .registrations = c.registrations ? SentRegistrations : std::vector<fixtures::Registration> {} });
-        const StampReport report = stampReceived("GENBA001.MDB", Source);
+        const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
         EXPECT_EQ(c.processingRows ? 3 : 0, report.processingRows);
         EXPECT_EQ(c.registrations ? 2 : 0, report.registrations);
         EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join("\n").toStdString();
@@ -259,21 +265,25 @@ TEST_F(ReceiveStampTest, NoTakeoffDatabaseStampsTheProcessingRowsAndCreatesNothi
     buildSite({ .rows = SentRows });
     const DatabaseContents site = contents(SitePath);
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_FALSE(report.failures.isEmpty());
     EXPECT_FALSE(tree.exists(TakeoffPath));
     expectProcessingStamped(site, contents(SitePath), Source);
 }
 
-// The takeoff database is Hiroi + characters 6 to 8 + .mdb, whatever follows them in the data path.
-TEST_F(ReceiveStampTest, TakeoffDatabaseIsNamedFromTheSiteNumber)
+// The takeoff database is the one the restore placed: Hiroi + the site suffix (characters 6 to 12 of the data
+// path), also for a data path that does not end in .MDB.
+TEST_F(ReceiveStampTest, TakeoffDatabaseIsTheOneTheTakeoffNameNames)
 {
     fixtures::buildSiteDatabase(tree.host("\\KRM\\DATA\\GENBA001X.MDB"), { .rows = SentRows });
+    fixtures::buildTakeoffDatabase(tree.host("\\KRM\\DATA\\Hiroi001X.MD"), { .registrations = SentRegistrations });
     buildTakeoff({ .registrations = SentRegistrations });
-    const StampReport report = stampReceived("GENBA001X.MDB", Source);
+    const QByteArray other = tree.readFile(TakeoffPath);
+    const StampReport report = stampReceived(names("GENBA001X.MDB"), Source);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(2, report.registrations);
+    EXPECT_EQ(other, tree.readFile(TakeoffPath));
 }
 
 TEST_F(ReceiveStampTest, EachEntryPointTouchesOnlyItsOwnDatabase)
@@ -283,35 +293,27 @@ TEST_F(ReceiveStampTest, EachEntryPointTouchesOnlyItsOwnDatabase)
     const QByteArray site = tree.readFile(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport registrations = stampRegistrationsReceived("GENBA001.MDB", Source);
+    const StampReport registrations = stampRegistrationsReceived(names("GENBA001.MDB"), Source);
     EXPECT_EQ(2, registrations.registrations);
     EXPECT_EQ(7, registrations.addedColumns.size());
     EXPECT_EQ(site, tree.readFile(SitePath));
 
     const QByteArray stampedTakeoff = tree.readFile(TakeoffPath);
-    const StampReport processing = stampProcessingRowsReceived("GENBA001.MDB", Source);
+    const StampReport processing = stampProcessingRowsReceived(names("GENBA001.MDB"), Source);
     EXPECT_EQ(3, processing.processingRows);
     EXPECT_TRUE(processing.addedColumns.isEmpty());
     EXPECT_EQ(stampedTakeoff, tree.readFile(TakeoffPath));
     EXPECT_NE(takeoff, stampedTakeoff);
 }
 
-// A data path from the registry that would lead outside the project's own files is refused before anything
-// is opened; a missing site database stamps nothing and creates nothing.
-TEST_F(ReceiveStampTest, RefusedDataPathOrMissingSiteDatabaseStampsNothing)
+// A missing site database stamps nothing and creates nothing.
+TEST_F(ReceiveStampTest, AMissingSiteDatabaseStampsNothing)
 {
-    fixtures::buildSiteDatabase(tree.host("\\KRM\\DATA\\BEXLIN.MDB"), { .rows = SentRows });
     buildTakeoff({ .registrations = SentRegistrations });
-    const QByteArray other = tree.readFile("\\KRM\\DATA\\BEXLIN.MDB");
     const QByteArray takeoff = tree.readFile(TakeoffPath);
-    for (const char* dataPath :
-        { "BEXLIN.MDB", "GENBA001\\..\\..\\DATA\\BEXLIN.MDB", "GENBA*.MDB", "", "GENBA001.MDB" }) {
-        SCOPED_TRACE(dataPath);
-        const StampReport report = stampReceived(QString::fromUtf8(dataPath), Source);
-        EXPECT_FALSE(report.transferColumnsFound);
-        EXPECT_FALSE(report.failures.isEmpty());
-    }
-    EXPECT_EQ(other, tree.readFile("\\KRM\\DATA\\BEXLIN.MDB"));
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    EXPECT_FALSE(report.transferColumnsFound);
+    EXPECT_FALSE(report.failures.isEmpty());
     EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
     EXPECT_FALSE(tree.exists(SitePath));
 }
@@ -327,7 +329,7 @@ TEST_F(ReceiveStampTest, LockedSiteDatabaseLeavesItsRowsWholeAndStampsTheRegistr
     db::Transaction lock(holder);
     holder.execute("UPDATE 加工テーブル SET 階 = 2");
 
-    const StampReport report = stampReceived("GENBA001.MDB", Source);
+    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
     lock.rollback();
     EXPECT_EQ(0, report.processingRows);
     EXPECT_EQ(2, report.registrations);
@@ -343,7 +345,7 @@ TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
     const QByteArray site = tree.readFile(SitePath);
     tree.writeFile(SitePath + QStringLiteral("-journal"), "a journal of another database");
 
-    const StampReport refused = stampProcessingRowsReceived("GENBA001.MDB", Source, placed);
+    const StampReport refused = stampProcessingRowsReceived(names("GENBA001.MDB"), Source, placed);
     EXPECT_EQ(0, refused.processingRows);
     ASSERT_EQ(1, refused.problems.size());
     EXPECT_TRUE(refused.problems.front().contains(QStringLiteral("ジャーナル")))
@@ -351,10 +353,10 @@ TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
     EXPECT_EQ(site, tree.readFile(SitePath));
 
     QFile::remove(tree.host(SitePath + QStringLiteral("-journal")));
-    EXPECT_EQ(3, stampProcessingRowsReceived("GENBA001.MDB", Source, placed).processingRows);
+    EXPECT_EQ(3, stampProcessingRowsReceived(names("GENBA001.MDB"), Source, placed).processingRows);
     // The takeoff database changed after it was placed: its registrations are left alone.
     db::Database::open(tree.host(TakeoffPath)).execute(QStringLiteral("UPDATE 登録名 SET 送信No = 7"));
-    const StampReport changed = stampRegistrationsReceived("GENBA001.MDB", Source, { {}, placed.takeoff });
+    const StampReport changed = stampRegistrationsReceived(names("GENBA001.MDB"), Source, { {}, placed.takeoff });
     EXPECT_EQ(0, changed.registrations);
     ASSERT_EQ(1, changed.problems.size());
     EXPECT_TRUE(changed.problems.front().contains(QStringLiteral("内容が変わっています")));

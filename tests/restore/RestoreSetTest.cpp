@@ -26,10 +26,7 @@ namespace krm {
 namespace {
 
 using testing::digestOf;
-using testing::kSourceDataPath;
 using testing::kTargetDataPath;
-using testing::kTargetSuffix;
-using testing::kTargetTakeoff;
 using testing::ScriptedMessageBoxes;
 using testing::snapshot;
 using testing::TempDriveTree;
@@ -38,18 +35,18 @@ const QString kFolder = QStringLiteral("d:\\krmback\\GENBA012\\");
 
 RestoreOutcome restore(SetReader& reader, BackupKind kind, const QString& dataPath = kTargetDataPath)
 {
-    const SiteNames names = SiteNames::of(dataPath);
+    const SiteNames names = testing::checkedNames(dataPath);
     switch (kind) {
     case BackupKind::FloorPlan:
-        return reader.Restore_HeimenData(kFolder, dataPath, names.siteSuffix);
+        return reader.Restore_HeimenData(kFolder, names);
     case BackupKind::Wooden:
-        return reader.Restore_MokuzoData(kFolder, dataPath, names.siteSuffix);
+        return reader.Restore_MokuzoData(kFolder, names);
     case BackupKind::Takeoff:
-        return reader.Restore_HiroiData(kFolder, dataPath, names.takeoffName);
+        return reader.Restore_HiroiData(kFolder, names);
     case BackupKind::Processing:
-        return reader.Restore_VovizData(kFolder, dataPath);
+        return reader.Restore_VovizData(kFolder, names);
     case BackupKind::HandDrawn:
-        return reader.Restore_TegakiData(kFolder, dataPath);
+        return reader.Restore_TegakiData(kFolder, names);
     }
     return RestoreOutcome::failed("?");
 }
@@ -332,28 +329,6 @@ TEST_F(RestoreSetTest, AKindThatFailsLeavesTheTargetAsItWas)
         EXPECT_FALSE(tree.exists("\\krmlha\\x"));
         EXPECT_FALSE(tree.exists("\\KRM\\DATA\\x"));
     }
-}
-
-TEST_F(RestoreSetTest, ADataPathThatIsNotAPlainGenbaNameIsRefusedBeforeAnythingIsTouched)
-{
-    QDir(host("\\krmlha")).removeRecursively();
-    const auto before = snapshot(drives);
-    const auto setBefore = snapshot(drives, 'd');
-    // On the floppy drive a refusal that came late would show a medium prompt first.
-    SetReader floppy(boxes, pump, { QStringLiteral("a:"), testing::kSourceNumber }, lha::Run_Unlha);
-    for (const char* dataPath : { "..\\GENBA003.MDB", "GENBA003\\..\\..\\BEXLIN.MDB", "BEXLIN.MDB", "GENBA*.MDB",
-             "GENBA00?.MDB", "c:GENBA003.MDB", "GENBA003/x.MDB", "", "genba003.mdb\t" }) {
-        SCOPED_TRACE(dataPath);
-        for (const BackupKind kind : kRunOrder) {
-            const RestoreOutcome outcome = restore(floppy, kind, QString::fromUtf8(dataPath));
-            EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(outcome.state));
-            EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("データパスが正しくありません。")));
-        }
-    }
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(before, snapshot(drives));
-    EXPECT_EQ(setBefore, snapshot(drives, 'd'));
-    EXPECT_FALSE(drives.exists("\\krmlha"));
 }
 
 TEST_F(RestoreSetTest, ADataPathOfAnotherShapeNamesItsFilesByCharacterPosition)

@@ -82,15 +82,14 @@ void writeSourceSet(const TempDriveTree& drives, const QString& drive)
     NullEventPump pump;
     VolumeWriter writer(BackupProfile::backupProgram(drive), boxes, pump);
     KindCollectors collectors(writer, lha::Run_Unlha, boxes);
-    ASSERT_TRUE(writer.Make_BackupFolder(kSourceDataPath).ok());
-    const QString suffix = QStringLiteral("012.MDB");
-    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_HeimenData(kSourceDataPath, suffix).state);
-    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_MokuzoData(kSourceDataPath, suffix).state);
-    EXPECT_EQ(
-        KindOutcome::State::Written, writer.Write_HiroiVolumes(kSourceDataPath, QStringLiteral("Hiroi012.MDB")).state);
-    EXPECT_EQ(KindOutcome::State::Written, writer.Write_VovizVolumes(kSourceDataPath).state);
-    ASSERT_TRUE(collectors.Pack_TegakiData(kSourceDataPath).ok());
-    EXPECT_EQ(KindOutcome::State::Written, writer.Write_TegakiVolumes(kSourceDataPath).state);
+    const SiteNames names = checkedNames(kSourceDataPath);
+    ASSERT_TRUE(writer.Make_BackupFolder(names).ok());
+    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_HeimenData(names).state);
+    EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_MokuzoData(names).state);
+    EXPECT_EQ(KindOutcome::State::Written, writer.Write_HiroiVolumes(names).state);
+    EXPECT_EQ(KindOutcome::State::Written, writer.Write_VovizVolumes(names).state);
+    ASSERT_TRUE(collectors.Pack_TegakiData(names).ok());
+    EXPECT_EQ(KindOutcome::State::Written, writer.Write_TegakiVolumes(names).state);
 
     QDir(drives.host(QStringLiteral("c:\\krmlha"))).removeRecursively();
     QFile::remove(drives.host(QStringLiteral("c:\\KRM\\DATA\\genbabmp.lzh")));

@@ -7,6 +7,7 @@
 #include "backupset/BackupKinds.h"
 #include "restore/RestoreOutcome.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/CheckedNames.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
@@ -36,6 +37,8 @@ inline const QString kSourceDataPath = QStringLiteral("GENBA012.MDB");
 inline const QString kTargetDataPath = QStringLiteral("GENBA003.MDB");
 inline const QString kTargetSuffix = QStringLiteral("003.MDB");
 inline const QString kTargetTakeoff = QStringLiteral("Hiroi003.MDB");
+// The target's names as the restore run hands them down.
+inline const SiteNames kTargetNames = checkedNames(kTargetDataPath);
 inline constexpr int kSourceNumber = 12;
 
 // Source project 012: site and takeoff databases, floor files for floors -1, 00, 05 and 12 (12 with .dat),

@@ -79,7 +79,8 @@ void writeFloppySet(const TempDriveTree& drives, FloppyMedia& media)
     boxes.script.expect("加工帳のバックアップできました。");
     NullEventPump pump;
     VolumeWriter writer(BackupProfile::backupProgram("a:"), boxes, pump);
-    ASSERT_EQ(KindOutcome::written(3), writer.Write_VovizVolumes(testing::kSourceDataPath));
+    ASSERT_EQ(KindOutcome::written(3, QStringLiteral("\\krm\\data\\GENBA012.MDB")),
+        writer.Write_VovizVolumes(testing::checkedNames(testing::kSourceDataPath)));
     ASSERT_EQ(3, media.inserted());
 }
 
@@ -163,7 +164,8 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
         }
         CountingPump pump;
         SetReader reader(boxes, pump, { c.drive, testing::kSourceNumber }, lha::Run_Unlha);
-        const RestoreOutcome outcome = reader.Restore_VovizData(c.drive + "\\krmback\\GENBA012\\", kTargetDataPath);
+        const RestoreOutcome outcome
+            = reader.Restore_VovizData(c.drive + "\\krmback\\GENBA012\\", testing::kTargetNames);
 
         EXPECT_EQ(toString(c.outcome), toString(outcome.state)) << outcome.reason.toStdString();
         EXPECT_TRUE(boxes.script.allUsed());
@@ -274,13 +276,13 @@ TEST_F(SetReaderTest, EachKindSaysWhenItHasNoDataOrNoInformationFile)
         SCOPED_TRACE(backupKindInfo(c.kind).stem.toStdString());
         boxes.expect(c.noData);
         SetReader reader(boxes, pump, { "d:", 12 }, lha::Run_Unlha);
-        EXPECT_EQ(RestoreOutcome::noData(), reader.restoreKind(c.kind, folder(), kTargetDataPath, "003.MDB"));
+        EXPECT_EQ(RestoreOutcome::noData(), reader.restoreKind(c.kind, folder(), testing::kTargetNames));
 
         writeVolume(c.kind, 0, "volume");
         boxes.expect(backupKindInfo(c.kind).stem
                 + ".infが見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)",
             MsgAnswer::No);
-        EXPECT_EQ(RestoreOutcome::cancelled(), reader.restoreKind(c.kind, folder(), kTargetDataPath, "003.MDB"));
+        EXPECT_EQ(RestoreOutcome::cancelled(), reader.restoreKind(c.kind, folder(), testing::kTargetNames));
         EXPECT_TRUE(boxes.allUsed());
     }
 }
@@ -325,7 +327,7 @@ TEST_F(SetReaderTest, AVolumeThatEndsEarlyFailsTheKindAndPlacesNothing)
     cutting.volume = drives.host(folder() + "Hbackup.001");
     boxes.expectContaining("★☆　ひろいデータ エラー　ひろいデータはリストアされていません！！　☆★\r");
     SetReader reader(boxes, cutting, { "c:", 12 }, lha::Run_Unlha);
-    const RestoreOutcome outcome = reader.Restore_HiroiData(folder(), kTargetDataPath, "Hiroi003.MDB");
+    const RestoreOutcome outcome = reader.Restore_HiroiData(folder(), testing::kTargetNames);
     EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(outcome.state));
     EXPECT_FALSE(drives.exists(RestorePlacing::joinedFile(kind)));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));

@@ -1,6 +1,6 @@
 #pragma once
 // The services of a test: the test's boxes and launcher, the programs' own archiver and, unless the test
-// passes another, the real event pump (window tests drive the real window).
+// passes others, the real event pump (window tests drive the real window) and the system clock.
 
 #include "forms/QtEventPump.h"
 #include "lha/Unlha.h"
@@ -9,9 +9,10 @@
 namespace krm::testing {
 
 inline Services testServices(MessageBoxes& boxes, ProcessLauncher& launcher,
-    EventPumpFactory pump = QtEventPump::factory(), ArchiverCall archiver = lha::Run_Unlha)
+    EventPumpFactory pump = QtEventPump::factory(), ArchiverCall archiver = lha::Run_Unlha,
+    const Clock& clock = systemClock())
 {
-    return Services { boxes, launcher, std::move(archiver), std::move(pump) };
+    return Services { boxes, launcher, std::move(archiver), std::move(pump), clock };
 }
 
 } // namespace krm::testing

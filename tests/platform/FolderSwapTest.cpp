@@ -1,0 +1,126 @@
+// The host steps of a folder taking another's place: each does what it says or fails naming the entry, and a
+// name that is taken, or a swap the file system cannot make, is told apart with nothing moved.
+
+#include "platform/FolderSwap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace krm {
+namespace {
+
+class FolderSwapTest : public ::testing::Test {
+protected:
+    QString at(const char* name) const { return root.path() + QLatin1Char('/') + QString::fromUtf8(name); }
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(at(name)).absolutePath());
+        QFile file(at(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const char* name) const
+    {
+        QFile file(at(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(FolderSwapTest, EntriesAreToldApartWithoutFollowingALink)
+{
+    write("set/kbackup.001", "volume");
+    ASSERT_TRUE(QFile::link(at("set"), at("link")));
+    EXPECT_EQ(folderswap::Entry::Folder, folderswap::entryAt(at("set")));
+    EXPECT_EQ(folderswap::Entry::Other, folderswap::entryAt(at("set/kbackup.001")));
+    EXPECT_EQ(folderswap::Entry::Other, folderswap::entryAt(at("link")));
+    EXPECT_EQ(folderswap::Entry::None, folderswap::entryAt(at("none")));
+}
+
+TEST_F(FolderSwapTest, ANewFolderIsNeverOneThatWasThere)
+{
+    EXPECT_TRUE(folderswap::makeNewFolder(at("new"), QStringLiteral("d:\\krmback\\new")).ok());
+    const Status again = folderswap::makeNewFolder(at("new"), QStringLiteral("d:\\krmback\\new"));
+    EXPECT_FALSE(again.ok());
+    EXPECT_TRUE(again.message().startsWith(QStringLiteral("d:\\krmback\\new: フォルダを作成できません（")))
+        << again.message().toStdString();
+    ASSERT_TRUE(QFile::link(at("elsewhere"), at("planted")));
+    EXPECT_FALSE(folderswap::makeNewFolder(at("planted"), QStringLiteral("planted")).ok());
+    EXPECT_FALSE(QFileInfo::exists(at("elsewhere")));
+}
+
+TEST_F(FolderSwapTest, TwoFoldersAreSwappedInOneStep)
+{
+    write("one/a", "1");
+    write("two/b", "2");
+    const auto swapped = folderswap::exchange(at("one"), at("two"), QStringLiteral("one"));
+    ASSERT_TRUE(swapped.ok()) << swapped.message().toStdString();
+    ASSERT_TRUE(*swapped); // the test folder's file system can
+    EXPECT_EQ("2", read("one/b"));
+    EXPECT_EQ("1", read("two/a"));
+    const auto missing = folderswap::exchange(at("one"), at("none"), QStringLiteral("d:\\krmback\\GENBA001"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().startsWith(QStringLiteral("d:\\krmback\\GENBA001: 入れ替えられません（")));
+    EXPECT_EQ("2", read("one/b"));
+}
+
+TEST_F(FolderSwapTest, ARenameNeverReplacesWhatIsThere)
+{
+    struct Case {
+        const char* name;
+        const char* taker; // what holds the name already; none: it is free
+        bool folder;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { "a free name", nullptr, false, true },
+        { "a folder in its place", "taken/x", true, false },
+        { "a file in its place", "taken", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(root.path());
+        write("from/kbackup.001", "volume");
+        if (c.taker)
+            write(c.taker, "theirs");
+        const auto moved = folderswap::renameUnlessTaken(at("from"), at("taken"), QStringLiteral("taken"));
+        ASSERT_TRUE(moved.ok()) << moved.message().toStdString();
+        EXPECT_EQ(c.renamed, *moved);
+        EXPECT_EQ(c.renamed ? QByteArray("volume") : QByteArray("missing"), read("taken/kbackup.001"));
+        EXPECT_EQ(c.renamed ? QByteArray("missing") : QByteArray("volume"), read("from/kbackup.001"));
+        if (c.taker) {
+            EXPECT_EQ("theirs", read(c.taker));
+        }
+    }
+    const auto gone = folderswap::renameUnlessTaken(at("none"), at("other"), QStringLiteral("d:\\krmback\\other"));
+    EXPECT_FALSE(gone.ok());
+    EXPECT_TRUE(gone.message().startsWith(QStringLiteral("d:\\krmback\\other: 名前を付けられません（")));
+}
+
+TEST_F(FolderSwapTest, AFileGetsASecondNameAndAFolderItsEntriesOnTheMedium)
+{
+    write("set/メモ.txt", "the user's note");
+    ASSERT_TRUE(QDir().mkpath(at("new")));
+    ASSERT_TRUE(folderswap::linkOrCopy(at("set/メモ.txt"), at("new/メモ.txt"), QStringLiteral("メモ.txt")).ok());
+    EXPECT_EQ("the user's note", read("new/メモ.txt"));
+    struct stat info { };
+    ASSERT_EQ(0, ::stat(QFile::encodeName(at("set/メモ.txt")).constData(), &info));
+    EXPECT_EQ(2u, info.st_nlink);
+    EXPECT_FALSE(folderswap::linkOrCopy(at("set/メモ.txt"), at("new/メモ.txt"), QStringLiteral("メモ.txt")).ok());
+
+    EXPECT_TRUE(folderswap::syncFolderAndFiles(at("new"), QStringLiteral("d:\\krmback\\GENBA001")).ok());
+    EXPECT_TRUE(folderswap::syncFolder(root.path(), QStringLiteral("d:\\krmback")).ok());
+    const Status missing = folderswap::syncFolderAndFiles(at("none"), QStringLiteral("d:\\krmback\\none"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().startsWith(QStringLiteral("d:\\krmback\\none: ")));
+}
+
+} // namespace
+} // namespace krm
