@@ -6,6 +6,11 @@
 
 namespace krm {
 
+QtPrinterDevices::QtPrinterDevices(DocumentFileOpener openFile)
+    : m_openFile(std::move(openFile))
+{
+}
+
 QStringList QtPrinterDevices::systemPrinters() const
 {
     return QPrinterInfo::availablePrinterNames();
@@ -23,7 +28,7 @@ std::unique_ptr<PrinterSurface> QtPrinterDevices::openSystemPrinter(const QStrin
 
 std::unique_ptr<PrinterSurface> QtPrinterDevices::openPdfPrinter(const QString& deviceName, const QString& hostFolder)
 {
-    return std::make_unique<QtPrinterSurface>(deviceName, hostFolder);
+    return std::make_unique<QtPrinterSurface>(deviceName, hostFolder, m_openFile);
 }
 
 } // namespace krm

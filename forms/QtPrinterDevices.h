@@ -1,16 +1,23 @@
 #pragma once
 // The printers of this computer as Qt sees them, and the PDF printers, on Qt's printing.
 
+#include "platform/DocumentFile.h"
 #include "platform/PrinterDevices.h"
 
 namespace krm {
 
 class QtPrinterDevices final : public PrinterDevices {
 public:
+    // openFile opens the files of the PDF printers.
+    explicit QtPrinterDevices(DocumentFileOpener openFile = openDocumentFile);
+
     QStringList systemPrinters() const override;
     QString defaultSystemPrinter() const override;
     std::unique_ptr<PrinterSurface> openSystemPrinter(const QString& deviceName) override;
     std::unique_ptr<PrinterSurface> openPdfPrinter(const QString& deviceName, const QString& hostFolder) override;
+
+private:
+    DocumentFileOpener m_openFile;
 };
 
 } // namespace krm

@@ -1,22 +1,28 @@
 #include "forms/QtPrinterSurface.h"
 
+#include "forms/CupsSpooler.h"
 #include "forms/UiMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace krm {
 
 namespace {
 
+// Dots to the inch of the drawn document.
+constexpr int Resolution = 1200;
 // The unprintable border of a common office printer, given to the PDF printers.
 constexpr double PdfMarginPoints = 12;
 constexpr double TwipsPerPoint = 20;
+constexpr double DevicePerTwip = Resolution / 1440.0;
 
 PageSettings settingsOf(const QPageSize& size)
 {
@@ -45,21 +51,29 @@ PageSettings deviceSettings(const QString& deviceName, bool pdf)
     return info.isNull() ? PageSettings() : settingsOf(info.defaultPageSize());
 }
 
+std::unique_ptr<QPdfWriter> newWriter(QIODevice* output)
+{
+    auto writer = std::make_unique<QPdfWriter>(output);
+    writer->setResolution(Resolution);
+    writer->setCreator(QCoreApplication::applicationName());
+    writer->setTitle(QCoreApplication::applicationName());
+    return writer;
+}
+
 } // namespace
 
-QtPrinterSurface::QtPrinterSurface(const QString& deviceName, const QString& pdfFolder)
+QtPrinterSurface::QtPrinterSurface(const QString& deviceName, const QString& pdfFolder, DocumentFileOpener openFile)
     : PrinterSurface(deviceName, deviceSettings(deviceName, !pdfFolder.isEmpty()))
     , m_pdfFolder(pdfFolder)
-    , m_printer(QPrinter::HighResolution)
+    , m_openFile(std::move(openFile))
+    , m_metrics(newWriter(&m_nowhere))
 {
     installFontSubstitutions();
-    m_printer.setFullPage(false);
-    m_printer.setDocName(QCoreApplication::applicationName());
     if (m_pdfFolder.isEmpty()) {
-        m_printer.setPrinterName(deviceName);
-        m_dotsPerInch = m_printer.resolution();
-    } else {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_systemPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_systemPrinter->setPrinterName(deviceName);
+        m_systemPrinter->setFullPage(false);
+        m_dotsPerInch = m_systemPrinter->resolution();
     }
 }
 
@@ -77,17 +91,12 @@ QFont QtPrinterSurface::qtFont(const PrinterFont& font) const
     return qt;
 }
 
-double QtPrinterSurface::devicePerTwip() const
-{
-    return m_printer.resolution() / 1440.0;
-}
-
 double QtPrinterSurface::measureText(const QString& text, const PrinterFont& font) const
 {
-    return QFontMetricsF(qtFont(font), &m_printer).horizontalAdvance(text) / devicePerTwip();
+    return QFontMetricsF(qtFont(font), m_metrics.get()).horizontalAdvance(text) / DevicePerTwip;
 }
 
-void QtPrinterSurface::applyPageSettings()
+QPageLayout QtPrinterSurface::pageLayout() const
 {
     const PageSettings& settings = pageSettings();
     QPageSize size;
@@ -110,52 +119,63 @@ void QtPrinterSurface::applyPageSettings()
         size = QPageSize(QPageSize::A4);
         break;
     }
-    m_printer.setPageSize(size);
-    m_printer.setPageOrientation(turn);
-    if (m_pdfFolder.isEmpty()) {
+    QMarginsF margins(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints);
+    if (m_systemPrinter) {
         // A real printer prints as close to the paper's edges as it can for that paper.
-        const QPageLayout layout = m_printer.pageLayout();
-        m_printer.setPageMargins(layout.minimumMargins(), layout.units());
-    } else {
-        m_printer.setPageMargins(
-            QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints), QPageLayout::Point);
+        m_systemPrinter->setPageSize(size);
+        m_systemPrinter->setPageOrientation(turn);
+        QPageLayout device = m_systemPrinter->pageLayout();
+        device.setUnits(QPageLayout::Point);
+        margins = device.minimumMargins();
     }
+    return QPageLayout(size, turn, margins, QPageLayout::Point);
 }
 
 QString QtPrinterSurface::nextPdfFile() const
 {
     const QString program = QCoreApplication::applicationName();
-    for (int number = 1;; ++number) {
-        const QString path
-            = QDir(m_pdfFolder).filePath(QStringLiteral("%1-%2.pdf").arg(program).arg(number, 4, 10, QLatin1Char('0')));
-        if (!QFileInfo::exists(path))
-            return path;
+    const QRegularExpression numbered(QStringLiteral("^%1-(\\d+)\\.pdf$").arg(QRegularExpression::escape(program)),
+        QRegularExpression::CaseInsensitiveOption);
+    int highest = 0;
+    for (const QString& name : QDir(m_pdfFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = numbered.match(name);
+        if (match.hasMatch())
+            highest = std::max(highest, match.captured(1).toInt());
     }
+    return QDir(m_pdfFolder)
+        .filePath(QStringLiteral("%1-%2.pdf").arg(program).arg(highest + 1, 4, 10, QLatin1Char('0')));
 }
 
 void QtPrinterSurface::startDocument()
 {
     m_failure.clear();
-    applyPageSettings();
+    m_outputFile.clear();
+    m_firstPage = pageSettings();
+    QIODevice* output = &m_spool;
     if (!m_pdfFolder.isEmpty()) {
         if (!QDir().mkpath(m_pdfFolder)) {
             m_failure = QStringLiteral("出力先のフォルダ %1 を作れません。").arg(m_pdfFolder);
             return;
         }
         m_outputFile = nextPdfFile();
-        m_printer.setOutputFileName(m_outputFile);
+        m_file = m_openFile(m_outputFile);
+        output = m_file.get();
+    } else {
+        m_spool.setData(QByteArray());
+        m_spool.open(QIODevice::WriteOnly);
     }
-    if (!m_painter.begin(&m_printer))
-        m_failure = m_pdfFolder.isEmpty() ? QStringLiteral("プリンターに接続できません。")
-                                          : QStringLiteral("%1 に書き込めません。").arg(m_outputFile);
+    m_writer = newWriter(output);
+    m_writer->setPageLayout(pageLayout());
+    if (!m_painter.begin(m_writer.get()))
+        m_failure = QStringLiteral("文書を始められません。");
 }
 
 void QtPrinterSurface::startPage()
 {
     if (!m_painter.isActive())
         return;
-    applyPageSettings();
-    if (!m_printer.newPage())
+    m_writer->setPageLayout(pageLayout());
+    if (!m_writer->newPage())
         m_failure = QStringLiteral("次のページを始められません。");
 }
 
@@ -166,28 +186,43 @@ void QtPrinterSurface::drawText(double x, double y, const QString& text, const P
     const QFont qt = qtFont(font);
     m_painter.setFont(qt);
     // The printer object places a text by its top-left corner, Qt by its baseline.
-    const double k = devicePerTwip();
-    m_painter.drawText(QPointF(x * k, y * k + QFontMetricsF(qt, &m_printer).ascent()), text);
+    m_painter.drawText(
+        QPointF(x * DevicePerTwip, y * DevicePerTwip + QFontMetricsF(qt, m_writer.get()).ascent()), text);
 }
 
 void QtPrinterSurface::drawLine(double x1, double y1, double x2, double y2, int widthDots)
 {
     if (!m_painter.isActive())
         return;
-    const double k = devicePerTwip();
+    const double k = DevicePerTwip;
     QPen pen(Qt::black, widthDots * 1440.0 / m_dotsPerInch * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+}
+
+Status QtPrinterSurface::sendDocument()
+{
+    if (m_file)
+        return m_file->commit();
+    return spoolPdf(deviceName(), QCoreApplication::applicationName(), m_spool.data(), m_firstPage);
 }
 
 Status QtPrinterSurface::finishDocument()
 {
     if (m_painter.isActive() && !m_painter.end() && m_failure.isEmpty())
         m_failure = QStringLiteral("印刷を終えられません。");
-    if (m_failure.isEmpty() && m_printer.printerState() == QPrinter::Error)
-        m_failure = QStringLiteral("印刷が取り消されました。");
+    m_writer.reset();
+    if (m_failure.isEmpty()) {
+        if (const Status sent = sendDocument(); !sent)
+            m_failure = sent.message();
+    }
+    // An uncommitted file goes with its work name.
+    m_file.reset();
+    m_spool.close();
+    m_spool.setData(QByteArray());
     if (m_failure.isEmpty())
         return Status::success();
+    m_outputFile.clear();
     return Status::failure(QStringLiteral("プリンター「%1」で印刷できませんでした。\r%2").arg(deviceName(), m_failure));
 }
 

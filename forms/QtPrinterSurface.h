@@ -1,29 +1,43 @@
 #pragma once
 // The printer object on Qt's printing: a system printer, or a printer that writes each document as a new PDF
-// file into a folder. Twips are turned into the device's own units here; the origin is the top-left corner of
-// the printable area (for a PDF printer a margin of 240 twips, the unprintable border of a common office
-// printer, on every side). Fonts are asked for by the programs' names and substituted by installed fonts
-// (platform/UiMetrics). Line widths are printer dots: the device's own, 600 to the inch on a PDF printer.
+// file into a folder. Either way a document is drawn as a PDF (1200 dots to the inch); a PDF printer writes it
+// through a file whose every write is checked and which gets its name only when complete (DocumentFile), a
+// system printer hands it to the spooler (CupsSpooler) and counts it printed only when the spooler took it.
+// Twips are turned into the device's units here; the origin is the top-left corner of the printable area: on a
+// system printer as close to the paper's edges as it prints, on a PDF printer a margin of 240 twips, the
+// unprintable border of a common office printer, on every side. Fonts are asked for by the programs' names
+// and substituted by installed fonts (forms/UiMetrics). Line widths are printer dots: the device's own, 600 to
+// the inch on a PDF printer.
 //
-// A PDF file is named after the program and the first free number: "HALVprt-0001.pdf". A document that cannot
-// be started (no such printer, a folder that cannot be made or written) draws nothing and fails at its end.
+// A PDF file is named after the program and the number after the highest in the folder: "HALVprt-0001.pdf",
+// so a file deleted by hand never has its number taken by a newer document. A document that cannot be started
+// (a folder that cannot be made) draws nothing; whatever went wrong, the document fails at its end and leaves
+// no file under its name.
 
+#include "platform/DocumentFile.h"
 #include "platform/PrinterSurface.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QString>
+
+#include <memory>
+
+class QPrinter;
 
 namespace krm {
 
 class QtPrinterSurface final : public PrinterSurface {
 public:
-    // An empty pdfFolder is the system's printer of that name.
-    QtPrinterSurface(const QString& deviceName, const QString& pdfFolder);
+    // An empty pdfFolder is the system's printer of that name. openFile opens the files of a PDF printer.
+    QtPrinterSurface(
+        const QString& deviceName, const QString& pdfFolder, DocumentFileOpener openFile = openDocumentFile);
     ~QtPrinterSurface() override;
 
-    // The file the last document went to (PDF printers).
+    // The file the last document went to (PDF printers); empty when it was not written.
     const QString& lastOutputFile() const { return m_outputFile; }
 
 protected:
@@ -36,14 +50,23 @@ protected:
 
 private:
     QFont qtFont(const PrinterFont& font) const;
-    double devicePerTwip() const;
-    void applyPageSettings();
+    QPageLayout pageLayout() const;
     QString nextPdfFile() const;
+    Status sendDocument();
 
     QString m_pdfFolder;
-    QPrinter m_printer;
-    QPainter m_painter;
+    DocumentFileOpener m_openFile;
+    std::unique_ptr<QPrinter> m_systemPrinter; // asked for its printable area only
     double m_dotsPerInch = 600;
+    QBuffer m_nowhere; // the measuring device's output: nothing is drawn on it
+    std::unique_ptr<QPdfWriter> m_metrics;
+
+    // The open document.
+    std::unique_ptr<DocumentFile> m_file; // of a PDF printer
+    QBuffer m_spool; // of a system printer
+    PageSettings m_firstPage;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
     QString m_outputFile;
     QString m_failure; // why the open document prints nothing
 };

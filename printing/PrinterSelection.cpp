@@ -26,6 +26,8 @@ int PrinterSelection::indexOf(const QString& deviceName) const
 void PrinterSelection::Set_TallyPrinter(qint32 orientationArgument, qint32 paperArgument)
 {
     m_saved = {};
+    // The printers as they are now, not as they were when the program started.
+    m_printers.refresh();
     PrinterSurface* previous = m_printers.current();
     if (!previous)
         return;

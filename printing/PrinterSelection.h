@@ -5,6 +5,9 @@
 // orientation and paper; Reset_Printer puts the remembered printer and its page settings back afterwards.
 // Only the program's own current printer changes, never the system's default printer.
 //
+// Set_TallyPrinter reads the system's printers again first (Printers::refresh), so a printer added while the
+// program runs is found and one removed is not used.
+//
 // Neither shows a message or fails: a tally printer that is not installed leaves the current printer as it
 // is, a remembered printer that has gone leaves the current one in place (its paper and orientation are still
 // put back), and with no printer installed at all both do nothing. The pair does not nest: a second

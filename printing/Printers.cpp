@@ -22,25 +22,62 @@ std::vector<std::pair<QString, QString>> pdfPrintersOfEnvironment()
 
 Printers::Printers(PrinterDevices& devices)
     : m_devices(devices)
+    , m_systemPrinters(qEnvironmentVariable("KRM_SYSTEM_PRINTERS").compare("none", Qt::CaseInsensitive) != 0)
 {
     for (auto& [name, folder] : pdfPrintersOfEnvironment())
         m_entries.push_back({ name, folder, nullptr });
-    const bool systemPrinters = qEnvironmentVariable("KRM_SYSTEM_PRINTERS").compare("none", Qt::CaseInsensitive) != 0;
-    const int firstSystem = count();
-    if (systemPrinters) {
+    m_firstSystem = count();
+    if (m_systemPrinters) {
         for (const QString& name : devices.systemPrinters())
             m_entries.push_back({ name, QString(), nullptr });
     }
+    m_current = defaultIndex();
+}
+
+int Printers::defaultIndex() const
+{
     if (m_entries.empty())
+        return -1;
+    const QString systemDefault = m_systemPrinters ? m_devices.defaultSystemPrinter() : QString();
+    for (int i = m_firstSystem; i < count(); ++i) {
+        if (!systemDefault.isEmpty() && m_entries[i].deviceName == systemDefault)
+            return i;
+    }
+    return 0;
+}
+
+void Printers::refresh()
+{
+    if (!m_systemPrinters)
         return;
-    m_current = 0;
-    const QString systemDefault = systemPrinters ? devices.defaultSystemPrinter() : QString();
-    for (int i = firstSystem; i < count(); ++i) {
-        if (!systemDefault.isEmpty() && m_entries[i].deviceName == systemDefault) {
+    const QString current = m_current >= 0 ? m_entries[m_current].deviceName : QString();
+    const bool currentIsSystem = m_current >= m_firstSystem;
+    std::vector<Entry> system;
+    for (const QString& name : m_devices.systemPrinters()) {
+        Entry entry { name, QString(), nullptr };
+        for (int i = m_firstSystem; i < count(); ++i) {
+            if (m_entries[i].deviceName == name && m_entries[i].surface) {
+                entry.surface = std::move(m_entries[i].surface);
+                break;
+            }
+        }
+        system.push_back(std::move(entry));
+    }
+    m_entries.erase(m_entries.begin() + m_firstSystem, m_entries.end());
+    for (Entry& entry : system)
+        m_entries.push_back(std::move(entry));
+
+    if (m_current >= 0 && !currentIsSystem)
+        return;
+    m_current = -1;
+    for (int i = m_firstSystem; i < count() && !current.isEmpty(); ++i) {
+        if (m_entries[i].deviceName == current) {
             m_current = i;
             break;
         }
     }
+    if (m_current < 0)
+        m_current = defaultIndex();
 }
 
 QStringList Printers::deviceNames() const

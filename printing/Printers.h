@@ -8,6 +8,10 @@
 //
 // At start the current printer is the system's default printer, else the first printer of the collection;
 // with no printer at all there is none. Nothing here changes the system's default printer.
+//
+// The system's printers change while a program runs (a queue removed, another added): refresh() reads them
+// again, and a report calls it before it selects its printer. A printer still there keeps its printer object
+// and settings; a current printer that has gone gives way to the system's default printer, else the first.
 
 #include "platform/PrinterDevices.h"
 
@@ -22,6 +26,9 @@ namespace krm {
 class Printers {
 public:
     explicit Printers(PrinterDevices& devices);
+
+    // Reads the system's printers again.
+    void refresh();
 
     int count() const { return static_cast<int>(m_entries.size()); }
     QStringList deviceNames() const;
@@ -40,7 +47,12 @@ private:
         std::unique_ptr<PrinterSurface> surface;
     };
 
+    // The system's default printer, else the first of the collection; -1 when there is none.
+    int defaultIndex() const;
+
     PrinterDevices& m_devices;
+    bool m_systemPrinters = true; // not left out by KRM_SYSTEM_PRINTERS
+    int m_firstSystem = 0;
     std::vector<Entry> m_entries;
     int m_current = -1;
 };

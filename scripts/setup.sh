@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
+  libcups2-dev cups-daemon cups-client
   liblhasa-dev lhasa jlha-utils
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -1,36 +1,62 @@
 // HALVprt as a user runs it: started in an X server on the sample office, driven only by keys, printing on the
 // PDF printer that stands in for the tally printer.
 
+#include "platform/SettingsStore.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
+#include "tests/support/PrivateSpooler.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SmallFileSystem.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 namespace krm::e2e {
 namespace {
 
 const QString kMainCaption = QStringLiteral("取引先選択");
+const QString kProgramBox = QStringLiteral("^HALVprt$");
+
+// Waits until the condition holds; false after a minute.
+bool eventually(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        if (condition())
+            return true;
+        QThread::msleep(100);
+    }
+    return condition();
+}
 
 class CustomerPrintEndToEndTest : public EndToEndTest {
 protected:
     // The one PDF file the program printed, once it is complete, kept under the build folder.
-    QString printed(const QString& name)
+    QString printed(const QString& name) { return printedFiles(1, name).value(0); }
+    // The PDF files the program printed, once there are that many and all are complete.
+    QStringList printedFiles(int count, const QString& name)
     {
-        QElapsedTimer waited;
-        waited.start();
         QStringList files;
-        while (waited.elapsed() < 60000) {
+        const bool done = eventually([&] {
             files = testing::pdfFilesIn(pdf.folder());
-            if (files.size() == 1 && complete(files.first()))
-                return testing::keepPdf(files.first(), name);
-            QThread::msleep(100);
+            return files.size() == count && std::all_of(files.begin(), files.end(), complete);
+        });
+        if (!done) {
+            ADD_FAILURE() << "not " << count << " complete PDF files in " << pdf.folder().toStdString() << ": "
+                          << files.join(u' ').toStdString();
+            return {};
         }
-        ADD_FAILURE() << "no complete PDF file in " << pdf.folder().toStdString() << ": "
-                      << files.join(u' ').toStdString();
-        return QString();
+        QStringList kept;
+        for (int i = 0; i < files.size(); ++i)
+            kept << testing::keepPdf(files[i], QStringLiteral("%1-%2").arg(name).arg(i + 1));
+        return kept;
     }
 
     static bool complete(const QString& path)
@@ -85,6 +111,114 @@ TEST_F(CustomerPrintEndToEndTest, ANumberTypedAndF1PrintItsLabelAndTheWindowStay
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_LT(pages[0].width, pages[0].height);
     testing::expectWordAt(testing::pdfWords(file), 1, QStringLiteral("試験建設株式会社御中"), 1000 + 800, 1200 + 1200);
+    endWithEsc(*program, window);
+}
+
+TEST_F(CustomerPrintEndToEndTest, EnterOnTheLabelButtonPrintsAndEnterAgainPrintsAgain)
+{
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    // Enter in the start box proposes the last customer in the end box; 002 there and Enter moves the focus
+    // to 宛名印刷開始, which prints by Enter, and has the focus again after the run.
+    x.keys(window, { "Return" });
+    x.type(window, QStringLiteral("002"));
+    x.keys(window, { "Return" });
+    x.keys(window, { "Return" });
+    ASSERT_EQ(1, printedFiles(1, QStringLiteral("e2e-HALVprt-enter")).size());
+    x.keys(window, { "Return" });
+    const QStringList files = printedFiles(2, QStringLiteral("e2e-HALVprt-enter"));
+    ASSERT_EQ(2, files.size());
+    x.screenshot(window, QStringLiteral("e2e-HALVprt-after-two-enters"));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_EQ(1u, testing::pdfPageSizes(file).size());
+        const std::vector<testing::PdfWord> words = testing::pdfWords(file);
+        EXPECT_FALSE(testing::pdfWordsNamed(words, 1, QStringLiteral("取引先")).empty());
+    }
+    endWithEsc(*program, window);
+}
+
+TEST_F(CustomerPrintEndToEndTest, AListThatDoesNotFitTheDiskIsToldAndTheProgramEndsWithAFailure)
+{
+    testing::SmallFileSystem small;
+    if (!small.mount(pdf.folder(), 16384))
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
+    ASSERT_TRUE(small.fillLeaving(4096));
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "F2" });
+    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    EXPECT_TRUE(text.contains(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << text.toStdString();
+    ASSERT_TRUE(program->waitForExit());
+    EXPECT_FALSE(program->crashed()) << program->output().toStdString();
+    EXPECT_EQ(1, program->exitCode()) << program->output().toStdString();
+    EXPECT_EQ(
+        QStringList { "filler" }, QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheProgramRuns)
+{
+    testing::PrivateSpooler spooler;
+    const QString why = spooler.start();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no spooler of the test's own: " << why.toStdString();
+    ASSERT_TRUE(spooler.addQueue(QStringLiteral("KRM-TALLY")));
+    ASSERT_TRUE(IniSettingsStore()
+                    .save(QStringLiteral("Voviz"), QStringLiteral("プリンタ"), QStringLiteral("集計用ドライバ名"),
+                        QStringLiteral("KRM-TALLY"))
+                    .ok());
+    testing::ScopedEnvironment env;
+    env.unset("KRM_PDF_PRINTERS");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    env.set("CUPS_SERVER", spooler.socket());
+
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+    // Customer 4 in the first number box; each F1 prints its label sheet.
+    x.keys(window, { "Tab", "Tab" });
+    x.type(window, QStringLiteral("004"));
+    auto printLabel = [&] { x.keys(window, { "F1" }); };
+
+    printLabel();
+    ASSERT_TRUE(eventually([&] { return spooler.documents(QStringLiteral("KRM-TALLY")).size() == 1; }));
+    const QString job = testing::keepPdf(
+        spooler.documents(QStringLiteral("KRM-TALLY")).first(), QStringLiteral("e2e-HALVprt-spooled"));
+    // The queue prints to the paper's edges (it has no driver that says otherwise): no margin.
+    const std::vector<testing::PdfWord> name
+        = testing::pdfWordsNamed(testing::pdfWords(job), 1, QStringLiteral("試験建設株式会社御中"));
+    ASSERT_EQ(1u, name.size());
+    EXPECT_NEAR(1000 + 800, name[0].xMin, 2);
+    EXPECT_NEAR(1200 + 1200, name[0].yMin, 2);
+
+    // The only queue removed: nothing left to print on.
+    ASSERT_TRUE(spooler.removeQueue(QStringLiteral("KRM-TALLY")));
+    printLabel();
+    const QString none = x.readAndAnswerBox(pid, kProgramBox, { "Return" });
+    EXPECT_TRUE(none.contains(QStringLiteral("印刷できるプリンターがありません。"))) << none.toStdString();
+
+    // Another queue added: the tally printer is not there, the current printer prints.
+    ASSERT_TRUE(spooler.addQueue(QStringLiteral("OTHER")));
+    printLabel();
+    EXPECT_TRUE(eventually([&] { return spooler.documents(QStringLiteral("OTHER")).size() == 1; }));
+
+    // A queue that refuses the job: a failed document, told.
+    ASSERT_TRUE(spooler.rejectJobs(QStringLiteral("OTHER")));
+    printLabel();
+    const QString refused = x.readAndAnswerBox(pid, kProgramBox, { "Return" });
+    EXPECT_TRUE(refused.contains(QStringLiteral("プリンター「OTHER」で印刷できませんでした。")))
+        << refused.toStdString();
+    EXPECT_EQ(1u, spooler.documents(QStringLiteral("OTHER")).size());
+
+    // The tally printer's queue back: found again.
+    ASSERT_TRUE(spooler.addQueue(QStringLiteral("KRM-TALLY")));
+    printLabel();
+    EXPECT_TRUE(eventually([&] { return spooler.documents(QStringLiteral("KRM-TALLY")).size() == 1; }));
     endWithEsc(*program, window);
 }
 

@@ -3,11 +3,16 @@
 
 #include "forms/QtPrinterSurface.h"
 #include "forms/QtPrinterDevices.h"
+#include "platform/WriteFailure.h"
 #include "printing/PrinterSelection.h"
+#include "tests/support/FaultyDocumentFiles.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/RecordingPrinterSurface.h"
+#include "tests/support/SmallFileSystem.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -141,6 +146,93 @@ TEST(QtPrinterSurface, AFolderThatCannotBeMadeFailsTheDocument)
     good.printLine(QStringLiteral("1"));
     EXPECT_TRUE(good.endDocument().ok());
     EXPECT_EQ(pdfFilesIn(pdf.folder()).size(), 1);
+}
+
+// A document of a few pages, as a report draws it.
+void drawPages(PrinterSurface& printer, int pages)
+{
+    for (int page = 1; page <= pages; ++page) {
+        printer.setFontSize(18);
+        printer.setCurrentPosition(6000, 567);
+        printer.printLine(QStringLiteral("階 ･ 部 位 別 圧 接 明 細 表"));
+        printer.setFontSize(10);
+        for (int row = 0; row < 21; ++row) {
+            printer.setCurrentPosition(1600, 2544 + 370 * row);
+            printer.printLine(QStringLiteral("部位%1 大梁 小梁 柱 壁 スラブ").arg(row));
+            printer.line(650, 2789 + 370 * row, 16000, 2789 + 370 * row);
+        }
+        printer.newPage();
+    }
+}
+
+QStringList everythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(QtPrinterSurface, ADocumentNotWrittenWholeFailsAndLeavesNoFile)
+{
+    struct Case {
+        const char* what;
+        FaultyDocumentFiles::Limits limits;
+    } cases[] = {
+        { "the disk fills up after 4 KB", { .bytes = 4096 } },
+        { "the disk takes nothing", { .bytes = 0 } },
+        { "every write goes through and the end fails", { .bytes = 1 << 30, .failAtCommit = true } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfPrinterEnvironment pdf;
+        FaultyDocumentFiles disk(c.limits);
+        QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), pdf.folder(), disk.opener());
+        drawPages(printer, 3);
+        const Status status = printer.endDocument();
+        ASSERT_FALSE(status.ok());
+        EXPECT_TRUE(
+            status.message().startsWith(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r")))
+            << status.message().toStdString();
+        EXPECT_TRUE(status.message().contains(kDiskFullText)) << status.message().toStdString();
+        EXPECT_EQ(1, disk.opened());
+        EXPECT_TRUE(printer.lastOutputFile().isEmpty());
+        EXPECT_EQ(QStringList(), everythingIn(pdf.folder()));
+    }
+}
+
+TEST(QtPrinterSurface, ADocumentOnAFullDiskFailsAndLeavesNoFile)
+{
+    PdfPrinterEnvironment pdf;
+    SmallFileSystem small;
+    if (!small.mount(pdf.folder(), 16384))
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
+    ASSERT_TRUE(small.fillLeaving(4096));
+    QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), pdf.folder());
+    for (int document = 1; document <= 2; ++document) {
+        SCOPED_TRACE(document);
+        drawPages(printer, 2);
+        const Status status = printer.endDocument();
+        ASSERT_FALSE(status.ok());
+        EXPECT_TRUE(status.message().contains(kDiskFullText)) << status.message().toStdString();
+        EXPECT_EQ(QStringList { "filler" }, everythingIn(pdf.folder()));
+    }
+}
+
+TEST(QtPrinterSurface, ANewFileTakesTheNumberAfterTheHighest)
+{
+    // Files are named after the program: the test's own here. Number 2 was deleted by hand.
+    PdfPrinterEnvironment pdf;
+    const QString program = QCoreApplication::applicationName();
+    for (const QString& name :
+        { program + "-0001.pdf", program + "-0003.pdf", QStringLiteral("Other-0009.pdf"), program + "-x.pdf" }) {
+        QFile file(pdf.folder() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), pdf.folder());
+    for (const char* expected : { "-0004.pdf", "-0005.pdf" }) {
+        printer.printLine(QStringLiteral("1"));
+        ASSERT_TRUE(printer.endDocument().ok());
+        EXPECT_EQ(pdf.folder() + u'/' + program + QString::fromLatin1(expected), printer.lastOutputFile());
+        EXPECT_TRUE(QFile::exists(printer.lastOutputFile()));
+    }
 }
 
 TEST(QtPrinterSurface, TextsMeasureAsOnTheRecordingPrinter)

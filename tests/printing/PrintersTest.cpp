@@ -73,5 +73,71 @@ TEST(Printers, APdfPrinterWritesIntoItsFolderAndEachPrinterIsOpenedOnce)
     EXPECT_EQ(devices.opened()[1].pdfFolder, "");
 }
 
+TEST(Printers, ReadAgainTheSystemsPrintersAreAsTheyAreNow)
+{
+    ScopedEnvironment env;
+    env.set("KRM_PDF_PRINTERS", "PDF=/tmp/krm-pdf");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    RecordingPrinterDevices devices({ "Office", "Plotter" }, "Office");
+    Printers printers(devices);
+    ASSERT_EQ("Office", printers.current()->deviceName());
+    PrinterSurface* office = printers.current();
+    office->setPaperSize(paper::A3);
+
+    struct Step {
+        const char* what;
+        QStringList system;
+        QString systemDefault;
+        QStringList expected;
+        QString current; // empty: none
+    } steps[] = {
+        { "a queue added is seen; the current printer stays", { "Plotter", "Office", "New" }, "Plotter",
+            { "PDF", "Plotter", "Office", "New" }, "Office" },
+        { "the current printer removed: the system's default", { "Plotter", "New" }, "New", { "PDF", "Plotter", "New" },
+            "New" },
+        { "the current printer removed, no default: the first", { "Plotter" }, "", { "PDF", "Plotter" }, "PDF" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        devices.setSystemPrinters(step.system, step.systemDefault);
+        printers.refresh();
+        EXPECT_EQ(step.expected, printers.deviceNames());
+        ASSERT_NE(nullptr, printers.current());
+        EXPECT_EQ(step.current, printers.current()->deviceName());
+    }
+
+    // A printer that comes back is a new queue with its own settings.
+    devices.setSystemPrinters({ "Office" }, "Office");
+    printers.refresh();
+    EXPECT_EQ("PDF", printers.current()->deviceName()); // a PDF printer is never gone
+    printers.makeCurrent(1);
+    EXPECT_EQ(paper::A4, printers.current()->paperSize());
+
+    // Without system printers (the tests' setting) nothing is read again.
+    env.set("KRM_SYSTEM_PRINTERS", "none");
+    env.unset("KRM_PDF_PRINTERS");
+    Printers none(devices);
+    EXPECT_EQ(nullptr, none.current());
+    none.refresh();
+    EXPECT_EQ(0, none.count());
+}
+
+TEST(Printers, AListWithoutPrintersGainsTheFirstOneAdded)
+{
+    ScopedEnvironment env;
+    env.unset("KRM_PDF_PRINTERS");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    RecordingPrinterDevices devices({}, "");
+    Printers printers(devices);
+    EXPECT_EQ(nullptr, printers.current());
+    devices.setSystemPrinters({ "Office" });
+    printers.refresh();
+    ASSERT_NE(nullptr, printers.current());
+    EXPECT_EQ("Office", printers.current()->deviceName());
+    devices.setSystemPrinters({});
+    printers.refresh();
+    EXPECT_EQ(nullptr, printers.current());
+}
+
 } // namespace
 } // namespace krm

@@ -21,6 +21,13 @@ public:
     {
     }
 
+    // The system's printers change (a queue removed or added while a program runs).
+    void setSystemPrinters(QStringList systemPrinters, QString defaultPrinter = QString())
+    {
+        m_systemPrinters = std::move(systemPrinters);
+        m_default = std::move(defaultPrinter);
+    }
+
     // The page settings a system printer starts with (A4 portrait unless set).
     void setStartSettings(const QString& deviceName, const PageSettings& settings) { m_start[deviceName] = settings; }
 

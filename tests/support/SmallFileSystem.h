@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 
 namespace krm::testing {
@@ -31,6 +33,20 @@ public:
             return false;
         m_path = path;
         return true;
+    }
+
+    // Takes all but `room` bytes of the mounted file system with a file of that name, so that it is full but
+    // for that room.
+    bool fillLeaving(qint64 room, const QString& fileName = QStringLiteral("filler"))
+    {
+        QFile file(QFile::decodeName(m_path) + u'/' + fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) { }
+        file.close();
+        // tmpfs counts whole pages: give back what the room needs.
+        return file.resize(std::max<qint64>(0, file.size() - room));
     }
 
 private:
