@@ -2,7 +2,6 @@
 
 #include "db/DbError.h"
 #include "office/TextNumbers.h"
-#include "platform/WinFs.h"
 
 #include <algorithm>
 
@@ -16,20 +15,16 @@ QString boxCodeText(qint64 code)
 Status CustomerPicker::load()
 {
     const QString path = QString::fromUtf16(CustomerDbPath);
-    auto failed = [&path](const QString& why) {
-        return Status::failure(QStringLiteral("データベースを開けません。\r%1\r%2").arg(path, why));
-    };
-    const Result<QString> host = winfs::hostPath(path);
-    if (!host) {
+    Result<db::Database> database = openCustomerDatabase(path);
+    if (!database) {
         setRows({});
-        return failed(host.message());
+        return Status::failure(database.message());
     }
     try {
-        db::Database database = db::Database::open(*host);
-        setRows(allCustomerRows(database));
+        setRows(allCustomerRows(*database));
     } catch (const db::DbError& error) {
         setRows({});
-        return failed(error.text());
+        return Status::failure(QStringLiteral("データベースを読めません。\r%1\r%2").arg(path, readFailureText(error)));
     }
     return Status::success();
 }

@@ -4,31 +4,14 @@
 #include "db/DbError.h"
 #include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
-#include "platform/WinFs.h"
 
 namespace krm {
 
 namespace {
 
-std::optional<db::Database> openRegistry(QString& failure)
-{
-    const QString path = QString::fromUtf16(RegistryDbPath);
-    const Result<QString> host = winfs::hostPath(path);
-    if (!host) {
-        failure = host.message();
-        return std::nullopt;
-    }
-    try {
-        return db::Database::open(*host);
-    } catch (const db::DbError& error) {
-        failure = error.text();
-        return std::nullopt;
-    }
-}
-
 QString unreadableCustomers(const db::DbError& error)
 {
-    return QStringLiteral("取引先を読めません。\r") + error.text();
+    return QStringLiteral("取引先を読めません。\r") + readFailureText(error);
 }
 
 } // namespace
@@ -40,7 +23,6 @@ CustomerPrinting::CustomerPrinting(
     , m_progress(progress)
     , m_keisyou(QStringLiteral("御中"))
 {
-    m_registry = openRegistry(m_registryFailure);
 }
 
 void CustomerPrinting::readRange(const QString& startBox, const QString& endBox)
@@ -49,39 +31,43 @@ void CustomerPrinting::readRange(const QString& startBox, const QString& endBox)
     m_rangeEnd = endBox.isEmpty() ? 999 : roundedLeadingNumber(endBox);
 }
 
-bool CustomerPrinting::canPrint(const PrinterSurface* printer)
+std::optional<db::Database> CustomerPrinting::openForRun(const PrinterSurface* printer)
 {
-    if (!m_registry) {
-        m_boxes.inform(QStringLiteral("データベースを開けません。\r%1\r%2")
-                           .arg(QString::fromUtf16(RegistryDbPath), m_registryFailure));
-        return false;
-    }
     if (!printer) {
         m_boxes.inform(QStringLiteral("印刷できるプリンターがありません。"));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    Result<db::Database> registry = openCustomerDatabase(QString::fromUtf16(RegistryDbPath));
+    if (!registry) {
+        m_boxes.inform(registry.message());
+        return std::nullopt;
+    }
+    return std::move(*registry);
 }
 
-void CustomerPrinting::report(const Status& sent)
+bool CustomerPrinting::report(const Status& sent)
 {
     if (!sent)
         m_boxes.inform(sent.message());
+    return sent.ok();
 }
 
-void CustomerPrinting::printList(const QString& startBox, const QString& endBox)
+bool CustomerPrinting::printList(const QString& startBox, const QString& endBox)
 {
     readRange(startBox, endBox);
     PrinterSurface* printer = m_selection.selectForA4Report(orientation::Landscape);
-    if (canPrint(printer)) {
+    bool printed = false;
+    if (std::optional<db::Database> registry = openForRun(printer)) {
         try {
-            const std::vector<Customer> rows = customersInRange(*m_registry, m_rangeStart, m_rangeEnd);
-            report(CustomerListReport(*printer, m_progress, m_boxes).Print_CustomerList(rows));
+            const std::vector<Customer> rows = customersInRange(*registry, m_rangeStart, m_rangeEnd);
+            registry->close();
+            printed = report(CustomerListReport(*printer, m_progress, m_boxes).Print_CustomerList(rows));
         } catch (const db::DbError& error) {
             m_boxes.inform(unreadableCustomers(error));
         }
     }
     m_selection.Reset_Printer();
+    return printed;
 }
 
 void CustomerPrinting::printLabels(
@@ -96,21 +82,19 @@ void CustomerPrinting::printLabels(
     const bool byRange = !endBox.isEmpty();
     PrinterSurface* printer = m_selection.selectForA4Report(orientation::Portrait);
     // With nothing asked for, the printer is only selected and put back.
-    if ((byRange || numbersFilled) && canPrint(printer)) {
+    std::optional<db::Database> registry;
+    if ((byRange || numbersFilled) && (registry = openForRun(printer))) {
         try {
             bool sent = true;
             if (byRange) {
-                const std::vector<Customer> rows = customersInRange(*m_registry, m_rangeStart, m_rangeEnd);
-                const Status status
-                    = AddressLabelReport(*printer, m_progress, m_boxes, m_keisyou).Print_LabelsByRange(rows);
-                report(status);
-                sent = status.ok();
+                const std::vector<Customer> rows = customersInRange(*registry, m_rangeStart, m_rangeEnd);
+                sent = report(AddressLabelReport(*printer, m_progress, m_boxes, m_keisyou).Print_LabelsByRange(rows));
             }
             if (sent && numbersFilled) {
                 std::array<std::optional<Customer>, LabelPlaces> places;
                 for (int i = 0; i < LabelPlaces; ++i) {
                     if (m_labelNumbers[i] != 0)
-                        places[i] = customerNumbered(*m_registry, m_labelNumbers[i]);
+                        places[i] = customerNumbered(*registry, m_labelNumbers[i]);
                 }
                 report(AddressLabelReport(*printer, m_progress, m_boxes, m_keisyou).Print_LabelsByNumber(places));
             }

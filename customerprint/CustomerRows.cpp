@@ -1,5 +1,7 @@
 #include "customerprint/CustomerRows.h"
 
+#include "platform/WinFs.h"
+
 namespace krm {
 
 namespace {
@@ -12,6 +14,28 @@ std::optional<QString> textField(const db::QueryResult& rows, int row, int colum
 }
 
 } // namespace
+
+Result<db::Database> openCustomerDatabase(const QString& winPath)
+{
+    auto failed = [&winPath](const QString& why) {
+        return Result<db::Database>::failure(QStringLiteral("データベースを開けません。\r%1\r%2").arg(winPath, why));
+    };
+    const Result<QString> host = winfs::hostPath(winPath);
+    if (!host)
+        return failed(host.message());
+    try {
+        return db::Database::open(*host);
+    } catch (const db::DbError& error) {
+        return failed(readFailureText(error));
+    }
+}
+
+QString readFailureText(const db::DbError& error)
+{
+    if (error.number() == db::jet::Locked)
+        return QStringLiteral("他のプログラムが使用中のため、読み込めません。");
+    return error.text();
+}
 
 std::vector<Customer> customersOf(const db::QueryResult& rows)
 {

@@ -3,9 +3,11 @@
 // and labels, from the customer database Kyaku.mdb for the selection window's grid. A missing field (Null, or
 // a column the table lacks) has no value.
 //
-// Errors: db::DbError from the database layer (no table T_取引先, a closed database).
+// Errors: db::DbError from the database layer (no table T_取引先, a closed database, a lock that did not go).
 
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -30,6 +32,13 @@ std::vector<Customer> customersInRange(db::Database& database, qint32 first, qin
 std::optional<Customer> customerNumbered(db::Database& database, qint32 code);
 // Every row of T_取引先 in the table's stored order.
 db::QueryResult allCustomerRows(db::Database& database);
+
+// Opens a database of customers (a Windows path on the current drive or with its drive) to read it; the
+// failure names the file: "データベースを開けません。", the path and why.
+Result<db::Database> openCustomerDatabase(const QString& winPath);
+// What a message says of a read that failed: another program's lock is told as a lock that stopped the
+// reading (the database layer's text speaks of an update).
+QString readFailureText(const db::DbError& error);
 
 // The customers of rows read from T_取引先.
 std::vector<Customer> customersOf(const db::QueryResult& rows);

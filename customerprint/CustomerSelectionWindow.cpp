@@ -194,7 +194,7 @@ void CustomerSelectionWindow::buildControls()
     m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("EscB"));
     connect(m_labelButton, &QPushButton::clicked, this, &CustomerSelectionWindow::printLabels);
     connect(m_listButton, &QPushButton::clicked, this, &CustomerSelectionWindow::printList);
-    connect(m_exitButton, &QPushButton::clicked, this, &CustomerSelectionWindow::endProgram);
+    connect(m_exitButton, &QPushButton::clicked, this, [this] { endProgram(); });
     connect(m_infoButton, &QPushButton::clicked, this, &CustomerSelectionWindow::showLabelInfo);
 
     auto* guidancePanel = new Panel3D(this);
@@ -227,19 +227,24 @@ void CustomerSelectionWindow::startUp()
 {
     m_printing = std::make_unique<CustomerPrinting>(m_printers, m_settings, m_boxes, *m_progress);
     m_printing->setKeisyou(m_honorific->currentText());
-    const Status loaded = m_picker.load();
-    m_model->setRows(m_picker.gridRows());
-    showCurrentRow();
-    if (!loaded)
-        m_boxes.inform(loaded.message());
     centerForm(this);
     m_start->setFocus(Qt::OtherFocusReason);
 }
 
-void CustomerSelectionWindow::endProgram()
+void CustomerSelectionWindow::loadCustomers()
+{
+    const Status loaded = m_picker.load();
+    m_customersRead = loaded.ok();
+    m_model->setRows(m_picker.gridRows());
+    showCurrentRow();
+    if (!loaded)
+        m_boxes.inform(loaded.message());
+}
+
+void CustomerSelectionWindow::endProgram(int exitCode)
 {
     close();
-    emit ended();
+    emit ended(exitCode);
 }
 
 void CustomerSelectionWindow::closeEvent(QCloseEvent* event)
@@ -332,31 +337,48 @@ void CustomerSelectionWindow::setPrintButtonsEnabled(bool enabled)
     m_listButton->setEnabled(enabled);
 }
 
+void CustomerSelectionWindow::beginRun()
+{
+    m_running = true;
+    m_focusBeforeRun = QApplication::focusWidget();
+    setPrintButtonsEnabled(false);
+    if (!m_customersRead && m_picker.load()) {
+        m_customersRead = true;
+        m_model->setRows(m_picker.gridRows());
+        showCurrentRow();
+    }
+}
+
+void CustomerSelectionWindow::endRun()
+{
+    setPrintButtonsEnabled(true);
+    // Disabling the focused button moved the focus on; it goes back.
+    if (m_focusBeforeRun && m_focusBeforeRun->window() == this)
+        m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    m_running = false;
+}
+
 void CustomerSelectionWindow::printLabels()
 {
     if (m_running)
         return;
-    m_running = true;
-    setPrintButtonsEnabled(false);
+    beginRun();
     std::array<QString, LabelPlaces> numbers;
     for (int i = 0; i < LabelPlaces; ++i)
         numbers[i] = m_numbers[i]->text();
     m_printing->printLabels(m_start->text(), m_end->text(), numbers);
-    setPrintButtonsEnabled(true);
-    m_running = false;
+    endRun();
 }
 
 void CustomerSelectionWindow::printList()
 {
     if (m_running)
         return;
-    m_running = true;
-    setPrintButtonsEnabled(false);
-    m_printing->printList(m_start->text(), m_end->text());
-    setPrintButtonsEnabled(true);
-    m_running = false;
-    // The program ends after the list, whatever was printed.
-    endProgram();
+    beginRun();
+    const bool printed = m_printing->printList(m_start->text(), m_end->text());
+    endRun();
+    // The program ends after the list, whatever was printed; its exit code tells a list that failed.
+    endProgram(printed ? 0 : 1);
 }
 
 void CustomerSelectionWindow::showLabelInfo()

@@ -10,6 +10,7 @@
 #include "customerprint/CustomerPrinting.h"
 #include "printing/Printers.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -38,17 +39,20 @@ public:
         MessageBoxes& boxes, PrinterDevices& devices, const SettingsStore& settings, QWidget* parent = nullptr);
     ~CustomerSelectionWindow() override;
 
-    // The window's load: the program-wide settings, the registry database, the customers of the grid. A
-    // customer database that cannot be read is told once; the grid then stays empty.
+    // The window's load: the program-wide settings, the window centred, the focus in the start box.
     void startUp();
-    // Closes the window and emits ended().
-    void endProgram();
+    // The customers of the grid, once the window shows (a locked database then keeps no window from showing).
+    // A customer database that cannot be read is told; the grid then stays empty, and the next print run
+    // reads it again.
+    void loadCustomers();
+    // Closes the window and emits ended() with the program's exit code.
+    void endProgram(int exitCode = 0);
 
     CustomerPrinting& printing() { return *m_printing; }
     const CustomerPicker& picker() const { return m_picker; }
 
 signals:
-    void ended();
+    void ended(int exitCode);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +68,11 @@ private:
     void onFocusChanged(QWidget* now);
     void showCurrentRow();
 
+    // What every print run does first and last: the buttons disabled for the run, the grid read again when it
+    // could not be read before; then the buttons enabled and the focus back where the run found it (on the
+    // button that started it), so that Enter prints again.
+    void beginRun();
+    void endRun();
     void printLabels();
     void printList();
     void showLabelInfo();
@@ -75,6 +84,8 @@ private:
     CustomerPicker m_picker;
     std::unique_ptr<CustomerPrinting> m_printing;
     bool m_running = false;
+    bool m_customersRead = false;
+    QPointer<QWidget> m_focusBeforeRun;
 
     QTableView* m_grid = nullptr;
     ProjectGridModel* m_model = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -17,8 +18,9 @@ int main(int argc, char** argv)
     krm::IniSettingsStore settings;
     krm::CustomerSelectionWindow window(boxes, devices, settings);
     boxes.setParent(&window);
-    QObject::connect(&window, &krm::CustomerSelectionWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &krm::CustomerSelectionWindow::ended, &app, &QApplication::exit, Qt::QueuedConnection);
     window.startUp();
     window.show();
+    QTimer::singleShot(0, &window, &krm::CustomerSelectionWindow::loadCustomers);
     return app.exec();
 }

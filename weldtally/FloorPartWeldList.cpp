@@ -2,11 +2,16 @@
 
 #include "platform/PrinterSurface.h"
 
+#include <cmath>
+
 namespace krm {
 namespace {
 
 // A page holds at most this many data rows, so the table and its totals row stay above the memo lines.
 const int MaxRowsOnPage = 21;
+// The floor labels end here; the room left of it up to the table's left border (650) and its thick rule.
+const double FloorLabelRight = 1350;
+const double FloorLabelRoom = 660;
 
 } // namespace
 
@@ -22,6 +27,7 @@ void FloorPartWeldList::Print_FloorPartWeldList()
     const TallyGrid& grid = m_frame.grid();
     const int n = grid.totalsRow();
     const QString title = floorPartListTitle();
+    m_pageStart = true;
 
     state.PageNo = 1;
     std::vector<int> columns = m_frame.passColumns(0);
@@ -55,7 +61,7 @@ void FloorPartWeldList::Print_FloorPartWeldList()
                 const int remaining = n - 1 - i;
                 const bool floorChanges = grid.floorCode(i + 1) != grid.floorCode(i);
                 if (remaining == 3 || (remaining > 3 && floorChanges) || rowOnPage - 1 >= MaxRowsOnPage) {
-                    endPage(i + 1, pass);
+                    endPage(i + 1, pass, !endsFloor);
                     rowOnPage = 1;
                 }
             }
@@ -90,6 +96,7 @@ void FloorPartWeldList::Print_FloorPartWeldList()
         if (state.SplitColumns || lastPass)
             printer.newPage();
         rowOnPage = 1;
+        m_pageStart = true;
         if (!lastPass)
             m_frame.Print_FirstPageHeader(title, state.LastPrintedColumn);
     }
@@ -98,9 +105,32 @@ void FloorPartWeldList::Print_FloorPartWeldList()
 void FloorPartWeldList::printLabels(int row)
 {
     const WeldReportState& state = m_frame.state();
-    const QString label = toFullWidth(m_frame.grid().floorLabel(row));
-    m_frame.printRightAligned(1350, state.PrintY + 100, label);
-    m_frame.printAt(1600, state.PrintY + 100, m_frame.grid().partName(row));
+    const TallyGrid& grid = m_frame.grid();
+    // A floor's label stands on its first row, and on the first row of a page the floor goes on to.
+    int labelRow = row;
+    if (m_pageStart) {
+        while (labelRow > 0 && grid.floorCode(labelRow - 1) == grid.floorCode(row))
+            --labelRow;
+    }
+    m_pageStart = false;
+    printFloorLabel(toFullWidth(grid.floorLabel(labelRow)), state.PrintY + 100);
+    m_frame.printAt(1600, state.PrintY + 100, grid.partName(row));
+}
+
+void FloorPartWeldList::printFloorLabel(const QString& label, double y)
+{
+    PrinterSurface& printer = m_frame.printer();
+    const double size = printer.font().size;
+    const double width = printer.textWidth(label);
+    if (width <= FloorLabelRoom) {
+        m_frame.printRightAligned(FloorLabelRight, y, label);
+        return;
+    }
+    // Half points, small enough to fit; the text stays centred on the row's line.
+    const double smaller = std::floor(size * FloorLabelRoom / width * 2) / 2;
+    printer.setFontSize(smaller);
+    m_frame.printRightAligned(FloorLabelRight, y + (size - smaller) * 10, label);
+    printer.setFontSize(size);
 }
 
 void FloorPartWeldList::printTotals(int row, bool endsFloor, bool lastPass)
@@ -123,12 +153,18 @@ void FloorPartWeldList::printCounts(int row, const std::vector<int>& columns)
     }
 }
 
-void FloorPartWeldList::endPage(int nextRow, int pass)
+void FloorPartWeldList::endPage(int nextRow, int pass, bool insideFloor)
 {
+    WeldReportState& state = m_frame.state();
+    if (insideFloor) {
+        // The thin rule under the row leaves the floor and total columns open: the table is closed across.
+        m_frame.printer().setLineWidth(state.ThickLine);
+        m_frame.printer().line(650, state.TableBottomY, 16000, state.TableBottomY);
+    }
     m_frame.Print_TableRules(nextRow, 1);
     m_frame.printPageNumber();
     m_frame.printer().newPage();
-    const WeldReportState& state = m_frame.state();
+    m_pageStart = true;
     m_frame.Print_PageHeader(floorPartListTitle(), pass == 0 ? 1 : state.LastPrintedColumn + 1);
 }
 

@@ -29,7 +29,7 @@ PrintSelectDialog::PrintSelectDialog(std::function<void(const PrintChoices&)> pr
     m_printButton->setDefault(true);
     m_floorAndPart = new QRadioButton(QStringLiteral("階・部位別印刷"), this);
     m_floorAndPart->setObjectName(QStringLiteral("Opt0"));
-    m_floorAndPart->setGeometry(twipsRect(240, 120, 2130, 375));
+    m_floorAndPart->setGeometry(twipsRect(240, 120, 1935, 375));
     m_floor = new QRadioButton(QStringLiteral("階別印刷"), this);
     m_floor->setObjectName(QStringLiteral("Opt1"));
     m_floor->setGeometry(twipsRect(240, 840, 1575, 375));

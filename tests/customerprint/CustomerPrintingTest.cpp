@@ -2,6 +2,7 @@
 // put back, the documents, and one message for each thing that stops a run.
 
 #include "customerprint/CustomerPrinting.h"
+#include "db/Database.h"
 #include "fixtures/RegistryBuilder.h"
 #include "platform/SettingsStore.h"
 #include "tests/customerprint/CustomerPrintTestSupport.h"
@@ -176,9 +177,8 @@ TEST_F(CustomerPrintingTest, WhatStopsARunIsToldOnceAndThePrinterIsPutBack)
 {
     // No registry database: one message naming it, for either button.
     CustomerPrinting& run = started();
-    EXPECT_FALSE(run.registryOpen());
     boxes.expectContaining("データベースを開けません。\r\\KRM\\DATA\\BEXLIN.MDB\r");
-    run.printList("", "");
+    EXPECT_FALSE(run.printList("", ""));
     Boxes numbers;
     numbers[0] = "1";
     boxes.expectContaining("データベースを開けません。\r\\KRM\\DATA\\BEXLIN.MDB\r");
@@ -208,6 +208,68 @@ TEST_F(CustomerPrintingTest, ADocumentThePrinterRefusesEndsTheRunWithItsMessage)
     EXPECT_EQ(tally()->documents().size(), 2u);
     EXPECT_FALSE(tally()->documents()[1].sent);
     EXPECT_EQ(printers.current()->deviceName(), "Office");
+}
+
+TEST_F(CustomerPrintingTest, ARegistryLockedOrMissingAtOneRunServesTheNext)
+{
+    Boxes numbers;
+    numbers[0] = "2";
+    // Missing when the program starts, there for the next run.
+    CustomerPrinting& run = started();
+    boxes.expectContaining("データベースを開けません。\r\\KRM\\DATA\\BEXLIN.MDB\r");
+    run.printLabels("", "", numbers);
+    registry(3);
+    run.printLabels("", "", numbers);
+    ASSERT_EQ(1u, tally()->documents().size());
+    EXPECT_EQ(QStringList { "取引先2御中" }, names(tally(), 1));
+
+    // Locked by another program for one run: told as a read that the lock stopped, not as an update.
+    {
+        db::Database other = db::Database::open(tree.host("\\KRM\\DATA\\BEXLIN.MDB"));
+        other.execute("BEGIN EXCLUSIVE");
+        boxes.expectContaining("他のプログラムが使用中のため、読み込めません。");
+        EXPECT_FALSE(run.printList("", ""));
+        const QString told = boxes.shownTexts().back();
+        EXPECT_FALSE(told.contains("更新")) << told.toStdString();
+        other.execute("ROLLBACK");
+    }
+    EXPECT_EQ(1u, tally()->documents().size());
+    EXPECT_TRUE(run.printList("", ""));
+    EXPECT_EQ(2u, tally()->documents().size());
+}
+
+TEST_F(CustomerPrintingTest, PrintersRemovedAndAddedWhileTheProgramRuns)
+{
+    registry(3);
+    CustomerPrinting& run = started();
+    Boxes numbers;
+    numbers[0] = "1";
+    run.printLabels("", "", numbers);
+    ASSERT_EQ(1u, tally()->documents().size());
+
+    // The tally printer's queue removed: the current printer prints.
+    devices.setSystemPrinters({ "Office" }, "Office");
+    run.printLabels("", "", numbers);
+    ASSERT_EQ(1u, devices.surface("Office")->documents().size());
+    EXPECT_TRUE(devices.surface("Office")->documents()[0].sent);
+    EXPECT_EQ("B5 portrait", officePage());
+
+    // The current printer removed as well, another added: that one is the current printer now.
+    devices.setSystemPrinters({ "Plotter" });
+    run.printLabels("", "", numbers);
+    ASSERT_NE(nullptr, devices.surface("Plotter"));
+    EXPECT_EQ(1u, devices.surface("Plotter")->documents().size());
+
+    // None left: the run says so and prints nothing.
+    devices.setSystemPrinters({});
+    boxes.expect("印刷できるプリンターがありません。");
+    EXPECT_FALSE(run.printList("", ""));
+
+    // The tally printer's queue added again: it is found and prints.
+    devices.setSystemPrinters({ "EPSON VP-4200" });
+    EXPECT_TRUE(run.printList("", ""));
+    ASSERT_EQ(1u, tally()->documents().size()); // a new queue, a new printer object
+    EXPECT_EQ(3, names(tally(), 1).size());
 }
 
 TEST(CustomerPrinting, WithoutAnyPrinterTheRunSaysSo)

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ protected:
         auto window = std::make_unique<CustomerSelectionWindow>(boxes, devices, settings);
         window->startUp();
         showAndActivate(window.get());
+        window->loadCustomers();
         return window;
     }
 
@@ -194,11 +196,17 @@ TEST_F(CustomerSelectionWindowTest, F1PrintsTheLabelsWithTheChosenHonorificAndTh
     EXPECT_TRUE(child<QPushButton>(window.get(), "KYKPrtB")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(window.get(), "KYKlstB")->isEnabled());
     EXPECT_EQ(box(*window, "KKYKtxt2")->text(), "004");
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, "KKYKtxt2"));
 
-    // Enter on the focused label button prints again.
-    child<QPushButton>(window.get(), "KYKPrtB")->setFocus();
-    pressKey(Qt::Key_Return);
-    EXPECT_EQ(tally()->documents().size(), 2u);
+    // Enter on the focused label button prints, and the button has the focus again, so Enter prints again.
+    auto* labelButton = child<QPushButton>(window.get(), "KYKPrtB");
+    labelButton->setFocus();
+    for (size_t documents : { 2u, 3u }) {
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(tally()->documents().size(), documents);
+        EXPECT_EQ(QApplication::focusWidget(), labelButton);
+        EXPECT_EQ(guidance(*window), ButtonGuidance);
+    }
 }
 
 TEST_F(CustomerSelectionWindowTest, F2PrintsTheListAndEndsTheProgram)
@@ -215,7 +223,20 @@ TEST_F(CustomerSelectionWindowTest, F2PrintsTheListAndEndsTheProgram)
     EXPECT_EQ(RecordingPrinterSurface::describe(tally()->page(1, 1).settings), "A4 landscape");
     EXPECT_EQ(tally()->pageTexts(1, 1).filter("取引先").size(), 1 + 3);
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.takeFirst().at(0).toInt(), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(CustomerSelectionWindowTest, AListThatFailsEndsTheProgramWithExitCodeOne)
+{
+    office(5);
+    auto window = started();
+    QSignalSpy ended(window.get(), &CustomerSelectionWindow::ended);
+    QFile::remove(tree.host("\\KRM\\DATA\\BEXLIN.MDB"));
+    boxes.expectContaining("データベースを開けません。");
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.takeFirst().at(0).toInt(), 1);
 }
 
 TEST_F(CustomerSelectionWindowTest, EscEndsTheProgramWhereverTheFocusIs)
@@ -264,6 +285,24 @@ TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseThatDoesNotOpenIsToldOnceAn
     pressKey(Qt::Key_F2);
     ASSERT_NE(tally(), nullptr);
     EXPECT_TRUE(tally()->pageTexts(1, 1).contains("一"));
+}
+
+TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseMissingAtStartIsReadAgainByThePrintRun)
+{
+    fixtures::buildRegistry(tree.host("\\KRM\\DATA\\BEXLIN.MDB"), { .customers = { { 1, "一" } } });
+    boxes.expectContaining("データベースを開けません。\rc:\\KRM\\Data\\Kyaku.mdb\r");
+    auto window = started();
+    auto* grid = child<QTableView>(window.get(), "dbgKyk");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    db::Database kyaku = fixtures::createDatabaseFile(tree.host("c:\\KRM\\Data\\Kyaku.mdb"));
+    fixtures::createCustomerTable(kyaku, { { 1, "一" }, { 2, "二" } });
+    kyaku.close();
+    // F1 with nothing to print: the run still reads the grid again, quietly.
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(window->picker().currentRow(), 0);
+    ASSERT_NE(tally(), nullptr);
+    EXPECT_TRUE(tally()->documents().empty());
 }
 
 } // namespace

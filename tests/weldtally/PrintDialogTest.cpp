@@ -5,6 +5,8 @@
 
 #include "weldtally/TallyWindow.h"
 
+#include "forms/UiMetrics.h"
+
 #include "tests/support/Screenshot.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -49,6 +51,7 @@ TEST_F(PrintDialogTest, EnterPrintsThePerFloorAndPartListWithTheWesternDateAndTh
         [&](QDialog& dialog) {
             EXPECT_EQ(QStringLiteral("印刷形式の選択"), dialog.windowTitle());
             EXPECT_TRUE(child<QRadioButton>(&dialog, "Opt0")->isChecked());
+            EXPECT_EQ(twipsRect(240, 120, 1935, 375), child<QRadioButton>(&dialog, "Opt0")->geometry());
             EXPECT_TRUE(child<QRadioButton>(&dialog, "Seireki")->isChecked());
             EXPECT_TRUE(child<QCheckBox>(&dialog, "chkMemo")->isChecked());
             EXPECT_EQ(child<QPushButton>(&dialog, "PrintButton"), QApplication::focusWidget());

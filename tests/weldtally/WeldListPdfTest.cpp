@@ -6,9 +6,12 @@
 #include "weldtally/WeldListPrinting.h"
 
 #include "forms/QtPrinterDevices.h"
+#include "tests/support/FaultyDocumentFiles.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,49 @@ TEST_F(WeldListPdfTest, ThePerFloorList)
     expectWordAt(words, 1, QStringLiteral("令和"), 12800, 1450);
     expectWordAt(words, 1, QStringLiteral("１"), 1250 + 400, 2544);
     expectWordAt(words, 2, QStringLiteral("D32"), 3220, 2084);
+}
+
+TEST(WeldListPdf, AFloorBrokenAcrossPagesCarriesItsLabelOnTheNextPage)
+{
+    PdfPrinterEnvironment pdf;
+    QtPrinterDevices devices;
+    Printers printers(devices);
+    ScriptedMessageBoxes boxes;
+    // A floor of 25 parts, then one part of floor 2: page 1 takes 21 rows of floor 1.
+    std::vector<ReportRow> rows = floorsOfParts(2, 25);
+    rows.resize(26);
+    ReportFixture report(rows);
+    WeldListPrinting(printers, QStringLiteral("EPSON VP-4200"), boxes).print(report.source, report.choices);
+    const QStringList files = pdfFilesIn(pdf.folder());
+    ASSERT_EQ(1, files.size());
+    const QString file = keepPdf(files[0], QStringLiteral("velmo-floor-of-25-parts"));
+    ASSERT_EQ(2u, pdfPageSizes(file).size());
+    const std::vector<PdfWord> words = pdfWords(file);
+    expectWordAt(words, 1, QStringLiteral("１階"), 1350 - 400, 2544);
+    expectWordAt(words, 1, QStringLiteral("部位21"), 1600, 2544 + 20 * 370);
+    // Page 2's first row: the floor's label beside its 22nd part; floor 2 after its last.
+    expectWordAt(words, 2, QStringLiteral("１階"), 1350 - 400, 2544);
+    expectWordAt(words, 2, QStringLiteral("部位22"), 1600, 2544);
+    expectWordAt(words, 2, QStringLiteral("２階"), 1350 - 400, 2544 + 4 * 370);
+    EXPECT_EQ(1u, pdfWordsNamed(words, 2, QStringLiteral("１階")).size());
+}
+
+TEST(WeldListPdf, AListThatCouldNotBeWrittenIsAFailedDocumentAndLeavesNoFile)
+{
+    PdfPrinterEnvironment pdf;
+    FaultyDocumentFiles disk({ .bytes = 4096 });
+    QtPrinterDevices devices(disk.opener());
+    Printers printers(devices);
+    ScriptedMessageBoxes boxes;
+    ReportFixture report(floorsOfParts(3, 2));
+    WeldListPrinting printing(printers, QStringLiteral("EPSON VP-4200"), boxes);
+    for (WeldReportKind kind : { WeldReportKind::FloorAndPart, WeldReportKind::Floor }) {
+        report.choices.kind = kind;
+        boxes.expectContaining(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r"));
+        printing.print(report.source, report.choices);
+    }
+    EXPECT_EQ(2, disk.opened());
+    EXPECT_TRUE(QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

@@ -64,6 +64,30 @@ TEST_F(WeldListPrintingTest, WithoutTheTallyPrinterThePrinterInUsePrintsA4Landsc
     EXPECT_EQ(QStringLiteral("B5 portrait"), RecordingPrinterSurface::describe(office->pageSettings()));
 }
 
+TEST_F(WeldListPrintingTest, ATallyPrinterAddedWhileTheProgramRunsIsFoundAndOneRemovedIsNotUsed)
+{
+    RecordingPrinterDevices devices({ "Office" }, "Office");
+    Printers printers(devices);
+    WeldListPrinting printing(printers, QStringLiteral("EPSON VP-4200"), boxes);
+    printing.print(report.source, report.choices);
+    EXPECT_EQ(1u, devices.surface("Office")->documents().size());
+
+    devices.setSystemPrinters({ "Office", "EPSON VP-4200" }, "Office");
+    printing.print(report.source, report.choices);
+    ASSERT_NE(nullptr, devices.surface("EPSON VP-4200"));
+    EXPECT_EQ(1u, devices.surface("EPSON VP-4200")->documents().size());
+
+    EXPECT_EQ(1u, devices.surface("Office")->documents().size());
+
+    // Gone: its printer object goes with it, and nothing is printed.
+    const size_t opened = devices.opened().size();
+    devices.setSystemPrinters({}, QString());
+    boxes.expect(QStringLiteral("印刷できるプリンターがありません。"));
+    printing.print(report.source, report.choices);
+    EXPECT_EQ(opened, devices.opened().size());
+    EXPECT_EQ(nullptr, printers.current());
+}
+
 TEST_F(WeldListPrintingTest, NothingPrintedIsAlwaysSaid)
 {
     {

@@ -140,6 +140,58 @@ TEST(FloorPartWeldListTest, TheRowsOfAPageAndTheirTexts)
     EXPECT_TRUE(report.holds(2, QStringLiteral("７階")));
 }
 
+TEST(FloorPartWeldListTest, AFloorBrokenAcrossPagesKeepsItsLabelAndItsFrame)
+{
+    // A floor of 25 parts from the top of page 1: 21 rows there, the other 4 on page 2, then floor 2.
+    std::vector<ReportRow> rows = floorsOfParts(2, 25);
+    rows.resize(27);
+    ReportFixture report(rows);
+    ASSERT_EQ(2, report.printFloorPartList());
+    EXPECT_EQ(partNames(1, 21), partsOn(report, 1));
+    // The first row of page 2 carries the floor's label again, the floor's other rows stay blank.
+    const auto again = report.find(2, QStringLiteral("１階"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(2544, again->y);
+    EXPECT_EQ(1350 - 400, again->x);
+    const auto second = report.find(2, QStringLiteral("２階"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(2544 + 4 * 370, second->y);
+
+    // Page 1's table is closed across its full width under the last row, as page 2's is under the totals.
+    const double bottom = 2444 + 21 * 370 - 25;
+    bool closed = false;
+    for (const auto& line : report.printer.page(1, 1).lines)
+        closed = closed || (line.y1 == bottom && line.y2 == bottom && line.x1 == 650 && line.x2 == 16000);
+    EXPECT_TRUE(closed);
+    // The vertical rules of page 1 end there too.
+    int bordersToBottom = 0;
+    for (const auto& line : report.printer.page(1, 1).lines) {
+        if ((line.x1 == 650 || line.x1 == 16000) && line.x1 == line.x2 && line.y2 == bottom)
+            ++bordersToBottom;
+    }
+    EXPECT_EQ(2, bordersToBottom);
+}
+
+TEST(FloorPartWeldListTest, AWideFloorLabelIsFittedInsideItsColumn)
+{
+    ReportFixture report({ { -12, 1, { { 3, 1 } } }, { 100, 1, { { 3, 1 } } }, { 12, 1, { { 3, 1 } } } });
+    ASSERT_EQ(1, report.printFloorPartList());
+    for (const char* label : { "－１２階", "１００階" }) {
+        SCOPED_TRACE(label);
+        const auto text = report.find(1, QString::fromUtf8(label));
+        ASSERT_TRUE(text);
+        EXPECT_LT(text->font.size, 10);
+        // Right-aligned at 1350 and clear of the left border and its thick rule.
+        report.printer.setFontSize(text->font.size);
+        EXPECT_NEAR(1350, text->x + report.printer.textWidth(text->text), 1);
+        EXPECT_GE(text->x, 650 + 30);
+    }
+    const auto narrow = report.find(1, QStringLiteral("１２階"));
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(10, narrow->font.size);
+    EXPECT_EQ(1350 - 600, narrow->x);
+}
+
 TEST(FloorPartWeldListTest, MoreThanTwelveKindsPrintInTwoPasses)
 {
     for (int kinds : { 12, 13 }) {
