@@ -37,6 +37,9 @@ PrintSelectDialog::PrintSelectDialog(std::function<void(const PrintChoices&)> pr
     kinds->addButton(m_floorAndPart);
     kinds->addButton(m_floor);
     m_floorAndPart->setChecked(true);
+    // 階・部位別印刷 fills its width: the gap after the indicator is the narrow one of the Windows control.
+    for (QRadioButton* option : { m_floorAndPart, m_floor })
+        option->setStyleSheet(QStringLiteral("QRadioButton { spacing: 1px; }"));
     m_memos = new QCheckBox(QStringLiteral("メモを印字"), this);
     m_memos->setObjectName(QStringLiteral("chkMemo"));
     m_memos->setGeometry(twipsRect(240, 1560, 1455, 375));
