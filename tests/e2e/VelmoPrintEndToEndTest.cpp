@@ -45,7 +45,8 @@ TEST_F(VelmoPrintEndToEndTest, WeldListsThatDoNotFitTheDiskAreToldAndLeaveNoFile
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << text.toStdString();
         ASSERT_TRUE(x.waitUntilGone(dialog));
-        EXPECT_EQ(QStringList { "filler" }, QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QStringList { "filler" },
+            QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
     endWithEsc(*program, window);
 }

@@ -55,10 +55,10 @@ QString PrivateSpooler::start()
     for (const char* sub : { "state", "cache", "spool", "tmp", "log" })
         QDir(root).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(root + QStringLiteral("/tmp"), QFileDevice::Permissions(0x7777));
-    const QString daemonConf = QStringLiteral(
-        "Listen %1\nLogLevel warn\nBrowsing No\nPreserveJobFiles Yes\nPreserveJobHistory Yes\n"
-        "<Location />\nOrder allow,deny\nAllow all\n</Location>\n")
-                                   .arg(socket());
+    const QString daemonConf
+        = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nPreserveJobFiles Yes\nPreserveJobHistory Yes\n"
+                         "<Location />\nOrder allow,deny\nAllow all\n</Location>\n")
+              .arg(socket());
     const QString filesConf = QStringLiteral(
         "ServerRoot %1\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\nTempDir %1/tmp\n"
         "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
@@ -106,8 +106,8 @@ bool PrivateSpooler::addQueue(const QString& name)
 {
     // Stopped, so that every job it takes stays in the queue with its document.
     return run(QStringLiteral("lpadmin"),
-               { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
-                   QStringLiteral("-m"), QStringLiteral("raw") })
+               { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw") })
         && run(QStringLiteral("cupsdisable"), { name });
 }
 
@@ -128,8 +128,8 @@ QStringList PrivateSpooler::documents(const QString& queue) const
             &listing))
         return {};
     QList<int> jobs;
-    const QRegularExpression job(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
-        QRegularExpression::MultilineOption);
+    const QRegularExpression job(
+        QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)), QRegularExpression::MultilineOption);
     for (auto it = job.globalMatch(listing); it.hasNext();)
         jobs << it.next().captured(1).toInt();
     std::sort(jobs.begin(), jobs.end());
