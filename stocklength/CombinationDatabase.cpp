@@ -15,7 +15,7 @@ namespace {
 
 const QString DatabaseErrorTitle = QStringLiteral("データベース・エラー");
 
-// The stand-in of a connection text: the file the connection is on.
+// The stand-in of a connection text: the file the connection is on, named once.
 QString connectionText(const QString& winPath)
 {
     return QStringLiteral("Data Source=") + winPath;
@@ -109,7 +109,7 @@ bool Create_CombinationDatabase(const QString& winPath, MessageBoxes& boxes, Eve
     pump.pump();
     if (errorText.isEmpty())
         return true;
-    boxes.ask(QStringLiteral("データベースの生成エラー：") + errorText + QStringLiteral("\r\r(") + winPath
+    boxes.ask(QStringLiteral("データベースの生成エラー：\r") + errorText + QStringLiteral("\r\r(") + winPath
             + QStringLiteral(")"),
         MsgButtons::Ok, MsgIcon::Critical, DatabaseErrorTitle);
     return false;
@@ -125,8 +125,8 @@ bool Open_CombinationDatabase(
     pump.pump();
     if (errorText.isEmpty())
         return true;
-    boxes.ask(QStringLiteral("データベースのオープンエラー：") + errorText + QStringLiteral("\r\r(")
-            + connectionText(winPath) + QStringLiteral("=") + winPath + QStringLiteral(")"),
+    boxes.ask(QStringLiteral("データベースのオープンエラー：\r") + errorText + QStringLiteral("\r\r(")
+            + connectionText(winPath) + QStringLiteral(")"),
         MsgButtons::Ok, MsgIcon::Critical, DatabaseErrorTitle);
     return false;
 }

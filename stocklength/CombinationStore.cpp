@@ -36,6 +36,15 @@ db::QueryResult CombinationStore::diameterRecords(int diameter)
         { diameter });
 }
 
+int CombinationStore::rowCount(int diameter)
+{
+    const db::QueryResult count
+        = m_connection.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                 .arg(db::quoteIdentifier(m_table), db::quoteIdentifier(column::Diameter)),
+            { diameter });
+    return int(count.at(0, 0).integer());
+}
+
 RegisterOutcome CombinationStore::registerRows(
     const std::vector<int>& diameters, const QString& groupText, const std::vector<StoredRow>& rows, EventPump& pump)
 {

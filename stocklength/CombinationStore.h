@@ -45,6 +45,8 @@ public:
     db::QueryResult storedGroups();
     // The rows of one 太さ ordered by their lower bound.
     db::QueryResult diameterRecords(int diameter);
+    // How many rows one 太さ has.
+    int rowCount(int diameter);
 
     RegisterOutcome registerRows(const std::vector<int>& diameters, const QString& groupText,
         const std::vector<StoredRow>& rows, EventPump& pump);

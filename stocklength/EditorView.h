@@ -23,7 +23,7 @@ public:
 
     virtual void showRowText(int row, RowField field, const QString& text) = 0;
     virtual void focusRowBox(int row, RowField field) = 0;
-    // Every upper-bound and stock box white; this one's text selected and highlighted.
+    // Every box white; this one's text selected and highlighted.
     virtual void highlightRowBox(int row, RowField field) = 0;
     virtual void showGuidance(const QString& text) = 0;
     virtual void showRowTable(bool visible) = 0;

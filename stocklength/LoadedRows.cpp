@@ -39,10 +39,10 @@ void LoadedRows::putBack(RowTable& screen) const
     const int loaded = std::min(count(), RowCapacity);
     for (int row = 1; row <= loaded; ++row) {
         const LoadedRow& stored = m_rows.at(row - 1);
+        const bool automatic = stored.stockMetres.isZero();
         screen.setRow(row,
             { formatNumber(stored.from, Picture::Grouped), formatNumber(stored.to, Picture::Grouped),
-                stored.stockMetres.isZero() ? QString()
-                                            : formatNumber(stored.stockMetres, Picture::GroupedOneDecimal) });
+                automatic ? QString() : formatNumber(stored.stockMetres, Picture::GroupedOneDecimal), automatic });
     }
 }
 

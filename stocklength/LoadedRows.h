@@ -31,8 +31,8 @@ public:
     // other than 0 in a row after the loaded ones (their bounds are not looked at).
     bool changedIn(const RowTable& screen) const;
 
-    // The loaded rows in the picture of the boxes ("###,##0", stock "###,##0.0" or empty for 0) in rows 1 to
-    // count; the rows after them keep their texts.
+    // The loaded rows in the picture of the boxes ("###,##0", stock "###,##0.0" or blank for 0, a blank that
+    // stands for the stored 0) in rows 1 to count; the rows after them keep their texts.
     void putBack(RowTable& screen) const;
     // The loaded rows put back, every row after them empty, and row 1's lower bound "1" when nothing was loaded.
     void showIn(RowTable& screen) const;

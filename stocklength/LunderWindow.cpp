@@ -143,14 +143,8 @@ void LunderWindow::buildRowTable()
             box->setFont(boxFont);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             const RowField field = f.field;
-            box->onKeyTyped = [this, box, row, field](int key, bool hasSelection) {
-                const bool takes = m_editor.entry().keyTyped(row, field, key, hasSelection);
-                // A number box takes its keys at the end of its text, one after another.
-                if (takes && field != RowField::Start) {
-                    box->deselect();
-                    box->end(false);
-                }
-                return takes;
+            box->onKeyTyped = [this, row, field](int key, bool hasSelection) {
+                return m_editor.entry().keyTyped(row, field, key, hasSelection);
             };
             connect(box, &QLineEdit::textEdited, this,
                 [this, row, field](const QString& text) { m_editor.entry().boxEdited(row, field, text); });
@@ -305,8 +299,8 @@ void LunderWindow::focusRowBox(int row, RowField field)
 void LunderWindow::highlightRowBox(int row, RowField field)
 {
     for (int other = 1; other <= RowCapacity; ++other) {
-        setBase(m_boxes[other][fieldIndex(RowField::End)], Qt::white);
-        setBase(m_boxes[other][fieldIndex(RowField::Stock)], Qt::white);
+        for (RowBox* box : m_boxes[other])
+            setBase(box, Qt::white);
     }
     if (RowBox* box = rowBox(row, field)) {
         box->selectAll();

@@ -1,5 +1,7 @@
 #include "stocklength/NumberText.h"
 
+#include <algorithm>
+
 namespace krm::stocklength {
 namespace {
 
@@ -94,6 +96,37 @@ std::optional<qint64> stockMillimetres(const DecimalNumber& metres)
     if (!tenths)
         return std::nullopt;
     return qint64(*tenths) * 100;
+}
+
+std::optional<DecimalNumber> wholeLength(const QString& text)
+{
+    const QString digits = trimBlanks(text).remove(QLatin1Char(','));
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const DecimalNumber length = DecimalNumber::leading(digits);
+    if (length < DecimalNumber::fromInteger(1))
+        return std::nullopt;
+    return length;
+}
+
+int caretAfterReformat(const QString& before, int caret, const QString& after)
+{
+    int kept = 0;
+    for (int i = 0; i < std::min(caret, int(before.size())); ++i) {
+        if (before.at(i) != QLatin1Char(','))
+            ++kept;
+    }
+    int position = 0;
+    while (kept > 0 && position < after.size()) {
+        if (after.at(position) != QLatin1Char(','))
+            --kept;
+        ++position;
+    }
+    return position;
 }
 
 } // namespace krm::stocklength

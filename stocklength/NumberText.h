@@ -47,4 +47,12 @@ std::optional<int> validStockTenths(const DecimalNumber& metres);
 // The stock length in millimetres that a valid x is stored as: its tenths times 100 (4.52 -> 4500).
 std::optional<qint64> stockMillimetres(const DecimalNumber& metres);
 
+// A bound as the lower bounds take it: a whole number of millimetres, at least 1, in digits with or without
+// thousands commas ("1,001"), blanks around it allowed. Nothing for anything else ("abc", "-100", "1.5", "0").
+std::optional<DecimalNumber> wholeLength(const QString& text);
+
+// Where the caret of a box goes when its text is reformatted under it: after as many characters other than
+// commas as stood before it, so that the next key lands where it was typed.
+int caretAfterReformat(const QString& before, int caret, const QString& after);
+
 } // namespace krm::stocklength

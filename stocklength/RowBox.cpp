@@ -2,7 +2,11 @@
 
 #include "stocklength/NumberText.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <utility>
 
 namespace krm::stocklength {
 namespace {
@@ -43,11 +47,35 @@ void RowBox::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    const QString before = text();
+    const int caret = cursorPosition();
     if (!onKeyTyped(key, hasSelectedText())) {
         event->accept();
         return;
     }
+    if (text() != before)
+        setCursorPosition(caretAfterReformat(before, caret, text()));
     QLineEdit::keyPressEvent(event);
+}
+
+void RowBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_focusedByClick = event->reason() == Qt::MouseFocusReason;
+}
+
+void RowBox::focusOutEvent(QFocusEvent* event)
+{
+    m_focusedByClick = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void RowBox::mousePressEvent(QMouseEvent* event)
+{
+    // The press places the caret; the click that brought the focus selects the whole text instead.
+    QLineEdit::mousePressEvent(event);
+    if (std::exchange(m_focusedByClick, false))
+        selectAll();
 }
 
 } // namespace krm::stocklength

@@ -1,6 +1,9 @@
 #pragma once
 // One box of a row set: a line edit that tells its window of each typed key before the key takes effect, and
 // lets the window refuse it. It knows its row and field; the window follows the focus coming and going.
+//
+// The window may reformat the text before the key lands; the caret keeps its place among the characters, so
+// keys act where they are typed. A click that gives the box the focus selects its text, as the keyboard does.
 
 #include "stocklength/RowTable.h"
 
@@ -24,10 +27,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int m_row;
     RowField m_field;
+    bool m_focusedByClick = false;
 };
 
 } // namespace krm::stocklength

@@ -10,6 +10,16 @@ using Check = RowCheckFailure::Check;
 RowCheckFailure failure(Check check, int row, RowField field)
 {
     switch (check) {
+    case Check::FirstStartMissing:
+        return { check, row, field,
+            QStringLiteral("切寸法の「から」の値が、入力されていません。\r\r"
+                           "１行目の「から」の値を入力して下さい。"),
+            QStringLiteral("入力なし") };
+    case Check::FirstStartInvalid:
+        return { check, row, field,
+            QStringLiteral("切寸法の「から」の値は、1以上の整数でなくてはなりません。\r\r"
+                           "修正して下さい。"),
+            QStringLiteral("切寸法の「から」の値・エラー") };
     case Check::StartNotFollowing:
         return { check, row, field,
             QStringLiteral("切寸法の「から」の値が、前の「まで」の値+1になっていません。\r\r"
@@ -36,12 +46,25 @@ RowCheckFailure failure(Check check, int row, RowField field)
 
 } // namespace
 
+std::optional<RowCheckFailure> checkFirstLowerBound(const RowTable& rows)
+{
+    const QString& start = rows.text(1, RowField::Start);
+    if (trimBlanks(start).isEmpty())
+        return failure(Check::FirstStartMissing, 1, RowField::Start);
+    if (!wholeLength(start))
+        return failure(Check::FirstStartInvalid, 1, RowField::Start);
+    return std::nullopt;
+}
+
 std::optional<RowCheckFailure> checkRows(const RowTable& rows)
 {
     const DecimalNumber one = DecimalNumber::fromInteger(1);
     for (int row = 1; row <= RowCapacity; ++row) {
         if (rows.isEmpty(row))
             continue;
+        // The later lower bounds follow the upper bounds above them (check A); the first one is typed.
+        if (const std::optional<RowCheckFailure> refused = row == 1 ? checkFirstLowerBound(rows) : std::nullopt)
+            return refused;
         const DecimalNumber start = textBoxValue(rows.text(row, RowField::Start));
         const DecimalNumber end = textBoxValue(rows.text(row, RowField::End));
         const bool endBlank = trimBlanks(rows.text(row, RowField::End)).isEmpty();
@@ -57,7 +80,7 @@ std::optional<RowCheckFailure> checkRows(const RowTable& rows)
             if (!stock.isZero() && !validStockTenths(stock))
                 return failure(Check::StockInvalid, row, RowField::Stock);
         }
-        if (stockBlank)
+        if (!rows.hasStock(row))
             return failure(Check::StockMissing, row, RowField::Stock);
     }
     return std::nullopt;
@@ -67,7 +90,7 @@ std::vector<StoredRow> storedRows(const RowTable& rows)
 {
     std::vector<StoredRow> stored;
     for (int row = 1; row <= RowCapacity; ++row) {
-        if (!rows.isComplete(row))
+        if (rows.isEmpty(row))
             continue;
         const DecimalNumber stock = textBoxValue(rows.text(row, RowField::Stock));
         stored.push_back({ textBoxValue(rows.text(row, RowField::Start)), textBoxValue(rows.text(row, RowField::End)),

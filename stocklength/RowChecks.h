@@ -15,6 +15,8 @@ namespace krm::stocklength {
 
 struct RowCheckFailure {
     enum class Check {
+        FirstStartMissing, // the first row's lower bound is blank
+        FirstStartInvalid, // the first row's lower bound is not a whole length of at least 1
         StartNotFollowing, // A: the lower bound is not the previous row's upper bound + 1
         EndBelowStart, // B: the upper bound (not 0) is below the lower bound
         EndMissing, // C: a stock length without an upper bound
@@ -31,8 +33,11 @@ struct RowCheckFailure {
 
 std::optional<RowCheckFailure> checkRows(const RowTable& rows);
 
-// One complete row as the table stores it: bounds in millimetres as the boxes give them, the stock length in
-// millimetres as the stock check accepted it (0 for automatic calculation).
+// The first row's lower bound, the one bound typed by hand: given, and a whole length (wholeLength).
+std::optional<RowCheckFailure> checkFirstLowerBound(const RowTable& rows);
+
+// One row as the table stores it: bounds in millimetres as the boxes give them, the stock length in
+// millimetres as the stock check accepted it (0 for automatic calculation, also for a blank that shows one).
 struct StoredRow {
     DecimalNumber from;
     DecimalNumber to;
@@ -40,7 +45,8 @@ struct StoredRow {
     bool operator==(const StoredRow&) const = default;
 };
 
-// The complete rows in order, for rows that passed checkRows.
+// Every row that takes part, in order, for rows that passed checkRows: the register writes what the screen
+// shows, row for row.
 std::vector<StoredRow> storedRows(const RowTable& rows);
 
 } // namespace krm::stocklength

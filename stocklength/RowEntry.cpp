@@ -3,17 +3,19 @@
 #include "platform/MessageBoxes.h"
 #include "stocklength/EditorView.h"
 #include "stocklength/NumberText.h"
+#include "stocklength/RowChecks.h"
+
+#include <utility>
 
 namespace krm::stocklength {
 
 void RowEntry::show(const RowTable& rows)
 {
+    const RowTable shown = std::exchange(m_rows, rows);
     for (int row = 1; row <= RowCapacity; ++row) {
         for (const RowField field : { RowField::Start, RowField::End, RowField::Stock }) {
-            if (rows.text(row, field) != m_rows.text(row, field)) {
-                m_rows.setText(row, field, rows.text(row, field));
+            if (rows.text(row, field) != shown.text(row, field))
                 m_view.showRowText(row, field, rows.text(row, field));
-            }
         }
     }
 }
@@ -21,6 +23,8 @@ void RowEntry::show(const RowTable& rows)
 void RowEntry::boxEdited(int row, RowField field, const QString& text)
 {
     m_rows.setText(row, field, text);
+    if (field == RowField::Stock)
+        m_rows.stockTyped(row);
 }
 
 void RowEntry::setText(int row, RowField field, const QString& text)
@@ -36,7 +40,7 @@ bool RowEntry::keyTyped(int row, RowField field, int key, bool hasSelection)
     case RowField::Start:
         if (key != KeyEnter)
             return true;
-        m_view.focusRowBox(row, RowField::End);
+        enterInStart(row);
         return false;
     case RowField::End:
         if (key == KeyEnter) {
@@ -72,6 +76,20 @@ bool RowEntry::askAutomaticEnd(int row)
     return true;
 }
 
+void RowEntry::enterInStart(int row)
+{
+    // Only the first lower bound is typed; the others follow the upper bound above them.
+    if (row == 1) {
+        if (const std::optional<RowCheckFailure> refused = checkFirstLowerBound(m_rows)) {
+            m_boxes.ask(refused->text, MsgButtons::Ok, MsgIcon::Critical, refused->title);
+            markRefused(row, RowField::Start);
+            return;
+        }
+        setText(row, RowField::Start, formatNumber(*wholeLength(m_rows.text(row, RowField::Start)), Picture::Grouped));
+    }
+    m_view.focusRowBox(row, RowField::End);
+}
+
 void RowEntry::enterInEnd(int row)
 {
     const QString end = trimBlanks(m_rows.text(row, RowField::End));
@@ -100,7 +118,8 @@ void RowEntry::enterInStock(int row)
 {
     const QString stock = trimBlanks(m_rows.text(row, RowField::Stock));
     setText(row, RowField::Stock, stock);
-    if (stock.isEmpty()) {
+    // A blank that shows a stored 0 is that 0, as if typed.
+    if (!m_rows.hasStock(row)) {
         m_boxes.ask(QStringLiteral("定尺が、入力されていません。\r\r"), MsgButtons::Ok, MsgIcon::Critical,
             QStringLiteral("入力なし"));
         focusEntered(row, RowField::Stock);
@@ -134,6 +153,14 @@ void RowEntry::focusEntered(int row, RowField field)
     m_view.showGuidance(guidance(row, field));
 }
 
+void RowEntry::markRefused(int row, RowField field)
+{
+    if (field == RowField::Start)
+        m_view.highlightRowBox(row, field);
+    else
+        focusEntered(row, field);
+}
+
 void RowEntry::focusLeft(int row, RowField field)
 {
     switch (field) {
@@ -164,7 +191,8 @@ void RowEntry::insertRow()
     case RowTable::InsertOutcome::NoRoom:
         return;
     case RowTable::InsertOutcome::LastRowFilled:
-        m_boxes.ask(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、行を挿入できません。\r\r"
+        m_boxes.ask(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、\r"
+                                   "行を挿入できません。\r\r"
                                    "６０行目を削除してから挿入して下さい。"),
             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("行の挿入"));
         return;

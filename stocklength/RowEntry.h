@@ -36,6 +36,9 @@ public:
     bool keyTyped(int row, RowField field, int key, bool hasSelection);
     // An upper-bound or stock box got the focus: it becomes the selected row, highlighted, with its guidance.
     void focusEntered(int row, RowField field);
+    // A box whose value was refused: its text selected and highlighted (for an upper-bound or stock box, the
+    // focus handling above), so that typing replaces it.
+    void markRefused(int row, RowField field);
     // The focus went on from a box within the window.
     void focusLeft(int row, RowField field);
 
@@ -46,6 +49,7 @@ public:
     void deleteRow();
 
 private:
+    void enterInStart(int row);
     void enterInEnd(int row);
     void enterInStock(int row);
     // The question at an upper bound or stock length of 0; Yes (true) empties every later row.

@@ -49,10 +49,16 @@ bool RowTable::isEmpty(int row) const
     return trimBlanks(texts.end).isEmpty() && trimBlanks(texts.stock).isEmpty();
 }
 
-bool RowTable::isComplete(int row) const
+bool RowTable::hasStock(int row) const
 {
     const RowTexts& texts = m_rows.at(row);
-    return !trimBlanks(texts.start).isEmpty() && !trimBlanks(texts.end).isEmpty() && !trimBlanks(texts.stock).isEmpty();
+    return !trimBlanks(texts.stock).isEmpty() || texts.automaticStock;
+}
+
+void RowTable::stockTyped(int row)
+{
+    if (row >= 1 && row <= RowCapacity)
+        m_rows.at(row).automaticStock = false;
 }
 
 void RowTable::clearAfter(int row)
@@ -88,6 +94,7 @@ RowTable::InsertOutcome RowTable::insertAfter(int selected)
     fillFirstLowerBound();
     m_rows.at(inserted).end.clear();
     m_rows.at(inserted).stock.clear();
+    m_rows.at(inserted).automaticStock = false;
     if (inserted + 1 <= RowCapacity)
         m_rows.at(inserted + 1).start.clear();
     return InsertOutcome::Inserted;

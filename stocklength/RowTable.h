@@ -1,7 +1,11 @@
 #pragma once
 // The 60 rows of the editor's row table as the boxes show them: per row the lower bound (から), the upper
 // bound (まで) and the stock length (定尺), each the text of its box. Row 0 stands for no row: it is always
-// empty. A row is empty when its upper-bound and stock texts are both blank, complete when all three are not.
+// empty. A row is empty when its upper-bound and stock texts are both blank, and takes part in a register
+// otherwise.
+//
+// A stored stock length of 0 (automatic calculation) is shown as a blank stock box; the row remembers that the
+// blank stands for it until someone types into that box, so that a loaded row registers again as it was.
 //
 // Inserting and deleting keep to the 60 rows: an insert never pushes a filled last row off the table.
 
@@ -19,6 +23,7 @@ struct RowTexts {
     QString start;
     QString end;
     QString stock;
+    bool automaticStock = false; // a blank stock text shows a stored 0 that nobody has typed over
     bool operator==(const RowTexts&) const = default;
 };
 
@@ -37,7 +42,10 @@ public:
     void setRow(int row, const RowTexts& texts);
 
     bool isEmpty(int row) const;
-    bool isComplete(int row) const;
+    // The stock box holds a stock length, or its blank stands for a stored 0.
+    bool hasStock(int row) const;
+    // The stock box was typed into: a blank there is a stock length left out.
+    void stockTyped(int row);
 
     // The three boxes of every row after this one become empty.
     void clearAfter(int row);

@@ -20,12 +20,41 @@ const QColor RegisteredCaption(255, 0, 0);
 const QString ProgramName = QStringLiteral("Lunder");
 const QString RegisterErrorTitle = QStringLiteral("登録エラー");
 
+const QString OverfullTitle = QStringLiteral("表示できない取合せ");
+
 QString fullWidthNumber(int number)
 {
     QString text = QString::number(number);
     for (QChar& c : text)
         c = QChar(c.unicode() - u'0' + 0xFF10);
     return text;
+}
+
+// A diameter that has more stored rows than the row table shows.
+struct OverfullDiameter {
+    int index;
+    int stored;
+};
+
+// The diameters of a group whose rows do not all fit on the screen. Throws db::DbError.
+std::vector<OverfullDiameter> overfullDiameters(CombinationStore& store, const std::vector<int>& indexes)
+{
+    std::vector<OverfullDiameter> overfull;
+    for (const int index : indexes) {
+        const int stored = store.rowCount(diameterOf(index));
+        if (stored > RowCapacity)
+            overfull.push_back({ index, stored });
+    }
+    return overfull;
+}
+
+// One line per diameter: "　D10：70 件".
+QString overfullLines(const std::vector<OverfullDiameter>& overfull)
+{
+    QString lines;
+    for (const OverfullDiameter& diameter : overfull)
+        lines += QStringLiteral("　%1：%2 件\r").arg(diameterLabel(diameter.index)).arg(diameter.stored);
+    return lines;
 }
 
 } // namespace
@@ -192,31 +221,47 @@ void StockLengthEditor::chooseGroupNow(int group, EventPump& pump)
         return;
     if (!settleChanges(pump))
         return;
+
+    const std::vector<int> diameters = m_groups.diametersOf(group);
+    CombinationStore store(*m_connection);
+    db::QueryResult records;
+    std::vector<OverfullDiameter> overfull;
+    try {
+        records = store.diameterRecords(diameterOf(diameters.front()));
+        overfull = overfullDiameters(store, diameters);
+    } catch (const db::DbError& error) {
+        // Rows that could not be read are not replaced by the screen's: no group is chosen.
+        reportReadError(error);
+        m_selectedGroup = 0;
+        m_view.setBlinking(false);
+        m_view.showChosenDiameters({});
+        setRegisterEnabled(false);
+        return;
+    }
     m_selectedGroup = group;
     m_view.setGroupCaptionColour(group, ChosenCaption);
     m_view.setTableColour(groupColour(group));
     m_view.setBlinking(true);
-
-    const std::vector<int> diameters = m_groups.diametersOf(group);
-    try {
-        const db::QueryResult records = CombinationStore(*m_connection).diameterRecords(diameterOf(diameters.front()));
+    pump.pump();
+    if (records.isEmpty()) {
+        // The rows on the screen stay: a register now writes them into this group.
+        m_boxes.ask(fullWidthNumber(group)
+                + QStringLiteral("グループは、まだ登録されていません。\r\r"
+                                 "『登録(F1)』をクリックすると、\r画面に表示されている取合せが登録されます。"),
+            MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("グループ未登録"));
+    } else {
+        m_loaded = LoadedRows::fromRecords(records);
+        RowTable shown = m_entry.rows();
+        m_loaded.showIn(shown);
+        m_entry.show(shown);
+        m_view.focusRowBox(1, RowField::End);
         pump.pump();
-        if (records.isEmpty()) {
-            // The rows on the screen stay: a register now writes them into this group.
-            m_boxes.ask(fullWidthNumber(group)
-                    + QStringLiteral("グループは、まだ登録されていません。\r\r"
-                                     "『登録(F1)』をクリックすると、画面に表示されている取合せが登録されます。"),
-                MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("グループ未登録"));
-        } else {
-            m_loaded = LoadedRows::fromRecords(records);
-            RowTable shown = m_entry.rows();
-            m_loaded.showIn(shown);
-            m_entry.show(shown);
-            m_view.focusRowBox(1, RowField::End);
-            pump.pump();
-        }
-    } catch (const db::DbError& error) {
-        reportReadError(error);
+    }
+    if (!overfull.empty()) {
+        m_boxes.ask(QStringLiteral("取合せが、画面に表示できる %1 件を超えて登録されています。\r\r").arg(RowCapacity)
+                + overfullLines(overfull)
+                + QStringLiteral("\r%1 件目からの取合せは、表示されていません。").arg(RowCapacity + 1),
+            MsgButtons::Ok, MsgIcon::Warning, OverfullTitle);
     }
 
     DiameterFlags chosen {};
@@ -248,7 +293,7 @@ void StockLengthEditor::registerNow(EventPump& pump)
     }
     if (const std::optional<RowCheckFailure> failure = checkRows(m_entry.rows())) {
         m_boxes.ask(failure->text, MsgButtons::Ok, MsgIcon::Critical, failure->title);
-        m_entry.focusEntered(failure->row, failure->field);
+        m_entry.markRefused(failure->row, failure->field);
         return;
     }
     const std::vector<StoredRow> stored = storedRows(m_entry.rows());
@@ -262,12 +307,29 @@ void StockLengthEditor::registerNow(EventPump& pump)
         return;
     }
     CombinationStore store(*m_connection);
+    // Rows beyond the screen's were never shown: they go only when the user says so.
+    try {
+        const std::vector<OverfullDiameter> overfull = overfullDiameters(store, m_groups.diametersOf(m_selectedGroup));
+        if (!overfull.empty()
+            && m_boxes.ask(
+                   QStringLiteral("画面に表示されていない取合せ（%1 件目から）があります。\r\r").arg(RowCapacity + 1)
+                       + overfullLines(overfull)
+                       + QStringLiteral("\r『登録』を行うと、表示されていない取合せは削除されます。\r\r"
+                                        "登録しますか？"),
+                   MsgButtons::YesNo, MsgIcon::Warning, OverfullTitle, 1)
+                != MsgAnswer::Yes)
+            return;
+    } catch (const db::DbError& error) {
+        reportReadError(error);
+        return;
+    }
     const RegisterOutcome outcome = store.registerRows(diameters, QString::number(m_selectedGroup), stored, pump);
     if (!outcome.ok()) {
         const QString prefix = outcome.failed == RegisterOutcome::Failed::Delete
             ? QStringLiteral("テーブル削除エラー:")
             : QStringLiteral("テーブル挿入エラー:");
-        m_boxes.inform(prefix + outcome.description);
+        // The error's own sentence on a line of its own, so that a long one is not broken in a word.
+        m_boxes.inform(prefix + QStringLiteral("\r") + outcome.description);
         m_boxes.ask(
             QStringLiteral("登録が出来ませんでした。"), MsgButtons::Ok, MsgIcon::Information, RegisterErrorTitle);
         return;

@@ -1,10 +1,12 @@
-// Lunder as a user runs it: started in an X server on a data folder without its database, driven only by keys,
-// with the real boxes.
+// Lunder as a user runs it: started in an X server on a data folder without its database (or with one made
+// for the test), driven only by keys, with the real boxes. What it wrote is read back with the sqlite3 tool.
 
 #include "db/Database.h"
+#include "fixtures/CombinationDatabaseBuilder.h"
 #include "tests/e2e/EndToEndSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QThread>
 
 #include <tuple>
@@ -42,12 +44,32 @@ protected:
         return result;
     }
 
-    // The first start: the sample rows are made and their message answered; group 1 is shown.
-    std::unique_ptr<ProgramUnderTest> startOnNewDatabase(QString& window)
+    QString dbHost() const { return tree.host(QStringLiteral("c:\\KRM\\DATA\\ZRTeijyaku.mdb")); }
+
+    // Every row of the table as the sqlite3 tool prints it (材質|グループ|太さ|開始切り寸|終了切り寸|定尺|備考),
+    // by 太さ and 開始切り寸.
+    QStringList toolRows() const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"),
+            { QStringLiteral("-readonly"), dbHost(),
+                QStringLiteral("SELECT 材質, グループ, 太さ, 開始切り寸, 終了切り寸, 定尺, 備考 FROM 固定定尺テーブル "
+                               "ORDER BY 太さ, 開始切り寸") });
+        if (!tool.waitForFinished(20000) || tool.exitCode() != 0) {
+            ADD_FAILURE() << "sqlite3: " << tool.readAllStandardError().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The first start makes the sample rows and shows their message; either way group 1 is shown.
+    std::unique_ptr<ProgramUnderTest> startLunder(QString& window, bool newDatabase)
     {
         auto program = std::make_unique<ProgramUnderTest>(QStringLiteral("Lunder"), server.display(), tree.root());
-        x.answerBox(program->pid(), QStringLiteral("^取合せ･サンプルを生成$"), { "Return" },
-            QStringLiteral("e2e-Lunder-samples"));
+        if (newDatabase) {
+            x.answerBox(program->pid(), QStringLiteral("^取合せ･サンプルを生成$"), { "Return" },
+                QStringLiteral("e2e-Lunder-samples"));
+        }
         window = x.waitForWindow(program->pid(), QLatin1Char('^') + kMainCaption + QLatin1Char('$'));
         EXPECT_FALSE(window.isEmpty()) << program->output().toStdString();
         // The window is up before its start-up has read the groups, and keys that come in the middle of it are
@@ -55,6 +77,7 @@ protected:
         QThread::msleep(3000);
         return program;
     }
+    std::unique_ptr<ProgramUnderTest> startOnNewDatabase(QString& window) { return startLunder(window, true); }
 
     void expectEnded(ProgramUnderTest& program)
     {
@@ -125,6 +148,104 @@ TEST_F(LunderEndToEndTest, AListTypedForGroupTwoIsRegisteredForItsDiameters)
             storedRows(diameter));
     }
     EXPECT_EQ(140u + 8 * 3, storedRows().size());
+}
+
+TEST_F(LunderEndToEndTest, ABlankOrBadFirstLowerBoundIsRefusedAndNothingIsWritten)
+{
+    QString window;
+    auto program = startOnNewDatabase(window);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+    const QStringList samples = toolRows();
+    ASSERT_EQ(140, samples.size());
+
+    // Back from row 1's upper bound to its lower bound, which Tab selects; BackSpace empties it.
+    x.keys(window, { "shift+Tab", "BackSpace", "F1" });
+    const QString blank = x.readAndAnswerBox(pid, QStringLiteral("^入力なし$"), { "Return" });
+    EXPECT_TRUE(blank.contains(QStringLiteral("切寸法の「から」の値が、入力されていません。"))) << blank.toStdString();
+    EXPECT_EQ(samples, toolRows());
+
+    for (const char* bad : { "abc", "-100", "1.5", "2.5" }) {
+        SCOPED_TRACE(bad);
+        x.keys(window, { "ctrl+a" });
+        // A leading minus goes as a key: xdotool would take the text for an option.
+        const QString text = QString::fromUtf8(bad);
+        const bool minus = text.startsWith(QLatin1Char('-'));
+        if (minus)
+            x.keys(window, { "minus" });
+        x.type(window, text.mid(minus ? 1 : 0));
+        x.keys(window, { "F1" });
+        const QString refused = x.readAndAnswerBox(pid, QStringLiteral("^切寸法の「から」の値・エラー$"), { "Return" });
+        EXPECT_TRUE(refused.contains(QStringLiteral("切寸法の「から」の値は、1以上の整数でなくてはなりません。")))
+            << refused.toStdString();
+        EXPECT_EQ(samples, toolRows());
+    }
+    // Enter in the box refuses it as well.
+    x.keys(window, { "ctrl+a" });
+    x.type(window, QStringLiteral("0"));
+    x.keys(window, { "Return" });
+    x.answerBox(
+        pid, QStringLiteral("^切寸法の「から」の値・エラー$"), { "Return" }, QStringLiteral("e2e-Lunder-start"));
+
+    x.keys(window, { "Escape" });
+    x.answerBox(pid, QStringLiteral("^登録されていません$"), { "n" });
+    x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*program);
+    EXPECT_EQ(samples, toolRows());
+}
+
+TEST_F(LunderEndToEndTest, AListEndingInAnAutomaticRowLoadsAgainAsItWasRegistered)
+{
+    std::vector<fixtures::CombinationRow> rows;
+    for (const int diameter : { 10, 13, 16, 19 }) {
+        rows.push_back({ "1", diameter, 1, 300, 4500 });
+        rows.push_back({ "1", diameter, 301, 1000, 0 }); // a stock length left to automatic calculation
+        rows.push_back({ "1", diameter, 1001, 2000, 5500 });
+        rows.push_back({ "1", diameter, 2001, 0, 0 }); // the automatic end of the list
+    }
+    for (const int diameter : { 22, 25, 29, 32, 35, 38, 41, 51 }) {
+        rows.push_back({ "2", diameter, 1, 2000, 5000 });
+        rows.push_back({ "2", diameter, 2001, 0, 0 });
+    }
+    fixtures::buildCombinationDatabase(dbHost(), { .rows = rows });
+    const QStringList before = toolRows();
+    ASSERT_EQ(32, before.size());
+
+    QString window;
+    auto program = startLunder(window, false);
+    ASSERT_FALSE(window.isEmpty());
+    // Row 1's stock length (Tab selects it) becomes 6.5 m; nothing else is touched.
+    x.keys(window, { "Tab" });
+    x.type(window, QStringLiteral("6.5"));
+    x.keys(window, { "Tab", "F1" });
+    EXPECT_TRUE(x.readAndAnswerBox(program->pid(), QStringLiteral("^登録$"), { "Return" })
+                    .contains(QStringLiteral("4 件の登録が出来ました。")));
+    x.keys(window, { "Escape" });
+    x.answerBox(program->pid(), QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*program);
+
+    QStringList expected = before;
+    for (QString& row : expected) {
+        if (row.startsWith(QStringLiteral("1|1|")))
+            row.replace(QStringLiteral("|1|300|4500|"), QStringLiteral("|1|300|6500|"));
+    }
+    const QStringList registered = toolRows();
+    EXPECT_EQ(expected, registered);
+
+    // After a restart the list is on the screen as registered: its change shows, F1 writes it again unchanged,
+    // and nothing is left unsaved.
+    auto again = startLunder(window, false);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "Tab" });
+    EXPECT_EQ(QStringLiteral("6.5"), x.boxText(window));
+    x.keys(window, { "F1" });
+    EXPECT_TRUE(x.readAndAnswerBox(again->pid(), QStringLiteral("^登録$"), { "Return" })
+                    .contains(QStringLiteral("4 件の登録が出来ました。")));
+    EXPECT_EQ(registered, toolRows());
+    x.keys(window, { "Escape" });
+    x.answerBox(again->pid(), QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*again);
+    EXPECT_EQ(registered, toolRows());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ QString notYetRegistered(const char* fullWidthGroup)
 {
     return QString::fromUtf8(fullWidthGroup)
         + QStringLiteral("グループは、まだ登録されていません。\r\r"
-                         "『登録(F1)』をクリックすると、画面に表示されている取合せが登録されます。");
+                         "『登録(F1)』をクリックすると、\r画面に表示されている取合せが登録されます。");
 }
 
 // The sample rows of one diameter as stored in a group.
@@ -276,6 +276,21 @@ TEST_F(LunderRegisterTest, RowChecksStopTheRegisterBeforeAnythingIsWritten)
                 type(QStringLiteral("4500"));
             },
             QStringLiteral("定尺が、入力されていません。\r\r"), QStringLiteral("入力なし"), 36, RowField::Stock },
+        // The first lower bound is given by hand: a blank would leave lengths from 1 on without a stock length.
+        { "first lower bound blank",
+            [&](LunderWindow& w) {
+                retype(w, 1, RowField::Start, QString());
+                pressKey(Qt::Key_Backspace);
+            },
+            test::FirstStartMissing, QStringLiteral("入力なし"), 1, RowField::Start },
+        { "first lower bound abc", [&](LunderWindow& w) { retype(w, 1, RowField::Start, QStringLiteral("abc")); },
+            test::FirstStartInvalid, QStringLiteral("切寸法の「から」の値・エラー"), 1, RowField::Start },
+        { "first lower bound -100", [&](LunderWindow& w) { retype(w, 1, RowField::Start, QStringLiteral("-100")); },
+            test::FirstStartInvalid, QStringLiteral("切寸法の「から」の値・エラー"), 1, RowField::Start },
+        { "first lower bound 1.5", [&](LunderWindow& w) { retype(w, 1, RowField::Start, QStringLiteral("1.5")); },
+            test::FirstStartInvalid, QStringLiteral("切寸法の「から」の値・エラー"), 1, RowField::Start },
+        { "first lower bound 2.5", [&](LunderWindow& w) { retype(w, 1, RowField::Start, QStringLiteral("2.5")); },
+            test::FirstStartInvalid, QStringLiteral("切寸法の「から」の値・エラー"), 1, RowField::Start },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,6 +307,158 @@ TEST_F(LunderRegisterTest, RowChecksStopTheRegisterBeforeAnythingIsWritten)
     }
 }
 
+TEST_F(LunderRegisterTest, AListEndingInAnAutomaticRowRegistersAgainAsItIs)
+{
+    std::vector<fixtures::CombinationRow> rows;
+    for (const int diameter : { 10, 13, 16, 19 }) {
+        rows.push_back({ "1", diameter, 1, 300, 4500 });
+        rows.push_back({ "1", diameter, 301, 2000, 0 });
+        rows.push_back({ "1", diameter, 2001, 0, 0 });
+    }
+    rows.push_back({ "2", 22, 1, 0, 5000 });
+    fixtures::buildCombinationDatabase(dbHost(), { .rows = rows });
+    const std::vector<StoredTuple> stored = storedRows();
+    auto window = started();
+    // A stored 0 shows as a blank stock box.
+    EXPECT_EQ(RowTexts({ "301", "2,000", "" }), row(*window, 2));
+    EXPECT_EQ(RowTexts({ "2,001", "0", "" }), row(*window, 3));
+
+    const QString registered3 = QStringLiteral("3 件の登録が出来ました。");
+    boxes.expect(registered3);
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(stored, storedRows());
+    boxes.expect(test::ExitQuestion, MsgAnswer::No); // nothing changed
+    pressKey(Qt::Key_Escape);
+
+    // One stock length changed: only that one changes in the table.
+    retype(*window, 1, RowField::Stock, QStringLiteral("5"));
+    click(*window, 2, RowField::End);
+    boxes.expect(registered3);
+    pressKey(Qt::Key_F1);
+    std::vector<StoredTuple> expected = stored;
+    for (StoredTuple& tuple : expected) {
+        if (std::get<2>(tuple) != 22 && std::get<3>(tuple) == 1)
+            std::get<5>(tuple) = 5000;
+    }
+    EXPECT_EQ(expected, storedRows());
+
+    // Enter in the blank stands for the 0 it shows.
+    click(*window, 2, RowField::Stock);
+    boxes.expect(QStringLiteral("301以上の切寸法を自動計算による定尺に設定しますか？"), MsgAnswer::No);
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 3, RowField::End));
+
+    // A row inserted above keeps the blank with its row.
+    click(*window, 1, RowField::End);
+    QTest::mouseClick(button(*window, QStringLiteral("SSCmdInsert")), Qt::LeftButton);
+    type(QStringLiteral("1000\n4.5\n"));
+    EXPECT_EQ(RowTexts({ "1,001", "2,000", "0.0" }), row(*window, 3)); // the stock box was passed through
+    click(*window, 4, RowField::End);
+    EXPECT_EQ(RowTexts({ "2,001", "0", "" }), row(*window, 4));
+    boxes.expect(QStringLiteral("4 件の登録が出来ました。"));
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(StoredTuple(1, "1", 16, 2001, 0, 0), storedRows(16).back());
+    EXPECT_EQ(4u, storedRows(16).size());
+
+    // Typed into and left blank, it is a stock length left out.
+    const QByteArray before = fileBytes();
+    retype(*window, 4, RowField::Stock, QStringLiteral("5"));
+    pressKey(Qt::Key_Backspace);
+    boxes.expect(test::StockMissing);
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(before, fileBytes());
+}
+
+// D10 to D19 with 70 rows each, k*100-99 to k*100 at 4.5 m; D22 with one.
+TEST_F(LunderRegisterTest, RowsBeyondTheScreenGoOnlyWhenTheUserSaysSo)
+{
+    constexpr int Stored = 70;
+    std::vector<fixtures::CombinationRow> rows;
+    for (const int diameter : { 10, 13, 16, 19 }) {
+        for (int k = 1; k <= Stored; ++k)
+            rows.push_back({ "1", diameter, k * 100 - 99, k * 100, 4500 });
+    }
+    rows.push_back({ "2", 22, 1, 0, 5000 });
+    fixtures::buildCombinationDatabase(dbHost(), { .rows = rows });
+    const QByteArray before = fileBytes();
+    const QString diameterLines = QStringLiteral("　D10：70 件\r　D13：70 件\r　D16：70 件\r　D19：70 件\r");
+    boxes.expect(QStringLiteral("取合せが、画面に表示できる 60 件を超えて登録されています。\r\r") + diameterLines
+        + QStringLiteral("\r61 件目からの取合せは、表示されていません。"));
+    auto window = started();
+    EXPECT_EQ(QStringLiteral("表示できない取合せ"), boxes.shown().back().title);
+    EXPECT_EQ(MsgIcon::Warning, boxes.shown().back().icon);
+    EXPECT_EQ(RowTexts({ "5,901", "6,000", "4.5" }), row(*window, 60));
+    EXPECT_EQ(Stored, window->editor().loaded().count());
+
+    const QString question = QStringLiteral("画面に表示されていない取合せ（61 件目から）があります。\r\r")
+        + diameterLines
+        + QStringLiteral("\r『登録』を行うと、表示されていない取合せは削除されます。\r\r登録しますか？");
+    boxes.expect(question, MsgAnswer::No);
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(MsgButtons::YesNo, boxes.shown().back().buttons);
+    EXPECT_EQ(1, boxes.shown().back().defaultButton); // いいえ
+    EXPECT_EQ(before, fileBytes());
+
+    // Through the unsaved-change question as well.
+    retype(*window, 60, RowField::Stock, QStringLiteral("5"));
+    click(*window, 1, RowField::End);
+    boxes.expect(test::UnsavedQuestion, MsgAnswer::Yes).expect(question, MsgAnswer::No);
+    pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(before, fileBytes());
+
+    boxes.expect(question, MsgAnswer::Yes).expect(QStringLiteral("60 件の登録が出来ました。"));
+    pressKey(Qt::Key_F1);
+    for (const int diameter : { 10, 13, 16, 19 }) {
+        SCOPED_TRACE(diameter);
+        const std::vector<StoredTuple> now = storedRows(diameter);
+        ASSERT_EQ(60u, now.size());
+        EXPECT_EQ(StoredTuple(1, "1", diameter, 5901, 6000, 5000), now.back());
+    }
+    EXPECT_EQ(std::vector<StoredTuple>({ { 1, "2", 22, 1, 0, 5000 } }), storedRows(22));
+    // All of it fits now: no warning.
+    clickGroup(*window, 2);
+    clickGroup(*window, 1);
+    EXPECT_EQ(60, window->editor().loaded().count());
+}
+
+TEST_F(LunderRegisterTest, RowsThatCannotBeReadAreNotRegisteredOver)
+{
+    fixtures::buildCombinationDatabase(dbHost(), { .rows = sampleFixtureRows({ 10, 13, 16, 19 }, "1") });
+    // The index is damaged: the groups still read, the rows of a diameter do not.
+    {
+        db::Database database = db::Database::open(dbHost());
+        const qint64 pageSize = database.query(QStringLiteral("PRAGMA page_size")).at(0, 0).integer();
+        const qint64 indexPage
+            = database.query(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE type = 'index'"))
+                  .at(0, 0)
+                  .integer();
+        database.close();
+        QFile file(dbHost());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((indexPage - 1) * pageSize));
+        file.write(QByteArray(int(pageSize), '\xee'));
+    }
+    const QByteArray before = fileBytes();
+    boxes.expectContaining(QStringLiteral("エラー番号＝"));
+    auto window = started();
+    EXPECT_EQ(QStringLiteral("データベース・エラー"), boxes.shown().back().title);
+    EXPECT_EQ(0, window->editor().selectedGroup());
+    EXPECT_FALSE(button(*window, QStringLiteral("SSCmdTouroku"))->isEnabled());
+    EXPECT_EQ(12.0, child<QLabel>(window.get(), QStringLiteral("LblFutosa0"))->font().pointSizeF());
+    pressKey(Qt::Key_F1);
+
+    // Nor through the unsaved-change question.
+    retype(*window, 1, RowField::End, QStringLiteral("300\n4.5"));
+    boxes.expect(test::UnsavedQuestion, MsgAnswer::Yes)
+        .expect(QStringLiteral("グループ･ボタンがクリックされていません。\r\r"
+                               "グループ･ボタン『１』から『２』の何れかをクリックして下さい。"));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(before, fileBytes());
+    boxes.expect(test::UnsavedQuestion, MsgAnswer::No).expect(test::ExitQuestion, MsgAnswer::No);
+    pressKey(Qt::Key_Escape);
+}
+
 TEST_F(LunderRegisterTest, AFailingRegisterChangesNothing)
 {
     struct Case {
@@ -304,9 +471,9 @@ TEST_F(LunderRegisterTest, AFailingRegisterChangesNothing)
     stored.push_back({ "2", 22, 1, 0, 0 });
     const Case cases[] = {
         { "an insert for D16", { .rows = stored, .refuseInsertFor = 16 },
-            QStringLiteral("テーブル挿入エラー:") + refused },
+            QStringLiteral("テーブル挿入エラー:\r") + refused },
         { "the delete for D13", { .rows = stored, .refuseDeleteFor = 13 },
-            QStringLiteral("テーブル削除エラー:") + refused },
+            QStringLiteral("テーブル削除エラー:\r") + refused },
         { "nothing complete to write", { .rows = { { "1", 10, 1, 300, 4500 }, { "2", 22, 1, 0, 0 } } }, QString() },
     };
     for (const Case& c : cases) {

@@ -143,6 +143,61 @@ TEST_F(LunderRowEntryTest, RangeAndStockErrorsSelectTheBoxAgain)
     }
 }
 
+TEST_F(LunderRowEntryTest, TheFirstLowerBoundIsAWholeLength)
+{
+    click(*window, 1, RowField::Start);
+    box(*window, 1, RowField::Start)->selectAll();
+    boxes.expect(test::FirstStartInvalid);
+    type(QStringLiteral("1.5\n"));
+    EXPECT_EQ(QStringLiteral("切寸法の「から」の値・エラー"), boxes.shown().back().title);
+    EXPECT_EQ(MsgIcon::Critical, boxes.shown().back().icon);
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 1, RowField::Start));
+    EXPECT_EQ(QStringLiteral("1.5"), box(*window, 1, RowField::Start)->selectedText());
+    EXPECT_TRUE(highlighted(1, RowField::Start));
+
+    boxes.expect(test::FirstStartMissing);
+    testing::pressKey(Qt::Key_Backspace);
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(QStringLiteral("入力なし"), boxes.shown().back().title);
+
+    type(QStringLiteral("1000\n"));
+    EXPECT_EQ(QStringLiteral("1,000"), text(*window, 1, RowField::Start));
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 1, RowField::End));
+    EXPECT_FALSE(highlighted(1, RowField::Start));
+    EXPECT_EQ(QStringLiteral("1,000から始まる切寸法の範囲をmm単位で入力して、Enterキーを押して下さい。"), guidance());
+}
+
+TEST_F(LunderRowEntryTest, KeysActWhereTheCaretIsAndAClickSelectsTheText)
+{
+    click(*window, 1, RowField::End);
+    type(QStringLiteral("501"));
+    testing::pressKey(Qt::Key_Left);
+    testing::pressKey(Qt::Key_Left);
+    testing::pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(QStringLiteral("01"), text(*window, 1, RowField::End));
+
+    // The separator comes in before the key, which still lands between 2 and 5.
+    box(*window, 1, RowField::End)->selectAll();
+    type(QStringLiteral("1250"));
+    testing::pressKey(Qt::Key_Left);
+    testing::pressKey(Qt::Key_Left);
+    type(QStringLiteral("3"));
+    EXPECT_EQ(QStringLiteral("1,2350"), text(*window, 1, RowField::End));
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(QStringLiteral("12,350"), text(*window, 1, RowField::End));
+    type(QStringLiteral("6.5\n"));
+
+    // A click into the box selects its text, as Tab does; a second click places the caret.
+    RowBox* stock = box(*window, 1, RowField::Stock);
+    QTest::mouseClick(stock, Qt::LeftButton, Qt::NoModifier, stock->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), stock);
+    EXPECT_EQ(QStringLiteral("6.5"), stock->selectedText());
+    type(QStringLiteral("5"));
+    EXPECT_EQ(QStringLiteral("5"), stock->text());
+    QTest::mouseClick(stock, Qt::LeftButton, Qt::NoModifier, stock->rect().center());
+    EXPECT_FALSE(stock->hasSelectedText());
+}
+
 TEST_F(LunderRowEntryTest, EnterMovesOnAcrossTheColumns)
 {
     click(*window, 20, RowField::Stock);
@@ -226,7 +281,7 @@ TEST_F(LunderInsertDeleteTest, AFilledLastRowIsNeverPushedOff)
     for (const int selected : { 59, 10 }) {
         SCOPED_TRACE(selected);
         select(selected);
-        boxes.expect(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、行を挿入できません。\r\r"
+        boxes.expect(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、\r行を挿入できません。\r\r"
                                     "６０行目を削除してから挿入して下さい。"));
         insert();
         EXPECT_EQ(before, allRows());

@@ -23,6 +23,11 @@ inline const QString UnsavedQuestion
     = QStringLiteral("取合せが変更されましたが、『登録』処理がなされていません。\r\r『登録』処理を行いますか？");
 inline const QString ExitQuestion = QStringLiteral("終了してもいいですか？");
 inline const QString NotRegistered = QStringLiteral("登録が出来ませんでした。");
+inline const QString FirstStartMissing
+    = QStringLiteral("切寸法の「から」の値が、入力されていません。\r\r１行目の「から」の値を入力して下さい。");
+inline const QString FirstStartInvalid
+    = QStringLiteral("切寸法の「から」の値は、1以上の整数でなくてはなりません。\r\r修正して下さい。");
+inline const QString StockMissing = QStringLiteral("定尺が、入力されていません。\r\r");
 
 class LunderWindowTest : public StockLengthTest {
 protected:

@@ -134,6 +134,56 @@ TEST(NumberInput, BoxValueIsTheLeadingNumberWithoutCommas)
     }
 }
 
+TEST(NumberInput, TheCaretKeepsItsPlaceAmongTheDigits)
+{
+    struct Case {
+        const char* before;
+        int caret;
+        const char* after;
+        int placed;
+    };
+    const Case cases[] = {
+        { "1250", 4, "1,250", 5 }, { "1250", 2, "1,250", 3 }, // between 2 and 5, past the comma
+        { "1,250", 2, "1250", 1 }, // just after the comma: after the 1
+        { "1,250", 0, "1250", 0 }, { "12345", 5, "12,345", 6 },
+        { "1250x", 5, "1,250", 5 }, // more than the new text holds: its end
+        { "1,250", 3, "", 0 }, // a selection emptied the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " at " + std::to_string(c.caret));
+        EXPECT_EQ(c.placed, caretAfterReformat(QString::fromUtf8(c.before), c.caret, QString::fromUtf8(c.after)));
+    }
+}
+
+TEST(NumberInput, ALowerBoundIsAWholeLengthOfAtLeastOne)
+{
+    struct Case {
+        const char* text;
+        const char* length; // nullptr: refused
+    };
+    const Case cases[] = {
+        { "1", "1" },
+        { " 1,001 ", "1001" },
+        { "0300", "300" },
+        { "", nullptr },
+        { "abc", nullptr },
+        { "-100", nullptr },
+        { "1.5", nullptr },
+        { "2.5", nullptr },
+        { "0", nullptr },
+        { "12x", nullptr },
+        { "+5", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<DecimalNumber> length = wholeLength(QString::fromUtf8(c.text));
+        ASSERT_EQ(c.length != nullptr, length.has_value());
+        if (length) {
+            EXPECT_EQ(QString::fromUtf8(c.length), length->toString());
+        }
+    }
+}
+
 TEST(StockLength, TenthsRoundHalfToEvenOnTheDecimalText)
 {
     struct Case {

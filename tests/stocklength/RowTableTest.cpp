@@ -130,6 +130,22 @@ TEST(RowChecks, FirstFailingCheckNamesItsBox)
             table({ { "1", "300", "4.5" }, { "", "", "" }, { "1", "400", "4.5" } }), std::nullopt, 0, RowField::End },
         { "A before B", table({ { "1", "300", "4.5" }, { "500", "400", "4.5" } }), Check::StartNotFollowing, 1,
             RowField::End },
+        // The first lower bound is typed by hand: it must be given, as a whole length.
+        { "first lower bound blank", table({ { "", "300", "4.5" }, { "301", "400", "4.5" } }), Check::FirstStartMissing,
+            1, RowField::Start },
+        { "first lower bound of blanks", table({ { "  ", "300", "4.5" } }), Check::FirstStartMissing, 1,
+            RowField::Start },
+        { "first lower bound abc", table({ { "abc", "300", "4.5" } }), Check::FirstStartInvalid, 1, RowField::Start },
+        { "first lower bound -100", table({ { "-100", "300", "4.5" } }), Check::FirstStartInvalid, 1, RowField::Start },
+        { "first lower bound 1.5", table({ { "1.5", "300", "4.5" } }), Check::FirstStartInvalid, 1, RowField::Start },
+        { "first lower bound 0", table({ { "0", "0", "0.0" } }), Check::FirstStartInvalid, 1, RowField::Start },
+        { "first lower bound before the other checks", table({ { "2.5", "1", "4.3" } }), Check::FirstStartInvalid, 1,
+            RowField::Start },
+        { "first lower bound 1,000", table({ { "1,000", "1,300", "4.5" } }), std::nullopt, 0, RowField::End },
+        { "first row empty", table({ { "abc", "", "" } }), std::nullopt, 0, RowField::End },
+        { "a blank that stands for a stored 0",
+            table({ { "1", "300", "4.5" }, { "301", "1,000", "", true }, { "1,001", "0", "", true } }), std::nullopt, 0,
+            RowField::End },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,15 +163,43 @@ TEST(RowChecks, FirstFailingCheckNamesItsBox)
     EXPECT_EQ(QStringLiteral("入力なし"), missing->title);
 }
 
-TEST(RowChecks, StoredRowsAreTheCompleteRows)
+TEST(RowChecks, StoredRowsAreTheRowsThatTakePart)
 {
-    const RowTable rows = table({ { "1", "300", "4.52" }, { "301", "1,000", "12.0" }, { "1,001", "0", "0.0" } });
+    const RowTable rows = table({ { "1", "300", "4.52" }, { "301", "1,000", "12.0" }, { "1,001", "2,000", "", true },
+        { "2,001", "0", "0.0" } });
     ASSERT_FALSE(checkRows(rows));
     const std::vector<StoredRow> stored = storedRows(rows);
-    ASSERT_EQ(3u, stored.size());
+    ASSERT_EQ(4u, stored.size());
     EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(1), DecimalNumber::fromInteger(300), 4500 }), stored[0]);
     EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(301), DecimalNumber::fromInteger(1000), 12000 }), stored[1]);
-    EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(1001), DecimalNumber(), 0 }), stored[2]);
+    EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(1001), DecimalNumber::fromInteger(2000), 0 }), stored[2]);
+    EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(2001), DecimalNumber(), 0 }), stored[3]);
+}
+
+TEST(LoadedRows, AStoredAutomaticStockLengthRegistersAgainUntilTypedOver)
+{
+    db::QueryResult records({ "開始切り寸", "終了切り寸", "定尺" },
+        { { db::Value(1), db::Value(300), db::Value(4500) }, { db::Value(301), db::Value(2000), db::Value(0) },
+            { db::Value(2001), db::Value(0), db::Value(0) } });
+    RowTable screen;
+    LoadedRows::fromRecords(records).showIn(screen);
+    EXPECT_EQ(RowTexts({ "2,001", "0", "", true }), screen.row(3));
+    ASSERT_FALSE(checkRows(screen));
+    EXPECT_EQ(StoredRow({ DecimalNumber::fromInteger(2001), DecimalNumber(), 0 }), storedRows(screen).at(2));
+
+    // The blank moves with its row; a new row has none.
+    RowTable inserted = screen;
+    ASSERT_EQ(RowTable::InsertOutcome::Inserted, inserted.insertAfter(1));
+    inserted.setText(2, RowField::End, QStringLiteral("200"));
+    EXPECT_EQ(RowTexts({ "", "2,000", "", true }), inserted.row(3));
+    EXPECT_FALSE(inserted.hasStock(2));
+
+    // Typed into and left blank: a stock length left out.
+    screen.stockTyped(3);
+    const std::optional<RowCheckFailure> failure = checkRows(screen);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(Check::StockMissing, failure->check);
+    EXPECT_EQ(3, failure->row);
 }
 
 TEST(LoadedRows, ChangesAgainstTheLoadedRows)
