@@ -46,8 +46,17 @@ struct WeldScan {
 // 予備5 may be a text column holding "1922").
 bool sameCode(const db::Value& stored, qint64 code)
 {
+    // The text the column holds after a stamp, compared before it is read as a number.
+    if (stored.kind() == db::Value::Kind::Text && stored.text() == QString::number(code))
+        return true;
     const std::optional<double> value = stored.toReal();
     return value && *value == static_cast<double>(code);
+}
+
+// Changes when another connection has written the file since the last reading on this one.
+qint64 dataVersion(db::Database& site)
+{
+    return site.query(QStringLiteral("PRAGMA data_version")).at(0, 0).integer();
 }
 
 WeldScan scanWeldRows(db::Database& site)
@@ -59,12 +68,13 @@ WeldScan scanWeldRows(db::Database& site)
         const qint64 floor = row[1].toInteger().value_or(0);
         const qint64 part = row[2].toInteger().value_or(0);
         const std::optional<qint64> joints = row[4].toInteger();
-        std::optional<qint64> code = row[6].toInteger();
+        std::optional<qint64> code;
         if (joints && *joints > 0) {
-            const qint64 stamped = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
-            if (!sameCode(row[6], stamped))
-                scan.stamps.push_back({ row[0].integer(), stamped });
-            code = stamped;
+            code = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
+            if (!sameCode(row[6], *code))
+                scan.stamps.push_back({ row[0].integer(), *code });
+        } else {
+            code = row[6].toInteger();
         }
         // Rows without a code form a group of their own whose sum is never positive.
         if (joints && code)
@@ -85,12 +95,15 @@ int countWeldGroups(db::Database& site)
 
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
 {
-    // A stamped table is only read, so a read-only site database can be tallied. Where codes must be
-    // written, the rows are read again under the write lock: what is stamped is what is counted.
+    // A stamped table is only read, so a read-only site database can be tallied. Where codes must be written,
+    // the write lock is taken and the rows are read again if another program changed the file since the first
+    // reading: what is stamped is what is counted.
+    const qint64 readVersion = dataVersion(site);
     WeldScan scan = scanWeldRows(site);
     if (!scan.stamps.empty()) {
         db::Transaction transaction(site);
-        scan = scanWeldRows(site);
+        if (dataVersion(site) != readVersion)
+            scan = scanWeldRows(site);
         writeStamps(site, scan.stamps);
         transaction.commit();
     }
