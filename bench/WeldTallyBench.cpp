@@ -1,7 +1,8 @@
 // The weld tally on processing tables of 100,000 and 300,000 rows (45 floors, 30 parts, 40 % of the rows D19 and
 // above, 圧接太さ mostly Null): the first tally, which stamps every weld row, and a recount on the stamped table,
 // each against the plain GROUP BY that SQLite needs for the same counts, measured in alternating rounds of the
-// same run. Prints the median times and their ratios; the first tally must stay under 1 s at 100,000 rows.
+// same run, and the recount of a table whose codes stand in a text column. Prints the median times and their
+// ratios; the first tally must stay under 1 s at 100,000 rows.
 //
 //   weld_tally_bench [rows ...]   (default: 100000 300000)
 
@@ -74,7 +75,7 @@ int benchRows(const QString& folder, const krm::PartNameTable& partNames, int ro
         krm::db::Database site = krm::db::Database::open(base);
         fillProcessingTable(site, rows);
     }
-    std::vector<double> first, recount, groupBy;
+    std::vector<double> first, recount, textRecount, groupBy;
     int weldRows = 0;
     qint64 grandTotal = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -109,6 +110,18 @@ int benchRows(const QString& folder, const krm::PartNameTable& partNames, int ro
                 static_cast<long long>(grandTotal));
             return 1;
         }
+        // The same table with 予備5 as a text column, as offices have it: stamped once, then counted again.
+        site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
+        site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
+        krm::makeWeldTally(site, partNames);
+        timer.start();
+        const krm::TallyGrid fromText = krm::makeWeldTally(site, partNames);
+        textRecount.push_back(seconds(timer));
+        if (!(fromText == grid)) {
+            std::fprintf(stderr, "the tally of the text column differs\n");
+            return 1;
+        }
+
         weldRows = site.query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0"))
                        .at(0, 0)
                        .toInteger()
@@ -121,6 +134,8 @@ int benchRows(const QString& folder, const krm::PartNameTable& partNames, int ro
     std::printf("  first tally, with stamping  %8.3f s  %6.2f x reference\n", median(first), median(first) / reference);
     std::printf(
         "  recount, stamped table      %8.3f s  %6.2f x reference\n", median(recount), median(recount) / reference);
+    std::printf("  recount, stamped text codes %8.3f s  %6.2f x reference\n", median(textRecount),
+        median(textRecount) / reference);
     QFile::remove(base);
     QFile::remove(work);
     return 0;

@@ -1,5 +1,8 @@
 #include "db/DbError.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace krm::db {
 
 namespace {
@@ -35,6 +38,40 @@ QString DbError::text() const
 QString DbError::numberedText() const
 {
     return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(m_description);
+}
+
+QString DbError::numberedTextNaming() const
+{
+    const QString name = namedObject();
+    return name.isEmpty() ? numberedText() : numberedText() + QStringLiteral("（") + name + QStringLiteral("）");
+}
+
+QString DbError::namedObject() const
+{
+    if (m_sqliteCode == 0)
+        return {};
+    // SQLite's texts for a wrong or refused name; each capture is a table, a column or table.column.
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^no such (?:table|column): (.+)$")),
+        QRegularExpression(QStringLiteral("^table (.+) has no column named (.+)$")),
+        QRegularExpression(QStringLiteral("^(?:NOT NULL|UNIQUE|PRIMARY KEY) constraint failed: (.+)$")),
+        QRegularExpression(QStringLiteral("^table (.+) already exists$")),
+        QRegularExpression(QStringLiteral("^duplicate column name: (.+)$")),
+    };
+    for (const QRegularExpression& pattern : patterns) {
+        const QRegularExpressionMatch match = pattern.match(m_detail);
+        if (!match.hasMatch())
+            continue;
+        QStringList parts;
+        for (int i = 1; i <= pattern.captureCount(); ++i) {
+            QString part = match.captured(i);
+            if (part.startsWith(u"main."))
+                part.remove(0, 5);
+            parts << part;
+        }
+        return parts.join(QLatin1Char('.'));
+    }
+    return {};
 }
 
 QString DbError::standardText(int number)

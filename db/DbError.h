@@ -63,6 +63,13 @@ public:
     QString text() const;
     // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description.
     QString numberedText() const;
+    // The same, the description followed by the name in brackets where SQLite's message names a table or
+    // column: "エラー番号＝3000\rデータベースのエラーです。（圧接.D19）".
+    QString numberedTextNaming() const;
+    // The table, column ("table.column") or columns that SQLite's message names ("no such table: 圧接",
+    // "table 圧接 has no column named D19", "UNIQUE constraint failed: 圧接名称.作成日, 圧接名称.作成時間");
+    // empty for a message that names none and for the layer's own refusals.
+    QString namedObject() const;
     // Column, value or path concerned, or SQLite's own message.
     const QString& detail() const { return m_detail; }
     // 0 for refusals of the layer itself.

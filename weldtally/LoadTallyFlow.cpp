@@ -27,7 +27,7 @@ LoadTallyFlow::Outcome LoadTallyFlow::load(int index)
             return Outcome::Kept;
         deleteTallies(m_session.site(), { key });
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
         return Outcome::Kept;
     }
     m_list.removeAt(index);

@@ -80,7 +80,7 @@ bool SaveTallyFlow::save(SaveTallyView& view, const MemoLines& memos)
     try {
         saveTally(m_session.site(), tally, m_session.grid);
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
         return false;
     }
     m_boxes.inform(QStringLiteral(" 保存名　[ %1 ] で登録しました").arg(name), QStringLiteral("保存終了"));

@@ -20,7 +20,7 @@ bool SavedTallyList::fill(TallySession& session, MessageBoxes& boxes)
     try {
         read(session);
     } catch (const db::DbError& error) {
-        boxes.inform(error.numberedText());
+        boxes.inform(error.numberedTextNaming());
         m_entries.clear();
         session.savedTallyCount = 0;
         return false;

@@ -22,6 +22,8 @@ namespace krm {
 namespace {
 
 const double ColumnWidthTwips = 1000;
+// Left below the last row by the first layout; a loaded tally has none.
+const double MarginTwips = 85;
 
 // The editor of a count cell: at most six digits.
 class CountDelegate final : public QStyledItemDelegate {
@@ -52,7 +54,7 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
     const QFont cellFont = windowsFont(QStringLiteral("MS ゴシック"), 12);
     const QFont headingFont = windowsFont(QStringLiteral("MS ゴシック"), 12, true);
     m_model->setCellFont(cellFont);
-    m_rowHeight = static_cast<int>(std::lround(QFontMetrics(cellFont).height() * 1.2));
+    const int rowHeight = static_cast<int>(std::lround(QFontMetrics(cellFont).height() * 1.2));
     const int headingHeight = static_cast<int>(std::lround(QFontMetrics(headingFont).height() * 1.3));
 
     auto* layout = new QHBoxLayout(this);
@@ -71,7 +73,7 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
         pane->setFont(cellFont);
         pane->verticalHeader()->hide();
         pane->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        pane->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+        pane->verticalHeader()->setDefaultSectionSize(rowHeight);
         pane->verticalHeader()->setMinimumSectionSize(1);
         pane->horizontalHeader()->setFont(headingFont);
         pane->horizontalHeader()->setFixedHeight(headingHeight);
@@ -99,10 +101,14 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
     showOnly(m_panes[0], TallyDisplay::leftColumns());
     showOnly(m_panes[2], TallyDisplay::rightColumns());
     syncVerticalScrolling();
+    // Queued: the range changes while the panes are being laid out, which the new height would lay out again.
+    connect(m_panes[1]->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TallyGridView::matchHorizontalBars,
+        Qt::QueuedConnection);
 }
 
 void TallyGridView::syncVerticalScrolling()
 {
+    // Every pane's bar follows every other's; with the same range in all three, a value stands in all three.
     for (QTableView* from : m_panes) {
         for (QTableView* to : m_panes) {
             if (from != to)
@@ -110,6 +116,22 @@ void TallyGridView::syncVerticalScrolling()
                     &QScrollBar::setValue);
         }
     }
+}
+
+bool TallyGridView::middleShowsHorizontalBar() const
+{
+    const QScrollBar* bar = m_panes[1]->horizontalScrollBar();
+    return bar->maximum() > bar->minimum();
+}
+
+void TallyGridView::matchHorizontalBars()
+{
+    const Qt::ScrollBarPolicy policy = middleShowsHorizontalBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    for (QTableView* side : { m_panes[0], m_panes[2] }) {
+        if (side->horizontalScrollBarPolicy() != policy)
+            side->setHorizontalScrollBarPolicy(policy);
+    }
+    setFixedHeight(heightFor(m_shownRows, middleShowsHorizontalBar(), m_margin));
 }
 
 void TallyGridView::applyDisplay(const TallyDisplay& display)
@@ -128,6 +150,10 @@ void TallyGridView::applyDisplay(const TallyDisplay& display)
         m_panes[2]->setFixedWidth(twoColumns + m_panes[2]->verticalScrollBar()->sizeHint().width());
     }
     m_panes[1]->horizontalScrollBar()->setValue(0);
+}
+
+void TallyGridView::scrollToFirstRow()
+{
     for (QTableView* pane : m_panes)
         pane->scrollToTop();
 }
@@ -155,9 +181,26 @@ int TallyGridView::topRow() const
     return m_panes[1]->rowAt(0);
 }
 
-void TallyGridView::setHeightInRows(int rows, double marginTwips)
+int TallyGridView::heightFor(int shownRows, bool horizontalBar, bool margin) const
 {
-    setFixedHeight(m_rowHeight * rows + twipsToPixels(marginTwips));
+    // What the middle pane draws: its frame, the heading, the rows at their drawn height, the scroll bar.
+    const QTableView* middle = m_panes[1];
+    return 2 * middle->frameWidth() + middle->horizontalHeader()->height()
+        + shownRows * middle->verticalHeader()->defaultSectionSize()
+        + (horizontalBar ? middle->horizontalScrollBar()->sizeHint().height() : 0)
+        + (margin ? twipsToPixels(MarginTwips) : 0);
+}
+
+void TallyGridView::setDataRows(int dataRows, bool margin)
+{
+    m_shownRows = std::min(dataRows + 1, MaxShownRows);
+    m_margin = margin;
+    setFixedHeight(heightFor(m_shownRows, middleShowsHorizontalBar(), m_margin));
+}
+
+int TallyGridView::tallestHeight() const
+{
+    return heightFor(MaxShownRows, true, true);
 }
 
 QTableView* TallyGridView::pane(int index) const

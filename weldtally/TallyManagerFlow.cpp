@@ -24,7 +24,7 @@ TallyManagerFlow::DeleteOutcome TallyManagerFlow::remove(const std::vector<int>&
         deleteTallies(m_session.site(), keys);
         m_list.read(m_session);
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
     }
     return m_list.isEmpty() ? DeleteOutcome::NoneLeft : DeleteOutcome::Deleted;
 }
@@ -59,7 +59,7 @@ TallyManagerFlow::RenameOutcome TallyManagerFlow::rename(
         renameTally(m_session.site(), m_list.at(index).key, name);
         m_list.read(m_session);
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
         return RenameOutcome::Refused;
     }
     m_boxes.inform(QStringLiteral(" [ %1 ]と言う名に変更しました").arg(name), QStringLiteral("名前の変更"));

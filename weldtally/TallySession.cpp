@@ -29,7 +29,9 @@ bool TallySession::commitCount(int row, int column, const QString& text)
 
 void TallySession::closeAtExit()
 {
-    if (siteDb && siteDb->isOpen() && siteDb->hasTable(QStringLiteral("圧接")))
+    // Asked first, so that an exit without totals rows writes nothing (and a read-only site database closes).
+    if (siteDb && siteDb->isOpen() && siteDb->hasTable(QStringLiteral("圧接"))
+        && !siteDb->query(QStringLiteral("SELECT 1 FROM 圧接 WHERE 階=99 LIMIT 1")).isEmpty())
         siteDb->execute(QStringLiteral("DELETE FROM 圧接 WHERE 階=99"));
     siteDb.reset();
     registryDb.reset();

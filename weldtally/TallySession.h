@@ -44,7 +44,8 @@ public:
     // cells of data rows take a count; anything else changes nothing. Gives whether the cell took the count.
     bool commitCount(int row, int column, const QString& text);
 
-    // The clean-up at exit: totals rows (floor 99) are taken out of 圧接, then both databases are closed.
+    // The clean-up at exit: totals rows (floor 99), where 圧接 holds any, are taken out of it; then both
+    // databases are closed.
     void closeAtExit();
 };
 

@@ -62,7 +62,7 @@ StartUpEnd runTallyStartUp(
         welds = openAndCount(session);
     } catch (const db::DbError& error) {
         view.closeWait();
-        boxes.inform(error.numberedText());
+        boxes.inform(error.numberedTextNaming());
         return StartUpEnd::DatabaseFailed;
     }
     if (!welds) {

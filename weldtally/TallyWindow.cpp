@@ -30,9 +30,6 @@ const double DesignWidth = 15360;
 const double GridTop = 2400;
 const double ButtonWidth = 1800;
 const double ButtonHeight = 495;
-// Rows the grid shows at most: 18 data rows, the totals row and the heading.
-const int MaxGridRows = 20;
-const double GridMargin = 85;
 
 const QString Asterisks = QStringLiteral("＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊");
 
@@ -228,7 +225,7 @@ void TallyWindow::showTally()
         m_customerLabel->adjustSize();
     }
     m_model->reload();
-    m_grid->setHeightInRows(std::min(m_session.grid.dataRowCount() + 2, MaxGridRows), GridMargin);
+    m_grid->setDataRows(m_session.grid.dataRowCount(), true);
     selectOption(0);
     applyOption(0);
     m_gridCaption->setText(QStringLiteral("圧接"));
@@ -270,6 +267,7 @@ void TallyWindow::applyOption(int option)
 {
     if (m_display.apply(option, m_session.grid)) {
         m_grid->applyDisplay(m_display);
+        m_grid->scrollToFirstRow();
         m_scrollHorizontal->setVisible(m_display.pageButtonVisible() && !m_onlyExit);
         m_scrollHorizontal->setText(m_display.pageCaption());
     }
@@ -289,6 +287,7 @@ void TallyWindow::selectOption(int option)
 
 void TallyWindow::pageColumns()
 {
+    // Only the columns move: the rows stay where they are.
     m_display.page(pixelsToTwips(m_grid->width()));
     m_grid->applyDisplay(m_display);
     m_scrollHorizontal->setText(m_display.pageCaption());
@@ -333,9 +332,10 @@ void TallyWindow::recount()
     try {
         m_session.recount();
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
     }
     m_model->reload();
+    m_grid->setDataRows(m_session.grid.dataRowCount(), true);
     fillDateBoxes();
     m_grid->setEditing(false);
     m_gridCaption->setText(QStringLiteral("圧接"));
@@ -345,9 +345,8 @@ void TallyWindow::recount()
 
 void TallyWindow::showLoadedTally(const MemoLines& memos)
 {
-    const int rows = m_session.grid.dataRowCount();
     m_model->reload();
-    m_grid->setHeightInRows(rows <= 18 ? rows + 2 : MaxGridRows, 0);
+    m_grid->setDataRows(m_session.grid.dataRowCount(), false);
     if (selectedOption() == 0) {
         applyOption(0);
     } else {
@@ -419,7 +418,7 @@ void TallyWindow::closeEvent(QCloseEvent* event)
     try {
         m_session.closeAtExit();
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
     }
     event->accept();
     emit ended();
@@ -468,7 +467,7 @@ void TallyWindow::layOut()
     // The grid spans the window; the guide and the buttons stand below its largest height.
     const int gridTop = twipsToPixels(GridTop);
     m_grid->setGeometry(0, gridTop, width, m_grid->height());
-    const int guideTop = gridTop + m_grid->rowHeight() * MaxGridRows + twipsToPixels(GridMargin + 120);
+    const int guideTop = gridTop + m_grid->tallestHeight() + twipsToPixels(120);
     m_guide->move(twipsToPixels(240), guideTop);
     const int buttonTop = guideTop + m_guide->sizeHint().height() + twipsToPixels(240);
     QPushButton* row[] = { m_correct, m_recalc, m_load, m_save, m_manage, m_print };

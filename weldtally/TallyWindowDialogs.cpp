@@ -27,7 +27,7 @@ void TallyWindow::showSaveDialog()
         if (dialog.exec() != QDialog::Accepted)
             return;
     } catch (const db::DbError& error) {
-        m_boxes.inform(error.numberedText());
+        m_boxes.inform(error.numberedTextNaming());
         return;
     }
     // A save shows the single diameters, whichever option button is chosen.

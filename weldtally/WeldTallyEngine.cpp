@@ -36,6 +36,53 @@ void writeStamps(db::Database& site, const std::vector<Stamp>& stamps)
     }
 }
 
+// What one read of the weld rows gives: the stamps that differ from the stored codes, and the sums per group.
+struct WeldScan {
+    std::vector<Stamp> stamps;
+    std::map<GroupKey, qint64> sums;
+};
+
+// A stored code is the same when it has the same value, whatever type the column stores it as (an office's
+// 予備5 may be a text column holding "1922").
+bool sameCode(const db::Value& stored, qint64 code)
+{
+    // The text the column holds after a stamp, compared before it is read as a number.
+    if (stored.kind() == db::Value::Kind::Text && stored.text() == QString::number(code))
+        return true;
+    const std::optional<double> value = stored.toReal();
+    return value && *value == static_cast<double>(code);
+}
+
+// Changes when another connection has written the file since the last reading on this one.
+qint64 dataVersion(db::Database& site)
+{
+    return site.query(QStringLiteral("PRAGMA data_version")).at(0, 0).integer();
+}
+
+WeldScan scanWeldRows(db::Database& site)
+{
+    const db::QueryResult rows = site.query(
+        QStringLiteral("SELECT rowid, 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
+    WeldScan scan;
+    for (const db::QueryResult::Row& row : rows.rows()) {
+        const qint64 floor = row[1].toInteger().value_or(0);
+        const qint64 part = row[2].toInteger().value_or(0);
+        const std::optional<qint64> joints = row[4].toInteger();
+        std::optional<qint64> code;
+        if (joints && *joints > 0) {
+            code = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
+            if (!sameCode(row[6], *code))
+                scan.stamps.push_back({ row[0].integer(), *code });
+        } else {
+            code = row[6].toInteger();
+        }
+        // Rows without a code form a group of their own whose sum is never positive.
+        if (joints && code)
+            scan.sums[{ floor != 0, floor, part, *code }] += *joints;
+    }
+    return scan;
+}
+
 } // namespace
 
 int countWeldGroups(db::Database& site)
@@ -48,29 +95,19 @@ int countWeldGroups(db::Database& site)
 
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
 {
-    db::Transaction transaction(site);
-    const db::QueryResult rows = site.query(
-        QStringLiteral("SELECT rowid, 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
-
-    std::vector<Stamp> stamps;
-    std::map<GroupKey, qint64> sums;
-    for (const db::QueryResult::Row& row : rows.rows()) {
-        const qint64 floor = row[1].toInteger().value_or(0);
-        const qint64 part = row[2].toInteger().value_or(0);
-        const std::optional<qint64> joints = row[4].toInteger();
-        std::optional<qint64> code = row[6].toInteger();
-        if (joints && *joints > 0) {
-            const qint64 stamped = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
-            if (row[6].kind() != db::Value::Kind::Integer || code != stamped)
-                stamps.push_back({ row[0].integer(), stamped });
-            code = stamped;
-        }
-        // Rows without a code form a group of their own whose sum is never positive.
-        if (joints && code)
-            sums[{ floor != 0, floor, part, *code }] += *joints;
+    // A stamped table is only read, so a read-only site database can be tallied. Where codes must be written,
+    // the write lock is taken and the rows are read again if another program changed the file since the first
+    // reading: what is stamped is what is counted.
+    const qint64 readVersion = dataVersion(site);
+    WeldScan scan = scanWeldRows(site);
+    if (!scan.stamps.empty()) {
+        db::Transaction transaction(site);
+        if (dataVersion(site) != readVersion)
+            scan = scanWeldRows(site);
+        writeStamps(site, scan.stamps);
+        transaction.commit();
     }
-    writeStamps(site, stamps);
-    transaction.commit();
+    const std::map<GroupKey, qint64>& sums = scan.sums;
 
     // The groups with a positive sum, in grid order; each new floor or part starts a row.
     struct Group {

@@ -7,9 +7,10 @@
 // A row with 圧接 of 0 or less keeps its old 予備5 and adds its joints (0 or less) to that code's sum, as the
 // grouped sums always did. A Null floor or part counts as 0, when counting the groups as when filling the grid.
 //
-// The stamps are written in one transaction, by row identity, and only where 予備5 differs from the code: the
-// whole table is stamped or none of it, and a recount on unchanged data writes nothing. Database errors are
-// thrown (db::DbError); the grid is then not made.
+// The stamps are written in one transaction, by row identity, and only where the value of 予備5 differs from
+// the code, whatever type the column stores it as (the text "1922" is the code 1922): the whole table is stamped
+// or none of it, and a run on a stamped table only reads, so a read-only site database can be tallied once it
+// is stamped. Database errors are thrown (db::DbError); the grid is then not made.
 
 #include "weldtally/TallyGrid.h"
 

@@ -85,13 +85,17 @@ TEST_F(QueryTest, EngineErrorsCarryTheirNumbersCodesAndStatement)
     struct Case {
         const char* sql;
         int number;
+        const char* named; // the table or column that SQLite's message names
     };
     const Case cases[] = {
-        { "INSERT INTO 工事テーブル (番号) VALUES (1)", jet::DuplicateKey },
-        { "SELECT * FROM 部位名テーブル", jet::TableNotFound },
-        { "UPDATE 工事テーブル SET UMK16 = 0", jet::UnknownName },
-        { "CREATE TABLE 工事テーブル (a INTEGER)", jet::TableExists },
-        { "SELEC 1", jet::Generic },
+        { "INSERT INTO 工事テーブル (番号) VALUES (1)", jet::DuplicateKey, "工事テーブル.番号" },
+        { "SELECT * FROM 部位名テーブル", jet::TableNotFound, "部位名テーブル" },
+        { "SELECT * FROM main.部位名テーブル", jet::TableNotFound, "部位名テーブル" },
+        { "UPDATE 工事テーブル SET UMK16 = 0", jet::UnknownName, "UMK16" },
+        { "INSERT INTO 工事テーブル (番号, UMK16) VALUES (2, 0)", jet::Generic, "工事テーブル.UMK16" },
+        { "CREATE TABLE 工事テーブル (a INTEGER)", jet::TableExists, "工事テーブル" },
+        { "ALTER TABLE 工事テーブル ADD COLUMN 工事名 TEXT", jet::FieldExists, "工事名" },
+        { "SELEC 1", jet::Generic, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -104,8 +108,13 @@ TEST_F(QueryTest, EngineErrorsCarryTheirNumbersCodesAndStatement)
             EXPECT_NE(0, error.sqliteCode());
             EXPECT_FALSE(error.description().isEmpty());
             EXPECT_FALSE(error.detail().isEmpty());
+            EXPECT_EQ(QString::fromUtf8(c.named), error.namedObject());
+            const QString named = *c.named ? QStringLiteral("（%1）").arg(QString::fromUtf8(c.named)) : QString();
+            EXPECT_EQ(error.numberedText() + named, error.numberedTextNaming());
         }
     }
+    // The layer's own refusals name nothing beyond their detail.
+    EXPECT_EQ(QString(), DbError(jet::FileNotFound, QStringLiteral("/no/such.mdb")).namedObject());
 }
 
 TEST_F(QueryTest, ADuplicateKeyReportsTheExtendedCode)

@@ -1,9 +1,14 @@
-// Velmo as a user runs it: started in an X server on the sample office and driven only by keys.
+// Velmo as a user runs it: started in an X server on the sample office and driven by keys and the mouse wheel.
 
 #include "db/Database.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2e/TallyGridPicture.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
+#include "tests/support/ReadOnlyFile.h"
+
+#include <QFile>
+#include <QImage>
 
 namespace krm::e2e {
 namespace {
@@ -102,6 +107,84 @@ TEST_F(VelmoEndToEndTest, F9AndEnterPrintTheListOnThePdfPrinter)
     testing::expectWordAt(words, 1, QStringLiteral("基礎階"), 1350 - 600, 2544);
     testing::expectWordAt(words, 1, QStringLiteral("1"), 8300, 11000);
     testing::expectWordAt(words, 2, QStringLiteral("2"), 8300, 11000);
+}
+
+TEST_F(VelmoEndToEndTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)
+{
+    {
+        // As real offices have it: the size-pair codes in a text column.
+        db::Database data = site();
+        data.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
+        data.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
+    }
+    QString window;
+    {
+        // The first run stamps the weld rows.
+        auto first = start(QStringLiteral("Velmo"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        endWithEsc(*first, window);
+    }
+    const QString path = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"));
+    const auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stamped = bytes();
+    testing::ReadOnlyFile readOnly(path);
+    if (!readOnly.effective())
+        GTEST_SKIP() << "the site database cannot be made read-only here";
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.screenshot(window, QStringLiteral("e2e-Velmo-read-only"));
+    EXPECT_EQ(QStringList { window }, x.windows(program->pid(), QStringLiteral(".*"))) << "a box beside the window";
+    // A box at the exit would keep the program from ending.
+    endWithEsc(*program, window);
+    EXPECT_EQ(stamped, bytes());
+}
+
+TEST_F(VelmoEndToEndTest, WheeledToTheEndThePanesShowTheTotalsOnOneLine)
+{
+    // 42 rows of the 23 weld kinds in turn: the default option shows them all with the totals pane, and the
+    // middle pane needs its horizontal scroll bar.
+    const std::pair<int, int> kinds[] = { { 19, 19 }, { 19, 22 }, { 19, 25 }, { 22, 22 }, { 22, 25 }, { 22, 29 },
+        { 25, 25 }, { 25, 29 }, { 25, 32 }, { 29, 29 }, { 29, 32 }, { 29, 35 }, { 32, 32 }, { 32, 35 }, { 32, 38 },
+        { 35, 35 }, { 35, 38 }, { 35, 41 }, { 38, 38 }, { 38, 41 }, { 41, 41 }, { 41, 51 }, { 51, 51 } };
+    {
+        db::Database data = site();
+        data.execute(QStringLiteral("DELETE FROM 加工テーブル"));
+        for (int i = 0; i < 42; ++i) {
+            const auto& [diameter, other] = kinds[i % 23];
+            data.execute(
+                QStringLiteral(
+                    "INSERT INTO 加工テーブル (行NO, 階, 部位, 太さ, 圧接, 圧接太さ) VALUES (?, ?, ?, ?, ?, ?)"),
+                { i + 1, 1 + i / 7, 1 + i % 7, diameter, 1 + i, other });
+        }
+    }
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    const QImage top(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-top")));
+    const std::vector<PaneInPicture> atTop = panesIn(top);
+    ASSERT_EQ(3u, atTop.size()) << describe(atTop).toStdString();
+
+    // The wheel over the middle pane, then more over the left one: the grid is at its end.
+    x.wheel(window, (atTop[1].left + atTop[1].right) / 2, atTop[1].cellsBottom - 40, -30);
+    const QImage end(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-end")));
+    x.wheel(window, (atTop[0].left + atTop[0].right) / 2, atTop[0].cellsBottom - 40, -10);
+    const QImage still(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-still-at-the-end")));
+    const std::vector<PaneInPicture> panes = panesIn(end);
+    ASSERT_EQ(3u, panes.size()) << describe(panes).toStdString();
+    const QRect grid(0, panes[1].cellsTop, end.width(), panes[1].cellsBottom - panes[1].cellsTop + 1);
+    EXPECT_NE(top.copy(grid), end.copy(grid)) << "the wheel did not scroll";
+    EXPECT_EQ(end.copy(grid), still.copy(grid)) << "the first turns of the wheel did not reach the end";
+
+    // Every pane's rows end at the same height, and its last line (the totals) stands on the middle pane's.
+    for (const PaneInPicture& pane : panes) {
+        ASSERT_FALSE(pane.lines.empty()) << describe(panes).toStdString();
+        EXPECT_EQ(panes[1].cellsBottom, pane.cellsBottom) << describe(panes).toStdString();
+        EXPECT_NEAR(panes[1].lines.back().second, pane.lines.back().second, 3) << describe(panes).toStdString();
+    }
+    endWithEsc(*program, window);
 }
 
 } // namespace

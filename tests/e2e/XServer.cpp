@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace krm::e2e {
 namespace {
@@ -145,6 +146,18 @@ void XDriver::type(const QString& window, const QString& text) const
         return;
     xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
     xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text });
+}
+
+void XDriver::wheel(const QString& window, int x, int y, int notches) const
+{
+    if (window.isEmpty())
+        return;
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
+        QString::number(x), QString::number(y) });
+    // Buttons 4 and 5 are the wheel's notches away from and towards the user.
+    xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+        QStringLiteral("--delay"), QString::number(kPollMs), notches < 0 ? QStringLiteral("5") : QStringLiteral("4") });
+    QThread::msleep(kPollMs);
 }
 
 QString XDriver::answerBox(

@@ -48,6 +48,9 @@ public:
     void keys(const QString& window, const QStringList& keys) const;
     // Gives the window the keyboard focus, then types the text.
     void type(const QString& window, const QString& text) const;
+    // Turns the mouse wheel over a point of the window (its own coordinates) by notches, negative towards the
+    // user (the view moves down).
+    void wheel(const QString& window, int x, int y, int notches) const;
 
     // Answers a box that is showing with the keys and waits until it is gone.
     void answer(const QString& box, const QStringList& keys, const QString& screenshotName = QString()) const;

@@ -287,6 +287,31 @@ TEST_F(SavedTalliesTest, AFailingSaveLeavesNothingWrittenAndTheOldTallyWhole)
     EXPECT_EQ(4, savedRows(old));
 }
 
+TEST_F(SavedTalliesTest, ADatabaseErrorNamesTheTableAndColumn)
+{
+    // A 圧接 table of another program's making, without the count columns.
+    saveAs(QStringLiteral("A"), QTime(10, 0, 0));
+    session.site().execute("DROP TABLE 圧接");
+    session.site().execute("CREATE TABLE 圧接 (階 INTEGER, 部位 INTEGER, 太さ INTEGER, 合計 INTEGER, 作成日 CHAR(8), "
+                           "作成時間 CHAR(6))");
+    clock.set(QDateTime(QDate(2024, 5, 7), QTime(11, 0, 0)));
+    SaveTallyFlow save(session, boxes, clock);
+    FakeSaveView view;
+    view.name = QStringLiteral("B");
+    boxes.expect(QStringLiteral("[ B ] を保存しますか？"), MsgAnswer::Yes);
+    boxes.expect(QStringLiteral("エラー番号＝3000\rデータベースのエラーです。（圧接.D19）"));
+    EXPECT_FALSE(save.save(view, {}));
+
+    LoadTallyFlow load(session, boxes);
+    ASSERT_TRUE(load.fill());
+    boxes.expect(QStringLiteral("エラー番号＝3061\rフィールド名が見つかりません。（D19）"));
+    EXPECT_EQ(LoadTallyFlow::Outcome::Kept, load.load(0));
+
+    session.site().execute("DROP TABLE 圧接名称");
+    boxes.expect(QStringLiteral("エラー番号＝3078\rテーブルが見つかりません。（圧接名称）"));
+    EXPECT_FALSE(load.fill());
+}
+
 TEST_F(SavedTalliesTest, MemoLinesAreTrimmedAndEmptyOnesNull)
 {
     for (bool ticked : { true, false }) {

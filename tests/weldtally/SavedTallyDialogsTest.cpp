@@ -2,6 +2,7 @@
 // window shows after them.
 
 #include "tests/weldtally/ModalDialogs.h"
+#include "tests/weldtally/TallyGridGeometry.h"
 #include "tests/weldtally/TallyWindowFixture.h"
 
 #include "weldtally/SavedTallies.h"
@@ -177,7 +178,7 @@ TEST_F(SavedTallyDialogsTest, TheLoadDialogBringsATallyBack)
     EXPECT_TRUE(child<QRadioButton>(window.get(), "Opt1")->isChecked());
     EXPECT_EQ(1, window->display().appliedOption());
     EXPECT_FALSE(window->session().valuesChanged);
-    EXPECT_EQ(window->grid().rowHeight() * 6, window->grid().height()); // four rows, no margin after a load
+    EXPECT_TRUE(testing::everyRowShown(window->grid())); // the four rows of the loaded tally and its totals
 }
 
 TEST_F(SavedTallyDialogsTest, TheManagerDeletesAndRenames)

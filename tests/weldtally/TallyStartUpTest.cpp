@@ -134,6 +134,29 @@ TEST_F(TallyStartUpTest, WithoutWeldsTheProgramEndsAndKeepsTheSavedTallies)
     }
 }
 
+TEST_F(TallyStartUpTest, ASecondStartAndARecountOnAStampedTableWriteNothing)
+{
+    // 予備5 as text, as real offices have it: the stamps read back as "1922", "19", ...
+    office.build({ weld(0, 1, 19, 4, 22), weld(1, 3, 22, 2), weld(1, 3, 25, 1, 22), weld(2, 4, 29, 3) });
+    {
+        db::Database site = office.openSite();
+        site.execute("ALTER TABLE 加工テーブル DROP COLUMN 予備5");
+        site.execute("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)");
+    }
+    {
+        TallySession first;
+        RecordingStartUpView view;
+        ASSERT_EQ(StartUpEnd::Ready, runTallyStartUp(first, boxes, store, clock, view));
+        first.closeAtExit();
+    }
+    ASSERT_EQ(db::Value("2225"), office.openSite().query("SELECT 予備5 FROM 加工テーブル WHERE 行NO = 3").at(0, 0));
+    const QByteArray stamped = office.siteBytes();
+    ASSERT_EQ(StartUpEnd::Ready, start());
+    session.recount();
+    session.closeAtExit();
+    EXPECT_EQ(stamped, office.siteBytes()) << "the start, the recount or the exit wrote into the site database";
+}
+
 TEST_F(TallyStartUpTest, ASecondCopyIsRefused)
 {
     office.build({ weld(1, 1, 19, 1) });

@@ -69,6 +69,11 @@ QString TallyTestOffice::sitePath() const
     return tree.host(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"));
 }
 
+QByteArray TallyTestOffice::siteBytes() const
+{
+    return tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"));
+}
+
 db::Database TallyTestOffice::openSite() const
 {
     return db::Database::open(sitePath());

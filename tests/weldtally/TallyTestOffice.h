@@ -37,6 +37,8 @@ public:
     db::Database openSite() const;
     db::Database openRegistry() const;
     QString sitePath() const;
+    // The site database file as it lies on the disk: unchanged bytes prove that nothing was written.
+    QByteArray siteBytes() const;
 
     TempDriveTree tree;
 };

@@ -1,6 +1,7 @@
 // The tally window offscreen: its start, the display options and paging, the hand override, the recount, the
 // date boxes, the keys and the exit.
 
+#include "tests/weldtally/TallyGridGeometry.h"
 #include "tests/weldtally/TallyWindowFixture.h"
 
 #include "weldtally/TallyGridView.h"
@@ -9,6 +10,7 @@
 #include "weldtally/WeldKinds.h"
 
 #include "forms/UiMetrics.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tools/SampleOffice.h"
@@ -121,8 +123,8 @@ TEST_F(TallyWindowTest, StartUpShowsTheTallyOfTheSelectedProject)
     EXPECT_FALSE(child<QLabel>(window.get(), "ArratLabel")->isVisible());
     EXPECT_FALSE(button(*window, "ScrollUp")->isVisible());
 
-    // Six data rows: the rows, the totals row and the heading, and a margin of 85 twips.
-    EXPECT_EQ(window->grid().rowHeight() * 8 + twipsToPixels(85), window->grid().height());
+    // Six data rows and the totals row, all drawn whole.
+    EXPECT_TRUE(testing::everyRowShown(window->grid()));
     EXPECT_EQ(QStringLiteral("基礎階"), cell(*window, 0, 27));
     EXPECT_EQ(QStringLiteral("1,234"), cell(*window, 0, 3));
     EXPECT_EQ(QString(), cell(*window, 0, 6)); // a zero count is an empty cell
@@ -147,13 +149,14 @@ TEST_F(TallyWindowTest, ScrollButtonsFrom18DataRowsAndRowPaging)
         fresh.build(floors(count));
         TallyWindow window(boxes, store, clock, printers);
         ASSERT_TRUE(window.startUp());
+        testing::showAndActivate(&window);
         EXPECT_EQ(count == 18, !button(window, "ScrollUp")->isHidden());
         EXPECT_EQ(count == 18, !button(window, "ScrollDown")->isHidden());
-        EXPECT_EQ(window.grid().rowHeight() * (count == 18 ? 20 : 19) + twipsToPixels(85), window.grid().height());
+        EXPECT_TRUE(testing::everyRowShown(window.grid()));
     }
 
     auto window = started(floors(25));
-    EXPECT_EQ(window->grid().rowHeight() * 20 + twipsToPixels(85), window->grid().height());
+    EXPECT_EQ(TallyGridView::MaxShownRows, testing::wholeRows(window->grid(), 1).size());
     EXPECT_EQ(0, window->grid().topRow());
     button(*window, "ScrollDown")->click();
     const int top = window->grid().topRow();
@@ -365,6 +368,25 @@ TEST_F(TallyWindowTest, ClosingAsksAboutHandChangesAndCleansUp)
     EXPECT_TRUE(saveOpened);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(0, office.openSite().query("SELECT * FROM 圧接 WHERE 階=99").rowCount());
+}
+
+TEST_F(TallyWindowTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)
+{
+    auto first = started({ weld(0, 1, 19, 2, 22), weld(1, 3, 22, 4), weld(2, 3, 25, 1) });
+    pressKey(Qt::Key_Escape);
+    first.reset();
+    const QByteArray stamped = office.siteBytes();
+    testing::ReadOnlyFile readOnly(office.sitePath());
+    if (!readOnly.effective())
+        GTEST_SKIP() << "the site database cannot be made read-only here";
+    // A box here fails the test.
+    auto window = startWindow();
+    EXPECT_TRUE(window->session().site().isReadOnly());
+    EXPECT_EQ(QStringLiteral("2"), cell(*window, 0, 4));
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(stamped, office.siteBytes());
 }
 
 TEST_F(TallyWindowTest, TheSampleOfficeShowsARealTally)

@@ -101,6 +101,41 @@ TEST_F(WeldTallyEngineTest, EveryWeldRowIsStampedAndOthersKeepTheirCode)
     EXPECT_EQ((std::vector<qint64> { 19, 19, 1922, 1922, 1925, 7, 7 }), stamps());
 }
 
+TEST_F(WeldTallyEngineTest, AStampedTableIsOnlyReadWhateverTypeItsCodeColumnHas)
+{
+    // Offices keep 予備5 as a number or as text; the code 1922 read back as "1922" or 1922.0 is the same code.
+    struct Case {
+        const char* type;
+        db::Value::Kind stored;
+    };
+    for (const Case& c : { Case { "INTEGER", db::Value::Kind::Integer }, Case { "VARCHAR(50)", db::Value::Kind::Text },
+             Case { "DOUBLE", db::Value::Kind::Real } }) {
+        SCOPED_TRACE(c.type);
+        testing::TallyTestOffice fresh;
+        Rows rows;
+        for (int i = 0; i < 50; ++i)
+            rows.push_back(weld(1 + i % 7, 1 + i % 3, i % 2 ? 19 : 22, 1 + i, i % 3 ? db::Value() : db::Value(19)));
+        fresh.build(rows);
+        {
+            db::Database site = fresh.openSite();
+            site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
+            site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 %1").arg(QLatin1String(c.type)));
+        }
+        const auto run = [&fresh] {
+            db::Database site = fresh.openSite();
+            db::Database registry = fresh.openRegistry();
+            return makeWeldTally(site, PartNameTable::read(registry, 0));
+        };
+        const TallyGrid first = run();
+        const db::Value code = fresh.openSite().query("SELECT 予備5 FROM 加工テーブル WHERE 行NO = 1").at(0, 0);
+        EXPECT_EQ(c.stored, code.kind());
+        EXPECT_EQ(1922, code.toInteger());
+        const QByteArray stamped = fresh.siteBytes();
+        EXPECT_EQ(first, run());
+        EXPECT_EQ(stamped, fresh.siteBytes()) << "the second run wrote into the file";
+    }
+}
+
 TEST_F(WeldTallyEngineTest, OldCodesOfRowsWithoutJointsStillAddToTheirGroup)
 {
     // The row without joints keeps 予備5 = 19 and adds its -5 to the D19 sum of its floor and part: that group
