@@ -3,13 +3,15 @@
 // system, and copies the same file there with cp, in alternating rounds; prints the median times, their
 // ratio and the peak resident memory after a small and after the large source, so that a memory that grows
 // with the source shows. A second pass puts the set on a tmpfs (another file system: the copy goes through
-// the writer's buffer).
+// the writer's buffer). Figures: the writer against cp to the other file system (at most 1.05 x) and against the
+// bare split on the same one (at most 1.1 x); the peak memory after the large source against the small one.
 //
-//   backup_volumes_bench [size in MiB, default 1024] [rounds, default 7]
+//   backup_volumes_bench [--quick] [--rounds N, default 7] [size in MiB, default 1024]
 
 #include "backupset/BackupProfile.h"
 #include "backupset/BackupSetFormat.h"
 #include "backupset/VolumeWriter.h"
+#include "bench/BenchSupport.h"
 #include "forms/QtEventPump.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
@@ -83,12 +85,6 @@ void dropOutput(const QString& folder)
     ::sync(); // write-back of one round must not slow the next
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Figures {
     double writer = 0;
     double cp = 0;
@@ -137,7 +133,7 @@ double timeWriter(const QString& targetRoot, qint64 size, AnsweringBoxes& boxes)
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (outcome.state != krm::KindOutcome::State::Written
         || outcome.volumes != krm::backupset::volumeCount(size, krm::backupset::kHardDiskVolumeSize))
-        std::fprintf(stderr, "writer failed: %s\n", qPrintable(outcome.reason));
+        krm::bench::fail(QStringLiteral("the writer failed: %1").arg(outcome.reason));
     dropOutput(targetRoot + QLatin1Char('/') + krm::setnames::backupRoot());
     return seconds;
 }
@@ -148,7 +144,7 @@ double timeCp(const QString& source, const QString& targetRoot)
     QElapsedTimer timer;
     timer.start();
     if (QProcess::execute(QStringLiteral("cp"), { source, targetRoot + QStringLiteral("/copy/GENBA001.MDB") }) != 0)
-        std::fprintf(stderr, "cp failed\n");
+        krm::bench::fail(QStringLiteral("cp failed"));
     const double seconds = timer.nsecsElapsed() / 1e9;
     dropOutput(targetRoot + QStringLiteral("/copy"));
     return seconds;
@@ -159,7 +155,7 @@ Figures measure(const QString& cRoot, const QString& targetRoot, qint64 size, in
 {
     qputenv("KRM_DRIVES", QStringLiteral("c=%1;d=%2").arg(cRoot, targetRoot).toUtf8());
     krm::Drives::instance().reload();
-    const QString source = cRoot + QStringLiteral("/krm/data/GENBA001.MDB");
+    const QString source = cRoot + QStringLiteral("/KRM/DATA/GENBA001.MDB");
     AnsweringBoxes boxes;
     std::vector<double> writerTimes, cpTimes, splitTimes;
     for (int round = 0; round < rounds; ++round) {
@@ -173,7 +169,7 @@ Figures measure(const QString& cRoot, const QString& targetRoot, qint64 size, in
         // In-kernel copies between file systems are not offered everywhere; the floor is measured on one.
         splitTimes.push_back(timeBareSplit(source, targetRoot, size));
     }
-    return { median(writerTimes), median(cpTimes), median(splitTimes) };
+    return { krm::bench::median(writerTimes), krm::bench::median(cpTimes), krm::bench::median(splitTimes) };
 }
 
 } // namespace
@@ -183,44 +179,49 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const qint64 mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1024;
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
+    krm::bench::setName(QStringLiteral("backup_volumes_bench"));
+    const krm::bench::Options options = krm::bench::parseOptions(app.arguments().mid(1), 7);
+    const qint64 mib = options.quick ? 8 : options.arguments.value(0, QStringLiteral("1024")).toLongLong();
+    const qint64 smallMib = options.quick ? 2 : 64;
     const qint64 size = mib * 1024 * 1024;
+    if (mib < 1)
+        krm::bench::fail(QStringLiteral("the size is given in MiB, at least 1"));
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/backup-bench-XXXXXX"));
     const QString cRoot = work.filePath(QStringLiteral("c"));
     const QString dRoot = work.filePath(QStringLiteral("d"));
     QDir().mkpath(dRoot);
-    const QString source = cRoot + QStringLiteral("/krm/data/GENBA001.MDB");
-    QDir().mkpath(cRoot + QStringLiteral("/krm/data"));
+    // The data folder as the programs spell it, so the record and the source lie in the one folder.
+    const QString dataFolder = cRoot + QStringLiteral("/KRM/DATA");
+    const QString source = dataFolder + QStringLiteral("/GENBA001.MDB");
+    QDir().mkpath(dataFolder);
     QFile record(cRoot + krm::setnames::projectRecordPath().replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!record.open(QIODevice::WriteOnly) || record.write("1,\"bench\",\"GENBA001.MDB\"\r\n") <= 0)
-        return 1;
+        krm::bench::fail(QStringLiteral("cannot write the project record ") + record.fileName());
     record.close();
 
     // Memory after a small source, then after the large one: flat means the same figure.
-    if (!writeSource(source, 64LL * 1024 * 1024))
-        return 1;
-    measure(cRoot, dRoot, 64LL * 1024 * 1024, 1);
+    if (!writeSource(source, smallMib * 1024 * 1024))
+        krm::bench::fail(QStringLiteral("cannot write the source"));
+    measure(cRoot, dRoot, smallMib * 1024 * 1024, 1);
     const long smallPeak = peakRssKiB();
     if (!writeSource(source, size))
-        return 1;
+        krm::bench::fail(QStringLiteral("cannot write the source"));
     warmCache(source);
 
-    const Figures sameFs = measure(cRoot, dRoot, size, rounds);
-    std::printf("source %lld bytes, %d rounds, medians\n", static_cast<long long>(size), rounds);
-    std::printf("same file system:    writer %.3f s   cp %.3f s   ratio %.2f   (bare split into the volumes %.3f s:"
-                " %.2f x cp; writer %.2f x bare split)\n",
-        sameFs.writer, sameFs.cp, sameFs.writer / sameFs.cp, sameFs.bareSplit, sameFs.bareSplit / sameFs.cp,
-        sameFs.writer / sameFs.bareSplit);
-
+    std::printf("source %lld bytes, %d rounds, medians\n", static_cast<long long>(size), options.rounds);
+    const Figures sameFs = measure(cRoot, dRoot, size, options.rounds);
     QTemporaryDir shm(QStringLiteral("/dev/shm/backup-bench-XXXXXX"));
-    if (shm.isValid()) {
-        const Figures otherFs = measure(cRoot, shm.path(), size, rounds);
-        std::printf("to tmpfs (other fs): writer %.3f s   cp %.3f s   ratio %.2f\n", otherFs.writer, otherFs.cp,
-            otherFs.writer / otherFs.cp);
-    }
-    std::printf("peak RSS: %ld KiB after a 64 MiB source, %ld KiB after all %lld MiB runs\n", smallPeak, peakRssKiB(),
-        static_cast<long long>(mib));
-    return 0;
+    if (!shm.isValid())
+        krm::bench::fail(QStringLiteral("no tmpfs at /dev/shm for the other file system"));
+    const Figures otherFs = measure(cRoot, shm.path(), size, options.rounds);
+    krm::bench::figure(QStringLiteral("volume writer, to another file system"), otherFs.writer, QStringLiteral("cp"),
+        otherFs.cp, QStringLiteral("s"), 1.05);
+    krm::bench::figure(QStringLiteral("volume writer, same file system"), sameFs.writer, QStringLiteral("bare split"),
+        sameFs.bareSplit, QStringLiteral("s"), 1.1);
+    krm::bench::figure(QStringLiteral("volume writer, same file system"), sameFs.writer, QStringLiteral("cp"),
+        sameFs.cp, QStringLiteral("s"));
+    krm::bench::figure(QStringLiteral("peak memory after %1 MiB").arg(mib), double(peakRssKiB()),
+        QStringLiteral("after %1 MiB").arg(smallMib), double(smallPeak), QStringLiteral("KiB"), 1.1);
+    return krm::bench::finish();
 }

@@ -1,41 +1,33 @@
 // Packs and extracts a corpus like a project's hand-drawn and database data: a site database with 200,000
-// rows of the processing table and five 1700 x 1200 24-bit BMP drawings, made here. Prints, measured in the
-// same run (median of the rounds): our packed size against jlha's, our pack time against jlha's and against
-// gzip -6 of the same bytes, our extraction time against lhasa's, each ratio beside its target.
+// rows of the processing table and five 1700 x 1200 24-bit BMP drawings (38 MB), made here. Prints, from
+// alternating rounds of the same run (medians): our parallel pack against gzip -6 of the same bytes and against
+// jlha, our sequential pack, our packed size against jlha's and our extraction against lhasa's. The parallel
+// archive must be byte for byte the sequential one, and lhasa and jlha must read it back.
 //
-//   lha_bench [rounds, default 3] [rows, default 200000]
-
+//   lha_bench [--quick] [--rounds N, default 5] [rows, default 200000]
 #include "fixtures/DrawingBuilder.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "lha/ArchiveExtractor.h"
 #include "lha/ArchiveWriter.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <random>
-#include <vector>
 
 namespace {
 
 using namespace krm;
 
-[[noreturn]] void fail(const QString& message)
-{
-    std::fprintf(stderr, "lha_bench: %s\n", qPrintable(message));
-    std::exit(2);
-}
-
-QStringList makeCorpus(const QString& folder, int rows)
+QStringList makeCorpus(const QString& folder, int rows, int drawings, int drawingWidth, int drawingHeight)
 {
     fixtures::SiteSpec wanted;
     std::mt19937 random(2024);
@@ -57,47 +49,15 @@ QStringList makeCorpus(const QString& folder, int rows)
     }
     fixtures::buildSiteDatabase(folder + "/GENBA001.MDB", wanted);
     QStringList names { "GENBA001.MDB" };
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= drawings; ++i) {
         const QString name = QStringLiteral("drawing%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
         QFile file(folder + '/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(fixtures::buildDrawingBmp(1700, 1200, std::uint32_t(i))) < 0)
-            fail("cannot write " + name);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(fixtures::buildDrawingBmp(drawingWidth, drawingHeight, std::uint32_t(i))) < 0)
+            bench::fail("cannot write " + name);
         names << name;
     }
     return names;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Median wall time in seconds of rounds of the step; prepare runs before each round, untimed.
-double timed(int rounds, const std::function<void()>& prepare, const std::function<void()>& step)
-{
-    std::vector<double> seconds;
-    for (int round = 0; round < rounds; ++round) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    return median(seconds);
-}
-
-void run(const QString& program, const QStringList& arguments, const QString& folder, const QString& output = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    else
-        process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        fail(QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAllStandardError())));
 }
 
 void freshFolder(const QString& folder)
@@ -112,15 +72,31 @@ void checkSame(const QString& corpus, const QString& extracted, const QStringLis
         QFile a(corpus + '/' + name);
         QFile b(extracted + '/' + name);
         if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
-            fail(QStringLiteral("%1 did not give back %2").arg(QString::fromLatin1(who), name));
+            bench::fail(QStringLiteral("%1 did not give back %2").arg(QString::fromLatin1(who), name));
     }
 }
 
-void report(const char* what, double ours, double reference, const char* referenceName, double target)
+void pack(const QString& archive, const QString& corpus, const QStringList& names, int threads)
 {
-    const double ratio = ours / reference;
-    std::printf("%-13s ours %12.3f   %-8s %12.3f   ratio %.3f   target <= %.2f   %s\n", what, ours, referenceName,
-        reference, ratio, target, ratio <= target ? "met" : "MISSED");
+    QFile::remove(archive);
+    lha::ArchiveWriter writer(archive, threads);
+    Status status = writer.open();
+    for (const QString& name : names) {
+        if (status)
+            status = writer.addFile(corpus + '/' + name, name);
+    }
+    if (status)
+        status = writer.commit();
+    if (!status)
+        bench::fail(status.message());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        bench::fail("cannot read " + path);
+    return file.readAll();
 }
 
 } // namespace
@@ -128,78 +104,81 @@ void report(const char* what, double ours, double reference, const char* referen
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200000;
+    bench::setName(QStringLiteral("lha_bench"));
+    const bench::Options options = bench::parseOptions(app.arguments().mid(1), 5);
+    const int rows = options.quick ? 2000 : options.arguments.value(0, QStringLiteral("200000")).toInt();
+    const int drawings = options.quick ? 2 : 5;
+    const int width = options.quick ? 340 : 1700;
+    const int height = options.quick ? 240 : 1200;
+    const int threads = QThread::idealThreadCount();
     QTemporaryDir work;
-    if (!work.isValid())
-        fail("cannot make a temporary folder");
+    if (!work.isValid() || rows < 1)
+        bench::fail("cannot make a temporary folder, or no rows asked for");
     const QString corpus = work.filePath("corpus");
     QDir().mkpath(corpus);
-    std::printf("making the corpus (%d rows, 5 drawings)...\n", rows);
-    const QStringList names = makeCorpus(corpus, rows);
+    std::printf("making the corpus (%d rows, %d drawings of %d x %d)...\n", rows, drawings, width, height);
+    const QStringList names = makeCorpus(corpus, rows, drawings, width, height);
     qint64 total = 0;
     for (const QString& name : names) {
         const qint64 size = QFileInfo(corpus + '/' + name).size();
         total += size;
         std::printf("  %-14s %11lld bytes\n", qPrintable(name), static_cast<long long>(size));
     }
-    std::printf("  %-14s %11lld bytes, %d rounds, medians\n\n", "total", static_cast<long long>(total), rounds);
+    std::printf("  %-14s %11lld bytes, %d rounds, medians; parallel packing on %d threads\n\n", "total",
+        static_cast<long long>(total), options.rounds, threads);
 
-    const QString ours = work.filePath("ours.lzh");
+    const QString parallel = work.filePath("parallel.lzh");
+    const QString sequential = work.filePath("sequential.lzh");
     const QString theirs = work.filePath("jlha.lzh");
     const QString gzipped = work.filePath("corpus.gz");
-    const double oursPack = timed(
-        rounds, [&] { QFile::remove(ours); },
-        [&] {
-            lha::ArchiveWriter writer(ours);
-            Status status = writer.open();
-            for (const QString& name : names) {
-                if (status)
-                    status = writer.addFile(corpus + '/' + name, name);
-            }
-            if (status)
-                status = writer.commit();
-            if (!status)
-                fail(status.message());
+    const std::vector<double> packs = bench::alternate(options.rounds,
+        {
+            [&] { return bench::timeSeconds([&] { pack(parallel, corpus, names, threads); }); },
+            [&] { return bench::timeSeconds([&] { pack(sequential, corpus, names, 1); }); },
+            [&] {
+                QFile::remove(theirs);
+                return bench::timeSeconds([&] {
+                    bench::runProgram("jlha", QStringList { "aq1y", theirs } + names, corpus);
+                });
+            },
+            [&] {
+                return bench::timeSeconds([&] {
+                    bench::runProgram("gzip", QStringList { "-6", "-c" } + names, corpus, gzipped);
+                });
+            },
         });
-    const double jlhaPack = timed(
-        rounds, [&] { QFile::remove(theirs); },
-        [&] {
-            run("jlha", QStringList { "aq1y", theirs } + names, corpus);
-        });
-    const double gzipPack = timed(
-        rounds, [] {},
-        [&] {
-            run("gzip", QStringList { "-6", "-c" } + names, corpus, gzipped);
-        });
+    if (bytesOf(parallel) != bytesOf(sequential))
+        bench::fail("the parallel archive differs from the sequential one");
 
     const QString byOurs = work.filePath("by-ours");
     const QString byLhasa = work.filePath("by-lhasa");
-    const double oursExtract = timed(
-        rounds, [&] { freshFolder(byOurs); },
+    const QString byJlha = work.filePath("by-jlha");
+    const auto [oursExtract, lhasaExtract] = bench::alternate(
+        options.rounds,
         [&] {
-            if (const Status status = lha::extractFlat(ours, byOurs); !status)
-                fail(status.message());
-        });
-    const double lhasaExtract = timed(
-        rounds, [&] { freshFolder(byLhasa); },
+            freshFolder(byOurs);
+            return bench::timeSeconds([&] {
+                if (const Status status = lha::extractFlat(parallel, byOurs); !status)
+                    bench::fail(status.message());
+            });
+        },
         [&] {
-            run("lhasa", { "xqf", ours }, byLhasa);
+            freshFolder(byLhasa);
+            return bench::timeSeconds([&] { bench::runProgram("lhasa", { "xqf", parallel }, byLhasa); });
         });
+    freshFolder(byJlha);
+    bench::runProgram("jlha", { "xq1y", parallel }, byJlha);
     checkSame(corpus, byOurs, names, "our extraction");
-    freshFolder(byLhasa);
-    run("lhasa", { "xqf", ours }, byLhasa);
-    QDir(byLhasa).removeRecursively();
+    checkSame(corpus, byLhasa, names, "lhasa");
+    checkSame(corpus, byJlha, names, "jlha");
 
-    const qint64 oursSize = QFileInfo(ours).size();
-    const qint64 jlhaSize = QFileInfo(theirs).size();
-    std::printf("%-13s ours %12lld   %-8s %12lld   ratio %.3f   target <= %.2f   %s   (gzip -6 %lld)\n", "packed bytes",
-        static_cast<long long>(oursSize), "jlha", static_cast<long long>(jlhaSize), double(oursSize) / double(jlhaSize),
-        1.0, oursSize <= jlhaSize ? "met" : "MISSED", static_cast<long long>(QFileInfo(gzipped).size()));
-    report("pack s", oursPack, jlhaPack, "jlha", 0.4);
-    std::printf(
-        "%-13s ours %12.3f   %-8s %12.3f   ratio %.3f\n", "pack s", oursPack, "gzip -6", gzipPack, oursPack / gzipPack);
-    report("extract s", oursExtract, lhasaExtract, "lhasa", 1.2);
-    const bool met = oursSize <= jlhaSize && oursPack <= 0.4 * jlhaPack && oursExtract <= 1.2 * lhasaExtract;
-    return met ? 0 : 1;
+    const double oursSize = double(QFileInfo(parallel).size());
+    const double jlhaSize = double(QFileInfo(theirs).size());
+    bench::figure("packed bytes", oursSize, "jlha", jlhaSize, "B", 1.0);
+    bench::figure("pack, parallel", packs[0], "gzip -6", packs[3], "s", threads >= 4 ? 0.5 : 0);
+    bench::figure("pack, parallel", packs[0], "jlha", packs[2], "s", 0.4);
+    bench::figure("pack, sequential", packs[1], "gzip -6", packs[3], "s");
+    bench::figure("extract", oursExtract, "lhasa", lhasaExtract, "s", 1.2);
+    std::printf("the parallel archive is the sequential one byte for byte; lhasa and jlha read it back\n");
+    return bench::finish();
 }

@@ -7,6 +7,7 @@
 //   media_scan_bench [rounds, default 15]
 
 #include "backupset/ProjectRecordFile.h"
+#include "bench/BenchSupport.h"
 #include "db/Database.h"
 #include "fixtures/RegistryBuilder.h"
 #include "platform/Drives.h"
@@ -33,26 +34,13 @@ QString folderName(int number)
     return QStringLiteral("GENBA%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-double medianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    krm::bench::setName(QStringLiteral("media_scan_bench"));
+    const int rounds = krm::bench::parseOptions(app.arguments().mid(1), 15).rounds;
 
     QTemporaryDir dir;
     for (const char* drive : { "c", "d", "e", "f" })
@@ -75,10 +63,8 @@ int main(int argc, char** argv)
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            krm::bench::fail(QStringLiteral("cannot write ") + path);
     };
     for (int number = 1; number <= projects; ++number) {
         krm::ProjectRow row;
@@ -96,41 +82,46 @@ int main(int argc, char** argv)
 
     krm::db::Database registry = krm::db::Database::open(registryPath);
     krm::SourceList list;
-    std::vector<double> full, damaged, empty, reference;
     int listed = 0;
     int listedPastDamage = 0;
-    qint64 referenceBytes = 0;
-    for (int round = 0; round < rounds; ++round) {
-        full.push_back(timeMs([&] { listed = *krm::scanBackupMedia(registry, QStringLiteral("d:"), list); }));
-        damaged.push_back(
-            timeMs([&] { listedPastDamage = *krm::scanBackupMedia(registry, QStringLiteral("f:"), list); }));
-        empty.push_back(timeMs([&] { (void)krm::scanBackupMedia(registry, QStringLiteral("e:"), list); }));
-        reference.push_back(timeMs([&] {
-            referenceBytes = 0;
-            for (int number = 1; number <= projects; ++number) {
-                const auto result = registry.query(
-                    QStringLiteral("SELECT データパス FROM 工事テーブル WHERE 番号 = ?"), { krm::db::Value(number) });
-                QFile file(hostRecords.at(static_cast<size_t>(number - 1)));
-                if (result.rowCount() == 1 && file.open(QIODevice::ReadOnly))
-                    referenceBytes += file.readAll().size();
+    // The floor of a scan: the registry's data paths and the records read whole by their host paths.
+    const auto rawReads = [&](int records) {
+        return krm::bench::timeSeconds([&] {
+            qint64 bytes = 0;
+            const auto result = registry.query(
+                QStringLiteral("SELECT 番号, データパス FROM 工事テーブル WHERE 番号 BETWEEN 1 AND ? ORDER BY 番号"),
+                { krm::db::Value(projects) });
+            for (int i = 0; i < std::min(records, result.rowCount()); ++i) {
+                QFile file(hostRecords.at(static_cast<size_t>(i)));
+                if (!result.at(i, 1).isNull() && file.open(QIODevice::ReadOnly))
+                    bytes += file.readAll().size();
             }
-        }));
-    }
-    if (listed != krm::RowStore::InitialRows || listedPastDamage != projects - krm::RowStore::InitialRows + 1) {
-        std::fprintf(stderr, "the scans listed %d and %d sets\n", listed, listedPastDamage);
-        return 1;
-    }
+            if (bytes == 0)
+                krm::bench::fail(QStringLiteral("the raw reads found no record"));
+        });
+    };
+    const auto scan = [&](const QString& drive, int& count) {
+        return krm::bench::timeSeconds([&] { count = *krm::scanBackupMedia(registry, drive, list); });
+    };
+    int none = 0;
+    const std::vector<double> medians = krm::bench::alternate(rounds,
+        {
+            [&] { return scan(QStringLiteral("d:"), listed); },
+            [&] { return rawReads(krm::RowStore::InitialRows); },
+            [&] { return scan(QStringLiteral("f:"), listedPastDamage); },
+            [&] { return rawReads(projects); },
+            [&] { return scan(QStringLiteral("e:"), none); },
+        });
+    if (listed != krm::RowStore::InitialRows || listedPastDamage != projects - krm::RowStore::InitialRows + 1
+        || none != 0)
+        krm::bench::fail(
+            QStringLiteral("the scans listed %1, %2 and %3 sets").arg(listed).arg(listedPastDamage).arg(none));
 
-    const double scanFull = medianMs(full);
-    const double scanDamaged = medianMs(damaged);
-    const double scanEmpty = medianMs(empty);
-    const double floor = medianMs(reference);
     std::printf("medium scan, %d projects, median of %d rounds\n", projects, rounds);
-    std::printf("  medium with every set (lists the first %d): %8.1f ms\n", listed, scanFull);
-    std::printf("  first 499 records damaged (reads all 999):  %8.1f ms\n", scanDamaged);
-    std::printf("  medium without sets:                        %8.1f ms\n", scanEmpty);
-    std::printf(
-        "  reference (999 queries, %lld bytes read raw): %6.1f ms\n", static_cast<long long>(referenceBytes), floor);
-    std::printf("  ratio worst scan / reference:               %8.2f\n", scanDamaged / floor);
-    return 0;
+    krm::bench::figure(QStringLiteral("medium scan, every set (lists the first %1)").arg(listed), medians[0] * 1e3,
+        QStringLiteral("raw reads"), medians[1] * 1e3, QStringLiteral("ms"), 2.0);
+    krm::bench::figure(QStringLiteral("medium scan, first %1 records damaged").arg(krm::RowStore::InitialRows - 1),
+        medians[2] * 1e3, QStringLiteral("raw reads"), medians[3] * 1e3, QStringLiteral("ms"), 2.0);
+    std::printf("  medium without sets: %.1f ms\n", medians[4] * 1e3);
+    return krm::bench::finish();
 }

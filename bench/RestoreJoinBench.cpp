@@ -1,15 +1,18 @@
 // Joins a set of 10 volumes of 100,000,000 bytes (1 GB) as the restore does, and concatenates the same
 // volumes with cat, in alternating rounds of the same run; prints the median times and their ratio, the
-// figure that counts: at most 1.3. Both read volumes that are in the page cache and write to the same disk;
+// figure that counts: at most 1.05. Both read volumes that are in the page cache and write to the same disk;
 // before each timed copy the outputs are removed and written back, so no copy pays for the one before.
 //
-//   restore_join_bench [work folder]   (default: a fresh folder below the system's temporary folder)
+//   restore_join_bench [--quick] [--rounds N, default 7] [work folder]
+//   (default work folder: a fresh one below the system's temporary folder)
 
 #include "backupset/BackupSetFormat.h"
 #include "backupset/KindFiles.h"
+#include "bench/BenchSupport.h"
 #include "forms/QtEventPump.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
+#include "platform/WinFs.h"
 #include "restore/RestorePlacing.h"
 #include "restore/SetReader.h"
 
@@ -28,9 +31,7 @@
 
 namespace {
 
-constexpr int kVolumes = 10;
 constexpr qint64 kVolumeSize = krm::backupset::kHardDiskVolumeSize;
-constexpr int kRounds = 7;
 
 // No box is expected: every volume and the information file are there.
 class NoBoxes final : public krm::MessageBoxes {
@@ -42,33 +43,22 @@ public:
     }
 };
 
-bool writeVolume(const QString& path, int index)
+bool writeVolume(const QString& path, int index, qint64 size)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 offset = 0; offset < kVolumeSize; offset += block.size()) {
+    for (qint64 offset = 0; offset < size; offset += block.size()) {
         for (qsizetype i = 0; i < block.size(); i += 4) {
             const quint32 word = static_cast<quint32>((index * kVolumeSize + offset + i) / 4);
             std::memcpy(block.data() + i, &word, 4);
         }
-        const qint64 n = std::min<qint64>(block.size(), kVolumeSize - offset);
+        const qint64 n = std::min<qint64>(block.size(), size - offset);
         if (file.write(block.constData(), n) != n)
             return false;
     }
     return true;
-}
-
-double seconds(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -76,12 +66,14 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir scratch(
-        QCoreApplication::arguments().value(1, QDir::tempPath()) + QStringLiteral("/restore-join-XXXXXX"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "cannot make a work folder\n");
-        return 2;
-    }
+    krm::bench::setName(QStringLiteral("restore_join_bench"));
+    const krm::bench::Options options = krm::bench::parseOptions(app.arguments().mid(1), 7);
+    // Quick: one volume of 4 MiB, the last volume of a set being the only one that may be short.
+    const int volumeCount = options.quick ? 1 : 10;
+    const qint64 lastVolumeSize = options.quick ? qint64(4) << 20 : kVolumeSize;
+    QTemporaryDir scratch(options.arguments.value(0, QDir::tempPath()) + QStringLiteral("/restore-join-XXXXXX"));
+    if (!scratch.isValid())
+        krm::bench::fail(QStringLiteral("cannot make a work folder"));
     const QString c = scratch.filePath(QStringLiteral("c"));
     const QString d = scratch.filePath(QStringLiteral("d"));
     QDir().mkpath(c + QStringLiteral("/KRM/DATA"));
@@ -92,79 +84,60 @@ int main(int argc, char** argv)
 
     const krm::BackupKind kind = krm::BackupKind::Processing;
     QStringList volumes;
-    for (int k = 0; k < kVolumes; ++k) {
+    qint64 total = 0;
+    for (int k = 0; k < volumeCount; ++k) {
+        const qint64 size = k + 1 == volumeCount ? lastVolumeSize : kVolumeSize;
         volumes << set + QLatin1Char('/') + krm::backupset::volumeFileName(kind, k);
-        if (!writeVolume(volumes.last(), k)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(volumes.last()));
-            return 2;
-        }
+        if (!writeVolume(volumes.last(), k, size))
+            krm::bench::fail(QStringLiteral("cannot write ") + volumes.last());
+        total += size;
     }
     QFile inf(set + QLatin1Char('/') + krm::setnames::informationFileName(krm::backupKindInfo(kind).stem));
-    if (!inf.open(QIODevice::WriteOnly) || inf.write(krm::backupset::informationFileBytes(kind, kVolumes)) < 0)
-        return 2;
+    if (!inf.open(QIODevice::WriteOnly) || inf.write(krm::backupset::informationFileBytes(kind, volumeCount)) < 0)
+        krm::bench::fail(QStringLiteral("cannot write ") + inf.fileName());
     inf.close();
 
-    const QString joined = c + krm::carrierFile(kind).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The joined file where the restore puts it, found as the restore finds it.
+    const auto joined = krm::winfs::hostPath(krm::RestorePlacing::joinedFile(kind));
+    if (!joined)
+        krm::bench::fail(joined.message());
     const QString concatenated = c + QStringLiteral("/KRM/DATA/cat.out");
-    const auto runCat = [&] {
-        QProcess cat;
-        cat.setStandardOutputFile(concatenated);
-        cat.start(QStringLiteral("cat"), volumes);
-        return cat.waitForFinished(-1) && cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
-    };
+    const auto runCat = [&] { krm::bench::runProgram(QStringLiteral("cat"), volumes, c, concatenated); };
     // Warm the page cache with the volumes, so that neither side pays for reading them from the disk.
-    if (!runCat()) {
-        std::fprintf(stderr, "cat failed\n");
-        return 2;
-    }
+    runCat();
 
     NoBoxes boxes;
     krm::QtEventPump pump;
     krm::SetReader reader(boxes, pump, { QStringLiteral("d:"), 12 }, {});
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    const auto join = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<krm::RestoreOutcome> ended
-            = reader.joinVolumes(kind, krm::setFolderOf(QStringLiteral("d:"), QStringLiteral("GENBA012")));
-        ours.push_back(seconds(timer));
-        if (ended || QFileInfo(joined).size() != kVolumes * kVolumeSize) {
-            std::fprintf(stderr, "the join failed: %s\n", ended ? qPrintable(ended->reason) : "wrong length");
-            return false;
-        }
-        return true;
-    };
-    const auto concatenate = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        if (!runCat())
-            return false;
-        theirs.push_back(seconds(timer));
-        return true;
-    };
     const auto clean = [&] {
-        QFile::remove(joined);
+        QFile::remove(*joined);
         QFile::remove(concatenated);
         ::sync();
     };
-    for (int round = 0; round < kRounds; ++round) {
-        // Alternate which goes first.
-        clean();
-        if (!(round % 2 == 0 ? join() : concatenate()))
-            return 2;
-        clean();
-        if (!(round % 2 == 0 ? concatenate() : join()))
-            return 2;
-    }
-    QFile::remove(joined);
-    QFile::remove(concatenated);
+    const auto [restore, reference] = krm::bench::alternate(
+        options.rounds,
+        [&] {
+            clean();
+            std::optional<krm::RestoreOutcome> ended;
+            const double seconds = krm::bench::timeSeconds([&] {
+                ended = reader.joinVolumes(kind, krm::setFolderOf(QStringLiteral("d:"), QStringLiteral("GENBA012")));
+            });
+            if (ended)
+                krm::bench::fail(QStringLiteral("the join failed: ") + ended->reason);
+            if (QFileInfo(*joined).size() != total)
+                krm::bench::fail(
+                    QStringLiteral("the joined file holds %1 bytes, not %2").arg(QFileInfo(*joined).size()).arg(total));
+            return seconds;
+        },
+        [&] {
+            clean();
+            return krm::bench::timeSeconds(runCat);
+        });
+    clean();
 
-    const double restore = median(ours);
-    const double reference = median(theirs);
-    const double ratio = restore / reference;
-    std::printf("join of %d volumes, %.2f GB: restore %.3f s, cat %.3f s (medians of %d), ratio %.2f (target at most "
-                "1.30): %s\n",
-        kVolumes, kVolumes * kVolumeSize / 1e9, restore, reference, kRounds, ratio, ratio <= 1.3 ? "met" : "NOT MET");
-    return ratio <= 1.3 ? 0 : 1;
+    std::printf("join of %d volumes, %lld bytes, medians of %d rounds\n", volumeCount, static_cast<long long>(total),
+        options.rounds);
+    krm::bench::figure(
+        QStringLiteral("restore join"), restore, QStringLiteral("cat"), reference, QStringLiteral("s"), 1.05);
+    return krm::bench::finish();
 }

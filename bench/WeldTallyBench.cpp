@@ -1,144 +1,122 @@
 // The weld tally on processing tables of 100,000 and 300,000 rows (45 floors, 30 parts, 40 % of the rows D19 and
 // above, 圧接太さ mostly Null): the first tally, which stamps every weld row, and a recount on the stamped table,
-// each against the plain GROUP BY that SQLite needs for the same counts, measured in alternating rounds of the
-// same run, and the recount of a table whose codes stand in a text column. Prints the median times and their
-// ratios; the first tally must stay under 1 s at 100,000 rows.
+// measured in alternating rounds of the same run against what SQLite alone needs for the same work: one UPDATE
+// that stamps every weld row with its code written as an SQL expression, then the plain GROUP BY of the counts.
+// Targets: the first tally at most 1.1 x SQLite's stamping and GROUP BY, the recount at most 1.0 x the GROUP BY.
 //
-//   weld_tally_bench [rows ...]   (default: 100000 300000)
+//   weld_tally_bench [--quick] [--rounds N, default 7] [rows ...]   (default: 100000 300000)
 
 #include "weldtally/PartNameTable.h"
 #include "weldtally/WeldTallyEngine.h"
 
+#include "bench/BenchSupport.h"
 #include "db/Database.h"
-#include "db/Transaction.h"
+#include "fixtures/ManyProcessingRows.h"
 #include "fixtures/RegistryBuilder.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kRounds = 7;
+// The grouped sums of the tally, by SQLite.
+const QString GroupBy = QStringLiteral("SELECT 階,部位,予備5,SUM(圧接) AS 圧接の合計 FROM 加工テーブル WHERE 太さ>=19 "
+                                       "GROUP BY 階,部位,予備5 HAVING SUM(圧接)>0 ORDER BY 階<>0,階,部位,予備5");
 
-// The processing rows, made by one INSERT from a counter: a multiplicative hash of the row number picks the
-// floor (-1 .. 39, 76, 77, 78 and 基礎階), the part (1 .. 30), whether the bar is D19 or thicker (4 in 10), its
-// diameter, 1 to 6 joints, and for 1 in 10 thick bars a joint onto the next diameter; thin bars have no joint.
-// Every run builds the same table.
-void fillProcessingTable(krm::db::Database& site, int rows)
+// The size-pair code as SQLite can work it out itself: the diameter, or the two diameters' digits, the smaller
+// first, read as one number.
+const QString StampBySql
+    = QStringLiteral("UPDATE 加工テーブル SET 予備5 = CASE WHEN 圧接太さ IS NULL OR 圧接太さ = 太さ THEN 太さ "
+                     "ELSE CAST(MIN(太さ, 圧接太さ) || MAX(太さ, 圧接太さ) AS INTEGER) END WHERE 圧接>0 AND 太さ>=19");
+
+qint64 sumOf(const krm::db::QueryResult& sums)
 {
-    krm::db::Transaction transaction(site);
-    site.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
-            "h(i, v) AS (SELECT i, (i * 2654435761) % 4294967291 FROM n), "
-            "d(i, floor, part, thick, k, joints, joined) AS (SELECT i, v % 45, (v / 45) % 30, (v / 1350) % 10 < 4, "
-            "(v / 13500) % 9, 1 + (v / 121500) % 6, (v / 729000) % 10 = 0 FROM h) "
-            "INSERT INTO 加工テーブル (行NO, 追加No, 階, 部位, 太さ, 圧接, 圧接太さ) "
-            "SELECT i, 0, CASE floor WHEN 41 THEN 76 WHEN 42 THEN 77 WHEN 43 THEN 78 WHEN 44 THEN 0 ELSE floor - 1 "
-            "END, "
-            "1 + part, "
-            "CASE WHEN thick THEN CASE k WHEN 0 THEN 19 WHEN 1 THEN 22 WHEN 2 THEN 25 WHEN 3 THEN 29 WHEN 4 THEN 32 "
-            "WHEN 5 THEN 35 WHEN 6 THEN 38 WHEN 7 THEN 41 ELSE 51 END "
-            "ELSE CASE k % 3 WHEN 0 THEN 10 WHEN 1 THEN 13 ELSE 16 END END, "
-            "CASE WHEN thick THEN joints ELSE 0 END, "
-            "CASE WHEN thick AND joined THEN CASE k WHEN 0 THEN 22 WHEN 1 THEN 25 WHEN 2 THEN 29 WHEN 3 THEN 32 "
-            "WHEN 4 THEN 35 WHEN 5 THEN 38 WHEN 6 THEN 41 WHEN 7 THEN 51 END END FROM d"),
-        { krm::db::Value(rows) });
-    transaction.commit();
+    qint64 total = 0;
+    for (const auto& row : sums.rows())
+        total += row[3].integer();
+    return total;
 }
 
-double seconds(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
+struct Times {
+    std::vector<double> first, recount, textRecount, groupBy, sqliteAlone;
+};
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-int benchRows(const QString& folder, const krm::PartNameTable& partNames, int rows)
+void benchRows(const QString& folder, const krm::PartNameTable& partNames, int rows, int rounds)
 {
     const QString base = folder + QStringLiteral("/base-%1.mdb").arg(rows);
     const QString work = folder + QStringLiteral("/GENBA001.MDB");
     {
         krm::fixtures::buildSiteDatabase(base, {});
         krm::db::Database site = krm::db::Database::open(base);
-        fillProcessingTable(site, rows);
+        krm::fixtures::addManyProcessingRows(site, rows);
     }
-    std::vector<double> first, recount, textRecount, groupBy;
-    int weldRows = 0;
-    qint64 grandTotal = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    const auto freshCopy = [&] {
         QFile::remove(work);
         if (!QFile::copy(base, work))
-            return 2;
-        krm::db::Database site = krm::db::Database::open(work);
-        QElapsedTimer timer;
-        timer.start();
-        const krm::TallyGrid grid = krm::makeWeldTally(site, partNames);
-        first.push_back(seconds(timer));
-
-        timer.start();
-        const krm::TallyGrid again = krm::makeWeldTally(site, partNames);
-        recount.push_back(seconds(timer));
-        if (!(again == grid)) {
-            std::fprintf(stderr, "the recount differs from the first tally\n");
-            return 1;
-        }
+            krm::bench::fail(QStringLiteral("cannot copy ") + base);
+        return krm::db::Database::open(work);
+    };
+    Times times;
+    qint64 grandTotal = 0;
+    int weldRows = 0;
+    const auto ours = [&] {
+        krm::db::Database site = freshCopy();
+        krm::TallyGrid grid;
+        times.first.push_back(krm::bench::timeSeconds([&] { grid = krm::makeWeldTally(site, partNames); }));
+        krm::TallyGrid again;
+        times.recount.push_back(krm::bench::timeSeconds([&] { again = krm::makeWeldTally(site, partNames); }));
+        if (!(again == grid))
+            krm::bench::fail(QStringLiteral("the recount differs from the first tally"));
         grandTotal = grid.number(grid.totalsRow(), krm::tallycol::RowTotal);
-
-        timer.start();
-        const krm::db::QueryResult sums
-            = site.query(QStringLiteral("SELECT 階,部位,予備5,SUM(圧接) AS 圧接の合計 FROM 加工テーブル WHERE 太さ>=19 "
-                                        "GROUP BY 階,部位,予備5 HAVING SUM(圧接)>0 ORDER BY 階<>0,階,部位,予備5"));
-        groupBy.push_back(seconds(timer));
-        qint64 referenceTotal = 0;
-        for (const auto& row : sums.rows())
-            referenceTotal += row[3].integer();
-        if (referenceTotal != grandTotal) {
-            std::fprintf(stderr, "GROUP BY gives %lld joints, the tally %lld\n", static_cast<long long>(referenceTotal),
-                static_cast<long long>(grandTotal));
-            return 1;
+        krm::db::QueryResult sums;
+        times.groupBy.push_back(krm::bench::timeSeconds([&] { sums = site.query(GroupBy); }));
+        if (sumOf(sums) != grandTotal)
+            krm::bench::fail(QStringLiteral("GROUP BY gives %1 joints, the tally %2").arg(sumOf(sums)).arg(grandTotal));
+        weldRows
+            = static_cast<int>(site.query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0"))
+                                   .at(0, 0)
+                                   .integer());
+    };
+    const auto sqliteAlone = [&] {
+        krm::db::Database site = freshCopy();
+        krm::db::QueryResult sums;
+        times.sqliteAlone.push_back(krm::bench::timeSeconds([&] {
+            site.execute(StampBySql);
+            sums = site.query(GroupBy);
+        }));
+        if (grandTotal != 0 && sumOf(sums) != grandTotal)
+            krm::bench::fail(
+                QStringLiteral("SQLite's stamping gives %1 joints, the tally %2").arg(sumOf(sums)).arg(grandTotal));
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            ours();
+            sqliteAlone();
+        } else {
+            sqliteAlone();
+            ours();
         }
-        // The same table with 予備5 as a text column, as offices have it: stamped once, then counted again.
-        site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
-        site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
-        krm::makeWeldTally(site, partNames);
-        timer.start();
-        const krm::TallyGrid fromText = krm::makeWeldTally(site, partNames);
-        textRecount.push_back(seconds(timer));
-        if (!(fromText == grid)) {
-            std::fprintf(stderr, "the tally of the text column differs\n");
-            return 1;
-        }
-
-        weldRows = site.query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0"))
-                       .at(0, 0)
-                       .toInteger()
-                       .value_or(0);
     }
-    const double reference = median(groupBy);
-    std::printf("%d rows (%d weld rows, %lld joints), median of %d rounds:\n", rows, weldRows,
-        static_cast<long long>(grandTotal), kRounds);
-    std::printf("  GROUP BY (reference)        %8.3f s\n", reference);
-    std::printf("  first tally, with stamping  %8.3f s  %6.2f x reference\n", median(first), median(first) / reference);
-    std::printf(
-        "  recount, stamped table      %8.3f s  %6.2f x reference\n", median(recount), median(recount) / reference);
-    std::printf("  recount, stamped text codes %8.3f s  %6.2f x reference\n", median(textRecount),
-        median(textRecount) / reference);
     QFile::remove(base);
     QFile::remove(work);
-    return 0;
+
+    std::printf("%d rows (%d weld rows, %lld joints), median of %d rounds:\n", rows, weldRows,
+        static_cast<long long>(grandTotal), rounds);
+    const double groupBy = krm::bench::median(times.groupBy);
+    krm::bench::figure(QStringLiteral("first tally, %1 rows").arg(rows), krm::bench::median(times.first),
+        QStringLiteral("SQLite UPDATE + GROUP BY"), krm::bench::median(times.sqliteAlone), QStringLiteral("s"), 1.1);
+    krm::bench::figure(QStringLiteral("first tally, %1 rows").arg(rows), krm::bench::median(times.first),
+        QStringLiteral("GROUP BY"), groupBy, QStringLiteral("s"));
+    krm::bench::figure(QStringLiteral("recount, %1 rows").arg(rows), krm::bench::median(times.recount),
+        QStringLiteral("GROUP BY"), groupBy, QStringLiteral("s"), 1.0);
+    krm::bench::figure(QStringLiteral("recount of text codes, %1 rows").arg(rows),
+        krm::bench::median(times.textRecount), QStringLiteral("GROUP BY"), groupBy, QStringLiteral("s"));
 }
 
 } // namespace
@@ -146,16 +124,16 @@ int benchRows(const QString& folder, const krm::PartNameTable& partNames, int ro
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    krm::bench::setName(QStringLiteral("weld_tally_bench"));
+    const krm::bench::Options options = krm::bench::parseOptions(app.arguments().mid(1), 7);
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/weld-tally-XXXXXX"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "cannot make a work folder\n");
-        return 2;
-    }
+    if (!scratch.isValid())
+        krm::bench::fail(QStringLiteral("cannot make a work folder"));
     std::vector<int> sizes;
-    for (const QString& argument : QCoreApplication::arguments().mid(1))
+    for (const QString& argument : options.arguments)
         sizes.push_back(argument.toInt());
     if (sizes.empty())
-        sizes = { 100000, 300000 };
+        sizes = options.quick ? std::vector<int> { 2000 } : std::vector<int> { 100000, 300000 };
 
     const QString registryPath = scratch.filePath(QStringLiteral("BEXLIN.MDB"));
     krm::fixtures::RegistrySpec registry;
@@ -165,10 +143,7 @@ int main(int argc, char** argv)
     krm::db::Database registryDb = krm::db::Database::open(registryPath);
     const krm::PartNameTable partNames = krm::PartNameTable::read(registryDb, 0);
 
-    for (int rows : sizes) {
-        const int status = benchRows(scratch.path(), partNames, rows);
-        if (status != 0)
-            return status;
-    }
-    return 0;
+    for (int rows : sizes)
+        benchRows(scratch.path(), partNames, rows, options.rounds);
+    return krm::bench::finish();
 }

@@ -71,23 +71,30 @@ function(krm_check_logic_libraries)
   file(WRITE ${PROJECT_BINARY_DIR}/logic-sources.txt "${listing}\n")
 endfunction()
 
-# krm_add_test(name SOURCES ... LIBS ... [TIMEOUT s] [LABELS label]): one GoogleTest executable whose tests
-# CTest runs one by one, so that they run side by side. Every test links the shared main, which creates the
-# QApplication and sets the tests' environment (offscreen windows, the source and build folders, leak checks),
-# and the test support library.
+# krm_add_test(name SOURCES ... LIBS ... [TIMEOUT s] [COST c] [LABELS label]): one GoogleTest executable whose
+# tests CTest runs one by one, so that they run side by side. Every test links the shared main, which creates
+# the QApplication and sets the tests' environment (offscreen windows, the source and build folders, leak
+# checks), and the test support library, and compiles with the tests' precompiled header. COST puts long tests
+# first in a run that has no timings yet (a fresh build). Every test may copy the sample office, which the
+# set-up test sample_office builds once per run.
 function(krm_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;LABELS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST;LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 900)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
   endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS ${name})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE krm_test_support krm_test_main ${ARG_LIBS})
+  target_precompile_headers(${name} REUSE_FROM krm_test_pch)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${ARG_LABELS})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} LABELS ${ARG_LABELS}
+      FIXTURES_REQUIRED sample_office ENVIRONMENT KRM_SAMPLE_OFFICE=${KRM_SAMPLE_OFFICE_TEMPLATE})
 endfunction()

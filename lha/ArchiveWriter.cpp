@@ -5,13 +5,23 @@
 #include "lha/Lh5Encoder.h"
 #include "lha/MemberHeader.h"
 #include "platform/Cp932.h"
+#include "platform/WorkNames.h"
 #include "platform/WriteFailure.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace krm::lha {
 namespace {
@@ -110,10 +120,126 @@ Result<Written> store(QFile& source, QFile& archive, const QString& sourcePath, 
     return written;
 }
 
+// A member compressed ahead of its turn: its figures and, when compressing paid, the compressed bytes in a
+// scratch file.
+struct Packed {
+    Status status;
+    Written written;
+    std::unique_ptr<QFile> scratch;
+};
+
+// A file beside the archive that only this process can reach: made exclusively under a work name and unnamed
+// at once, so that it goes with the last handle, a killed run's included.
+Result<std::unique_ptr<QFile>> openScratch(const QString& archivePath)
+{
+    const QFileInfo archive(archivePath);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto file = std::make_unique<QFile>(
+            archive.absolutePath() + QLatin1Char('/') + worknames::make(archive.fileName(), QStringLiteral("tmp")));
+        if (file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            ::unlink(QFile::encodeName(file->fileName()).constData());
+            return file;
+        }
+        const QFileInfo taken(file->fileName());
+        if (!taken.exists() && !taken.isSymLink())
+            return Status::failure(QStringLiteral("%1 を作成できません: %2").arg(archivePath, file->errorString()));
+    }
+    return Status::failure(QStringLiteral("%1 を作成できません。").arg(archivePath));
+}
+
+Packed packAhead(const ArchiveWriter::Member& member, const QString& archivePath)
+{
+    Packed packed;
+    QFile source(member.sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        packed.status = Status::failure(readError(member.sourcePath, source));
+        return packed;
+    }
+    auto scratch = openScratch(archivePath);
+    if (!scratch) {
+        packed.status = scratch.status();
+        return packed;
+    }
+    const auto written = compress(source, **scratch, member.sourcePath, archivePath);
+    if (!written) {
+        packed.status = written.status();
+        return packed;
+    }
+    packed.written = *written;
+    if (written->paid)
+        packed.scratch = std::move(*scratch);
+    return packed;
+}
+
+// Copies the compressed bytes of a member packed ahead into the archive.
+Status copyScratch(QFile& scratch, qint64 size, QFile& archive, const QString& archivePath)
+{
+    if (!scratch.seek(0))
+        return Status::failure(writeError(archivePath, scratch));
+    std::vector<char> block(kReadBlock);
+    for (qint64 left = size; left > 0;) {
+        const qint64 got = scratch.read(block.data(), std::min(left, kReadBlock));
+        if (got <= 0)
+            return Status::failure(writeError(archivePath, scratch));
+        if (archive.write(block.data(), got) != got)
+            return Status::failure(writeError(archivePath, archive));
+        left -= got;
+    }
+    return Status::success();
+}
+
+// Writes one member at the archive's end: its header with the figures open, its data, then the header again.
+// packed: the member as packed ahead; none, to compress it here.
+Status writeMember(QFile& archive, const QString& archivePath, const ArchiveWriter::Member& member, Packed* packed)
+{
+    if (packed && !packed->status)
+        return packed->status;
+    QFile source(member.sourcePath);
+    if (!packed && !source.open(QIODevice::ReadOnly))
+        return Status::failure(readError(member.sourcePath, source));
+
+    MemberHeader header;
+    header.method = "-lh5-";
+    header.modified = member.modified;
+    header.name = member.name;
+    const qint64 headerAt = archive.pos();
+    QByteArray bytes = header.encode();
+    if (archive.write(bytes) != bytes.size())
+        return Status::failure(writeError(archivePath, archive));
+    const qint64 dataAt = archive.pos();
+
+    Result<Written> written
+        = packed ? Result<Written>(packed->written) : compress(source, archive, member.sourcePath, archivePath);
+    if (written && written->paid && packed) {
+        if (Status copied = copyScratch(*packed->scratch, written->stored, archive, archivePath); !copied)
+            return copied;
+    }
+    if (written && !written->paid) {
+        header.method = "-lh0-";
+        if (!source.isOpen() && !source.open(QIODevice::ReadOnly))
+            return Status::failure(readError(member.sourcePath, source));
+        if (!archive.seek(dataAt))
+            return Status::failure(writeError(archivePath, archive));
+        written = store(source, archive, member.sourcePath, archivePath);
+        if (written && !archive.resize(dataAt + written->stored))
+            return Status::failure(writeError(archivePath, archive));
+    }
+    if (!written)
+        return written.status();
+    header.storedSize = static_cast<std::uint32_t>(written->stored);
+    header.originalSize = static_cast<std::uint32_t>(written->original);
+    header.crc = written->crc;
+    bytes = header.encode();
+    if (!archive.seek(headerAt) || archive.write(bytes) != bytes.size() || !archive.seek(dataAt + written->stored))
+        return Status::failure(writeError(archivePath, archive));
+    return Status::success();
+}
+
 } // namespace
 
-ArchiveWriter::ArchiveWriter(const QString& archivePath)
+ArchiveWriter::ArchiveWriter(const QString& archivePath, int threads)
     : m_archive(archivePath)
+    , m_threads(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()))
 {
 }
 
@@ -133,9 +259,6 @@ Status ArchiveWriter::addFile(const QString& sourcePath, const QString& memberNa
 {
     if (m_failed)
         return Status::failure(QStringLiteral("書庫の作成は中止されました。"));
-    const QString& archivePath = m_archive.targetPath();
-    QFile& archive = m_archive.file();
-
     const QFileInfo info(sourcePath);
     if (!info.isFile())
         return track(Status::failure(QStringLiteral("%1 は通常のファイルではありません。").arg(sourcePath)));
@@ -146,44 +269,65 @@ Status ArchiveWriter::addFile(const QString& sourcePath, const QString& memberNa
         return track(Status::failure(QStringLiteral("%1: %2").arg(memberName, name.message())));
     if (name->size() > MemberHeader::kMaxName)
         return track(Status::failure(QStringLiteral("%1: 名前が長すぎます。").arg(memberName)));
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return track(Status::failure(readError(sourcePath, source)));
-
-    MemberHeader header;
-    header.method = "-lh5-";
-    header.modified = unixTime(info);
-    header.name = *name;
-    const qint64 headerAt = archive.pos();
-    QByteArray bytes = header.encode();
-    if (archive.write(bytes) != bytes.size())
-        return track(Status::failure(writeError(archivePath, archive)));
-    const qint64 dataAt = archive.pos();
-
-    auto written = compress(source, archive, sourcePath, archivePath);
-    if (written && !written->paid) {
-        header.method = "-lh0-";
-        if (!archive.seek(dataAt))
-            return track(Status::failure(writeError(archivePath, archive)));
-        written = store(source, archive, sourcePath, archivePath);
-        if (written && !archive.resize(dataAt + written->stored))
-            return track(Status::failure(writeError(archivePath, archive)));
-    }
-    if (!written)
-        return track(written.status());
-    header.storedSize = static_cast<std::uint32_t>(written->stored);
-    header.originalSize = static_cast<std::uint32_t>(written->original);
-    header.crc = written->crc;
-    bytes = header.encode();
-    if (!archive.seek(headerAt) || archive.write(bytes) != bytes.size() || !archive.seek(dataAt + written->stored))
-        return track(Status::failure(writeError(archivePath, archive)));
+    m_members.push_back({ sourcePath, *name, unixTime(info) });
     return Status::success();
+}
+
+// The thread of commit() writes the archive in order; helpers take the members after the one it is on. Whoever
+// claims a member first packs it: the writing thread straight into the archive, a helper into a scratch file.
+Status ArchiveWriter::packMembers()
+{
+    const std::size_t count = m_members.size();
+    const QString& archivePath = m_archive.targetPath();
+    QFile& archive = m_archive.file();
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<bool> stop { false };
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<std::optional<Packed>> packed(count);
+    const auto help = [&] {
+        while (!stop) {
+            const std::size_t index = next.fetch_add(1);
+            if (index >= count)
+                return;
+            Packed member = packAhead(m_members[index], archivePath);
+            {
+                const std::lock_guard lock(mutex);
+                packed[index] = std::move(member);
+            }
+            done.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < std::min<std::size_t>(static_cast<std::size_t>(m_threads), count); ++i)
+        helpers.emplace_back(help);
+
+    Status status = Status::success();
+    for (std::size_t index = 0; index < count && status; ++index) {
+        std::size_t unclaimed = index;
+        if (next.compare_exchange_strong(unclaimed, index + 1)) {
+            status = writeMember(archive, archivePath, m_members[index], nullptr);
+            continue;
+        }
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return packed[index].has_value(); });
+        Packed member = std::move(*packed[index]);
+        packed[index].reset();
+        lock.unlock();
+        status = writeMember(archive, archivePath, m_members[index], &member);
+    }
+    stop = true;
+    for (std::thread& helper : helpers)
+        helper.join();
+    return status;
 }
 
 Status ArchiveWriter::commit()
 {
     if (m_failed)
         return Status::failure(QStringLiteral("書庫の作成は中止されました。"));
+    if (Status packedAll = track(packMembers()); !packedAll)
+        return packedAll;
     QFile& archive = m_archive.file();
     if (archive.write("\0", 1) != 1)
         return track(Status::failure(writeError(m_archive.targetPath(), archive)));

@@ -27,10 +27,24 @@ IconvHandle openConverter(const char* to, const char* from)
     return IconvHandle(new iconv_t(handle));
 }
 
-// Converts the whole input or reports the offset at which conversion stopped.
-bool convert(const char* to, const char* from, const QByteArray& input, QByteArray& output, qsizetype& failedAt)
+// The converter of one direction, opened once per thread (opening one costs more than converting a record)
+// and put back to its initial state before each use.
+enum class Direction { ToCp932, FromCp932 };
+
+iconv_t* converterFor(Direction direction)
 {
-    IconvHandle converter = openConverter(to, from);
+    thread_local IconvHandle toCp932 = openConverter("CP932", "UTF-8");
+    thread_local IconvHandle fromCp932 = openConverter("UTF-8", "CP932");
+    IconvHandle& converter = direction == Direction::ToCp932 ? toCp932 : fromCp932;
+    if (converter)
+        iconv(*converter, nullptr, nullptr, nullptr, nullptr);
+    return converter.get();
+}
+
+// Converts the whole input or reports the offset at which conversion stopped.
+bool convert(Direction direction, const QByteArray& input, QByteArray& output, qsizetype& failedAt)
+{
+    iconv_t* converter = converterFor(direction);
     if (!converter) {
         failedAt = 0;
         return false;
@@ -61,7 +75,7 @@ Result<QByteArray> encode(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     qsizetype failedAt = 0;
-    if (convert("CP932", "UTF-8", utf8, out, failedAt))
+    if (convert(Direction::ToCp932, utf8, out, failedAt))
         return out;
     const QString rest = QString::fromUtf8(utf8.mid(failedAt));
     const QString character
@@ -76,7 +90,7 @@ Result<QString> decode(const QByteArray& bytes)
 {
     QByteArray out;
     qsizetype failedAt = 0;
-    if (convert("UTF-8", "CP932", bytes, out, failedAt))
+    if (convert(Direction::FromCp932, bytes, out, failedAt))
         return QString::fromUtf8(out);
     return Result<QString>::failure(
         QStringLiteral("Shift_JIS (CP932) の文字として読めないバイトがあります（%1 バイト目）。").arg(failedAt + 1));

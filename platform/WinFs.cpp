@@ -306,43 +306,58 @@ Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode 
     const auto host = hostPath(winPath);
     if (!host)
         return host.status();
+    return openRegularHostFile(*host, winPath, file, mode);
+}
+
+Status openRegularHostFile(const QString& hostPath, const QString& shownName, QFile& file, QIODevice::OpenMode mode)
+{
     // Without following a link, and without waiting on a pipe or device that nobody writes to.
-    const int fd = ::open(QFile::encodeName(*host).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)
-            return Status::failure(QStringLiteral("%1 はリンクです。").arg(winPath));
+            return Status::failure(QStringLiteral("%1 はリンクです。").arg(shownName));
         if (error == ENOENT)
-            return Status::failure(describe(winPath, QStringLiteral("ファイルが見つかりません。")));
-        return Status::failure(describe(winPath, QString::fromLocal8Bit(std::strerror(error))));
+            return Status::failure(describe(shownName, QStringLiteral("ファイルが見つかりません。")));
+        return Status::failure(describe(shownName, QString::fromLocal8Bit(std::strerror(error))));
     }
     struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Status::failure(describe(winPath, QStringLiteral("通常のファイルではありません。")));
+        return Status::failure(describe(shownName, QStringLiteral("通常のファイルではありません。")));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Status::failure(describe(winPath, file.errorString()));
+        return Status::failure(describe(shownName, file.errorString()));
     }
     return Status::success();
 }
 
 Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes)
 {
+    if (Status links = refuseLinks(winPath); !links)
+        return links;
+    const auto host = hostPath(winPath);
+    if (!host)
+        return host.status();
+    return readRegularHostFile(*host, winPath, maxBytes);
+}
+
+Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& shownName, qint64 maxBytes)
+{
     QFile file;
-    if (Status opened = openRegularFile(winPath, file); !opened)
+    if (Status opened = openRegularHostFile(hostPath, shownName, file); !opened)
         return opened;
     if (file.size() > maxBytes)
-        return Status::failure(describe(
-            winPath, QStringLiteral("%1 バイトあり、大きすぎます（%2 バイトまで）。").arg(file.size()).arg(maxBytes)));
+        return Status::failure(describe(shownName,
+            QStringLiteral("%1 バイトあり、大きすぎます（%2 バイトまで）。").arg(file.size()).arg(maxBytes)));
     // Read no further than the limit, whatever the file grows to meanwhile.
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFile::NoError)
-        return Status::failure(describe(winPath, file.errorString()));
+        return Status::failure(describe(shownName, file.errorString()));
     if (bytes.size() > maxBytes)
-        return Status::failure(describe(winPath, QStringLiteral("大きすぎます（%1 バイトまで）。").arg(maxBytes)));
+        return Status::failure(describe(shownName, QStringLiteral("大きすぎます（%1 バイトまで）。").arg(maxBytes)));
     return bytes;
 }
 

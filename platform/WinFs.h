@@ -69,6 +69,11 @@ Status refuseLinks(const QString& winPath);
 Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode mode = {});
 // The whole content of such a file; a file longer than maxBytes fails, named, without being read.
 Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes);
+// The same two for a host path whose folders were checked already (a listing made without links); the file
+// itself is still refused when it is a link. Messages name it shownName.
+Status openRegularHostFile(
+    const QString& hostPath, const QString& shownName, QFile& file, QIODevice::OpenMode mode = {});
+Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& shownName, qint64 maxBytes);
 
 // Bytes a new file may still take on the path's file system (the nearest folder of the path that exists).
 Result<qint64> freeSpace(const QString& winPath);

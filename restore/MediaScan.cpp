@@ -6,40 +6,39 @@
 #include "backupset/SiteNames.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "platform/WinFs.h"
+#include "restore/MediumListing.h"
 #include "restore/SourceList.h"
 
 namespace krm {
 namespace {
 
-// The columns of the registry row the scan reads; only データパス is used.
+// The columns of the registry rows the scan reads; only 番号 and データパス are used. One query gives the rows of
+// every scanned number, each number's rows in the order a query of that number alone gives them.
 const QString ProjectQuery = QStringLiteral(
     "SELECT 番号, 工事名, データパス, 取引先コード, SD10, SD13, SD16, SD19, SD22, SD25, SD29, SD32, SD35, SD38, "
-    "SD41, SD51, 支給形態 FROM 工事テーブル WHERE 番号 = ?");
+    "SD41, SD51, 支給形態 FROM 工事テーブル WHERE 番号 BETWEEN ? AND ? AND 番号 = CAST(番号 AS INTEGER) "
+    "ORDER BY 番号, rowid");
 
 } // namespace
-
-QString backupRecordPath(const QString& drive, const QString& dataPath)
-{
-    return backupset::projectRecordCopyPath(setFolderOf(drive, siteFolderNameOf(dataPath)));
-}
 
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list)
 {
     list.clear();
+    // The medium's backup folder is read once; each project's set is looked up in that listing.
+    const MediumListing medium = MediumListing::of(sourceDrive);
     try {
-        for (int number = FirstScannedNumber; number <= LastScannedNumber && !list.isFull(); ++number) {
-            const db::QueryResult rows = registry.query(ProjectQuery, { db::Value(number) });
-            if (rows.isEmpty())
+        const db::QueryResult rows
+            = registry.query(ProjectQuery, { db::Value(FirstScannedNumber), db::Value(LastScannedNumber) });
+        for (int i = 0; i < rows.rowCount() && !list.isFull(); ++i) {
+            // A number with several rows is looked up by its last.
+            const db::Value& number = rows.at(i, 0);
+            if (i + 1 < rows.rowCount() && rows.at(i + 1, 0).toInteger() == number.toInteger())
                 continue;
-            const db::Value& dataPath = rows.at(rows.rowCount() - 1, QStringLiteral("データパス"));
+            const db::Value& dataPath = rows.at(i, 2);
             // The data path names a folder on the medium: only a plain GENBA file name may do so.
             if (dataPath.isNull() || !isAcceptableDataPath(dataPath.toText()))
                 continue;
-            const QString recordPath = backupRecordPath(sourceDrive, dataPath.toText());
-            if (!winfs::fileExists(recordPath))
-                continue;
-            const auto record = readProjectRecord(recordPath);
+            const auto record = medium.readRecord(siteFolderNameOf(dataPath.toText()));
             if (!record)
                 continue;
             list.append(static_cast<qint16>(record->row.number()), record->row.name());

@@ -28,7 +28,4 @@ inline constexpr int LastScannedNumber = 999;
 // Empties the list, then fills it; gives the number of sets listed.
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list);
 
-// The record file of a project's set on a drive.
-QString backupRecordPath(const QString& drive, const QString& dataPath);
-
 } // namespace krm

@@ -2,6 +2,7 @@
 
 #include "weldtally/TallyWindow.h"
 
+#include "forms/FirstPaintNotice.h"
 #include "forms/ProgramSetup.h"
 #include "forms/QtMessageBoxes.h"
 #include "forms/QtPrinterDevices.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     if (!window.startUp())
         return 0;
     QObject::connect(&window, &krm::TallyWindow::ended, &app, &QApplication::quit);
+    krm::noticeFirstPaint(window);
     window.show();
     return app.exec();
 }

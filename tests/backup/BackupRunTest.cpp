@@ -7,10 +7,10 @@
 #include "platform/WinFs.h"
 #include "tests/support/LhaListing.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
-#include "tools/SampleOffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ class BackupRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const sample::OfficeReport report = sample::makeSampleOffice();
+        const sample::OfficeReport report = testing::copySampleOffice();
         ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
         FamilyStartUp startUp(state, boxes, launcher);
         ASSERT_TRUE(startUp.openRegistryDb());

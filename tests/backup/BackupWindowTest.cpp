@@ -8,12 +8,12 @@
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tools/SampleOffice.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -331,7 +331,7 @@ TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)
 {
     // The sample office fills an empty data folder only.
     ASSERT_TRUE(QDir(tree.host(QStringLiteral("\\KRM\\DATA"))).removeRecursively());
-    ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
+    ASSERT_EQ(sample::OfficeReport::Outcome::Made, testing::copySampleOffice().outcome);
     auto window = started();
     // The offscreen screen is smaller than the design size, so the picture is taken at the design size.
     window->resize(twipsToPixels(15270), twipsToPixels(11145));

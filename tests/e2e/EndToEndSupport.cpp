@@ -1,13 +1,13 @@
 #include "tests/e2e/EndToEndSupport.h"
 
-#include "tools/SampleOffice.h"
+#include "tests/support/SampleOfficeCopy.h"
 
 namespace krm::e2e {
 
 void EndToEndTest::SetUp()
 {
     ASSERT_TRUE(server.isRunning());
-    const sample::OfficeReport report = sample::makeSampleOffice();
+    const sample::OfficeReport report = testing::copySampleOffice();
     ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
 }
 

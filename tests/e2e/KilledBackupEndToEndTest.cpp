@@ -1,5 +1,7 @@
 // QVBACKUP killed at random points of a backup to drive d:, over and over: the set on d: is after every kill
 // the complete set of the run before, the next run cleans up what the killed one left, and the set restores.
+// The points are spread evenly over the measured run (one at random in each of kRounds equal slices of it),
+// from a generator whose seed is printed; KRM_KILL_SEED=<seed> replays a run.
 
 #include "db/Database.h"
 #include "platform/WorkNames.h"
@@ -8,8 +10,9 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QThread>
+
+#include <random>
 
 namespace krm::e2e {
 namespace {
@@ -84,10 +87,22 @@ TEST_F(KilledBackupEndToEndTest, AKillAtAnyPointLeavesTheEarlierSetCompleteAndRe
     ASSERT_FALSE(complete.empty());
     std::printf("a complete run: %lld ms\n", static_cast<long long>(runMs));
 
+    const std::uint32_t seed = qEnvironmentVariableIsSet("KRM_KILL_SEED")
+        ? static_cast<std::uint32_t>(qEnvironmentVariable("KRM_KILL_SEED").toULong())
+        : std::random_device {}();
+    std::printf("kill points seeded with %u (KRM_KILL_SEED=%u replays them)\n", seed, seed);
+    std::mt19937 random(seed);
+    std::vector<qint64> points;
+    for (int slice = 0; slice < kRounds; ++slice) {
+        std::uniform_int_distribution<qint64> inSlice(runMs * slice / kRounds, runMs * (slice + 1) / kRounds);
+        points.push_back(inSlice(random));
+    }
     for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE(round);
+        const qint64 point = points[static_cast<std::size_t>(round - 1)];
+        SCOPED_TRACE(
+            QStringLiteral("round %1, kill after %2 ms, seed %3").arg(round).arg(point).arg(seed).toStdString());
         auto program = startBackup();
-        QThread::msleep(QRandomGenerator::global()->bounded(static_cast<quint32>(runMs + 1)));
+        QThread::msleep(static_cast<unsigned long>(point));
         program->kill();
         const auto left = setFiles();
         ASSERT_EQ(complete.size(), left.size());

@@ -100,10 +100,10 @@ protected:
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
 
-    // Packs every sample, in the order of samples().
-    void packSamples(const QString& archive)
+    // Packs every sample, in the order of samples(); threads 0 takes one per core.
+    void packSamples(const QString& archive, int threads = 0)
     {
-        ArchiveWriter writer(archive);
+        ArchiveWriter writer(archive, threads);
         ASSERT_TRUE(writer.open().ok());
         for (const Sample& sample : samples()) {
             const Status added = writer.addFile(path("src/") + sample.name, sample.name);
@@ -154,6 +154,27 @@ TEST_F(RoundTrip, OurArchivesExtractByteForByteWithLhasaJlhaAndOurs)
     }
     const auto test = testing::runTool("jlha", { "tq1y", path("ours.lzh") }, path("."));
     EXPECT_EQ(0, test.exitCode) << test.output.toStdString();
+}
+
+// Members packed side by side are written in the order they were added, each as one thread would have packed
+// it; nothing of the scratch files stays beside the archive.
+TEST_F(RoundTrip, TheArchiveIsTheSameWhateverTheNumberOfThreads)
+{
+    const auto bytesOf = [](const QString& archive) {
+        QFile file(archive);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    packSamples(path("one.lzh"), 1);
+    const QByteArray sequential = bytesOf(path("one.lzh"));
+    ASSERT_FALSE(sequential.isEmpty());
+    for (int threads : { 2, 3, 16 }) {
+        SCOPED_TRACE(threads);
+        const QString archive = path(QStringLiteral("by-%1.lzh").arg(threads));
+        packSamples(archive, threads);
+        EXPECT_TRUE(sequential == bytesOf(archive));
+    }
+    const QStringList left = QDir(path(".")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ((QStringList { "by-16.lzh", "by-2.lzh", "by-3.lzh", "one.lzh" }), left);
 }
 
 TEST_F(RoundTrip, MembersAreStoredWhenCompressionDoesNotPay)

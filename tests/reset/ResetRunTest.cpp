@@ -14,12 +14,12 @@
 #include "tests/support/LhaListing.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RenameStop.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TextPrinting.h"
-#include "tools/SampleOffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,7 @@ class ResetRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
+        ASSERT_EQ(sample::OfficeReport::Outcome::Made, testing::copySampleOffice().outcome);
         family.registryDb.emplace(db::Database::open(tree.host(Data + "BEXLIN.MDB")));
         reset.floorPlanSwitch = 1;
     }

@@ -14,11 +14,11 @@
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tools/SampleOffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ class RestoreRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const sample::OfficeReport report = sample::makeSampleOffice();
+        const sample::OfficeReport report = testing::copySampleOffice();
         ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
         FamilyStartUp startUp(state, boxes, launcher);
         ASSERT_TRUE(startUp.openRegistryDb());

@@ -4,10 +4,10 @@
 #include "takeoffdb/SpecificationSelector.h"
 
 #include "db/Database.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
-#include "tools/SampleOffice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 TEST(SampleOfficeRunsTest, TheTemplateConvertsAndASetIsCopied)
 {
     testing::TempDriveTree tree;
-    ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
+    ASSERT_EQ(sample::OfficeReport::Outcome::Made, testing::copySampleOffice().outcome);
     testing::ScriptedMessageBoxes boxes;
     testing::RecordingView view;
     ConversionRun conversion(testing::DataFolder, boxes, view);

@@ -11,9 +11,9 @@
 
 #include "forms/UiMetrics.h"
 #include "tests/support/ReadOnlyFile.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WindowTestSupport.h"
-#include "tools/SampleOffice.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -391,7 +391,7 @@ TEST_F(TallyWindowTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)
 
 TEST_F(TallyWindowTest, TheSampleOfficeShowsARealTally)
 {
-    ASSERT_EQ(sample::OfficeReport::Outcome::Made, sample::makeSampleOffice().outcome);
+    ASSERT_EQ(sample::OfficeReport::Outcome::Made, testing::copySampleOffice().outcome);
     auto window = startWindow();
     const TallyGrid& grid = window->session().grid;
     EXPECT_GT(grid.dataRowCount(), 20);

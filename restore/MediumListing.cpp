@@ -1,0 +1,66 @@
+#include "restore/MediumListing.h"
+
+#include "backupset/BackupKinds.h"
+#include "backupset/BackupSetFormat.h"
+#include "backupset/KindFiles.h"
+#include "platform/WinFs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace krm {
+
+MediumListing MediumListing::of(const QString& drive)
+{
+    MediumListing listing;
+    listing.m_drive = drive;
+    const QString root = backupRootOn(drive);
+    if (!winfs::refuseLinks(root) || !winfs::folderExists(root))
+        return listing;
+    const auto host = winfs::hostPath(root);
+    if (!host)
+        return listing;
+    listing.m_hostRoot = *host;
+    // Hidden names are work folders of a set being written, never a set.
+    const QStringList folders = QDir(*host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& folder : folders)
+        listing.m_setFolders[folder.toCaseFolded()] << folder;
+    return listing;
+}
+
+QString MediumListing::setFolder(const QString& name) const
+{
+    const auto found = m_setFolders.constFind(name.toCaseFolded());
+    if (found == m_setFolders.constEnd())
+        return QString();
+    const QString& spelling = found->contains(name) ? name : found->first();
+    return m_hostRoot + QLatin1Char('/') + spelling;
+}
+
+Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) const
+{
+    const QString shown = backupset::projectRecordCopyPath(setFolderOf(m_drive, setFolderName));
+    const QString folder = setFolder(setFolderName);
+    if (folder.isEmpty())
+        return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(shown));
+    // The record as the writers spell it; another spelling only when that one is not there.
+    QString name = setnames::projectRecordCopy();
+    if (!QFileInfo(folder + QLatin1Char('/') + name).exists()) {
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            if (QString::compare(entry, name, Qt::CaseInsensitive) == 0) {
+                name = entry;
+                break;
+            }
+        }
+    }
+    const auto bytes = winfs::readRegularHostFile(folder + QLatin1Char('/') + name, shown, kMaxRecordBytes);
+    if (!bytes)
+        return bytes.status();
+    const auto record = parseProjectRecord(*bytes);
+    if (!record)
+        return Status::failure(QStringLiteral("%1: %2").arg(shown, record.message()));
+    return record;
+}
+
+} // namespace krm
