@@ -164,15 +164,28 @@ Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes)
     return Status::failure(QStringLiteral("工事情報ファイルの値が足りないか、読めない値があります。"));
 }
 
-Result<ProjectRecord> readProjectRecord(const QString& winPath)
+namespace {
+
+Result<ProjectRecord> parseRecordOf(const Result<QByteArray>& bytes, const QString& shownName)
 {
-    const auto bytes = winfs::readRegularFile(winPath, kMaxRecordBytes);
     if (!bytes)
         return bytes.status();
     const auto record = parseProjectRecord(*bytes);
     if (!record)
-        return Status::failure(QStringLiteral("%1: %2").arg(winPath, record.message()));
+        return Status::failure(QStringLiteral("%1: %2").arg(shownName, record.message()));
     return record;
+}
+
+} // namespace
+
+Result<ProjectRecord> readProjectRecord(const QString& winPath)
+{
+    return parseRecordOf(winfs::readRegularFile(winPath, kMaxRecordBytes), winPath);
+}
+
+Result<ProjectRecord> readProjectRecordAt(const QString& hostPath, const QString& shownName)
+{
+    return parseRecordOf(winfs::readRegularHostFile(hostPath, shownName, kMaxRecordBytes), shownName);
 }
 
 } // namespace krm

@@ -42,6 +42,8 @@ Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes);
 // The record files read are those of the sets on a medium: a file larger than kMaxRecordBytes, a link, a device
 // or a pipe is refused, named, without being read.
 Result<ProjectRecord> readProjectRecord(const QString& winPath);
+// The same for a host path whose folders were checked already (MediumListing); messages name shownName.
+Result<ProjectRecord> readProjectRecordAt(const QString& hostPath, const QString& shownName);
 
 // The values of a record line as the readers split them: commas and line ends outside double quotes
 // separate; blanks around a value are dropped; a quoted value keeps its text exactly.

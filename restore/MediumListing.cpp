@@ -54,13 +54,7 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
             }
         }
     }
-    const auto bytes = winfs::readRegularHostFile(folder + QLatin1Char('/') + name, shown, kMaxRecordBytes);
-    if (!bytes)
-        return bytes.status();
-    const auto record = parseProjectRecord(*bytes);
-    if (!record)
-        return Status::failure(QStringLiteral("%1: %2").arg(shown, record.message()));
-    return record;
+    return readProjectRecordAt(folder + QLatin1Char('/') + name, shown);
 }
 
 } // namespace krm

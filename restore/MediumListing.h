@@ -20,7 +20,7 @@ public:
     static MediumListing of(const QString& drive);
 
     // The project record of the set in the folder of that name (GENBA001), read as readProjectRecord reads
-    // it: a record that is a link, no regular file or too large is refused. Fails when the set is not there.
+    // it: a link, no regular file or one too large is refused. Fails when the set is not there.
     Result<ProjectRecord> readRecord(const QString& setFolderName) const;
 
 private:
