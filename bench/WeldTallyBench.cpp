@@ -3,6 +3,7 @@
 // measured in alternating rounds of the same run against what SQLite alone needs for the same work: one UPDATE
 // that stamps every weld row with its code written as an SQL expression, then the plain GROUP BY of the counts.
 // Targets: the first tally at most 1.1 x SQLite's stamping and GROUP BY, the recount at most 1.0 x the GROUP BY.
+// The recount of a table whose codes stand in a text column is shown beside them.
 //
 //   weld_tally_bench [--quick] [--rounds N, default 7] [rows ...]   (default: 100000 300000)
 
