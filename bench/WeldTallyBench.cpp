@@ -79,6 +79,14 @@ void benchRows(const QString& folder, const krm::PartNameTable& partNames, int r
         times.groupBy.push_back(krm::bench::timeSeconds([&] { sums = site.query(GroupBy); }));
         if (sumOf(sums) != grandTotal)
             krm::bench::fail(QStringLiteral("GROUP BY gives %1 joints, the tally %2").arg(sumOf(sums)).arg(grandTotal));
+        // The same table with 予備5 as a text column, as offices have it: stamped once, then counted again.
+        site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
+        site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
+        (void)krm::makeWeldTally(site, partNames);
+        krm::TallyGrid fromText;
+        times.textRecount.push_back(krm::bench::timeSeconds([&] { fromText = krm::makeWeldTally(site, partNames); }));
+        if (!(fromText == grid))
+            krm::bench::fail(QStringLiteral("the tally of the text column differs"));
         weldRows
             = static_cast<int>(site.query(QStringLiteral("SELECT COUNT(*) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0"))
                                    .at(0, 0)
