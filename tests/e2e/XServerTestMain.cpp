@@ -3,6 +3,7 @@
 // QApplication, which then shows every window there.
 
 #include "tests/e2e/XServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 
@@ -10,31 +11,13 @@
 
 #include <cstdio>
 
-// Leak checks of the sanitizer build read their suppressions (each with its reason) from the source tree.
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=" KRM_SOURCE_DIR_DEFAULT "/tests/lsan.supp:print_suppressions=0";
-}
-
-namespace {
-
-void setIfUnset(const char* name, const QByteArray& value)
-{
-    if (qEnvironmentVariableIsEmpty(name))
-        qputenv(name, value);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // CTest lists the tests before it runs them one by one; listing needs no window system.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    setIfUnset("LANG", "C.UTF-8");
-    setIfUnset("KRM_SOURCE_DIR", KRM_SOURCE_DIR_DEFAULT);
-    setIfUnset("KRM_BINARY_DIR", KRM_BINARY_DIR_DEFAULT);
+    krm::testing::setTestEnvironmentDefaults();
     const krm::e2e::XServer server;
     if (!server.isRunning()) {
         std::fprintf(stderr, "no X server (%s)\n", krm::e2e::toString(server.windowManager()));
