@@ -109,8 +109,7 @@ TEST_F(FamilyWindowsOnXServerTest, EachWindowOpensWithItsFrameInsideTheScreenAnd
             const QRect inWindow(control->mapTo(window.get(), QPoint()), control->size());
             EXPECT_TRUE(window->rect().contains(inWindow))
                 << control->objectName().toStdString() << " at " << inWindow.x() << "," << inWindow.y() << " "
-                << inWindow.width() << "x" << inWindow.height() << " in " << window->width() << "x"
-                << window->height();
+                << inWindow.width() << "x" << inWindow.height() << " in " << window->width() << "x" << window->height();
         }
     }
 }
