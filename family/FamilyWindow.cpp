@@ -75,12 +75,15 @@ void FamilyWindow::fitFrameToScreen()
     const QRect area = shownOn->availableGeometry();
     // No frame before a window manager has put one around the window, nor without one.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize client = area.size().shrunkBy(frame);
-    if (size() != client || minimumSize() != client || maximumSize() != client)
-        setFixedSize(client);
+    // Fitted once for each frame: a window the user then moves stays where it was put.
+    if (m_fitted && area == m_fittedArea && frame == m_fittedFrame)
+        return;
+    m_fitted = true;
+    m_fittedArea = area;
+    m_fittedFrame = frame;
+    setFixedSize(area.size().shrunkBy(frame));
     // The position of a window is that of its frame.
-    if (pos() != area.topLeft())
-        move(area.topLeft());
+    move(area.topLeft());
 }
 
 void FamilyWindow::moveEvent(QMoveEvent* event)

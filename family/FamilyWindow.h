@@ -9,6 +9,8 @@
 #include "office/FamilyState.h"
 #include "platform/Services.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -92,7 +94,7 @@ protected:
 
 private:
     bool onKey(int key);
-    // The client area that leaves the frame over the free area of the screen, from the frame known now.
+    // Sizes the client area so that the frame known now covers the free area of the screen.
     void fitFrameToScreen();
 
     Panel3D* m_topPanel;
@@ -101,6 +103,9 @@ private:
     KeyPreview* m_keys;
     bool m_running = false;
     bool m_maximised = false;
+    bool m_fitted = false;
+    QRect m_fittedArea;
+    QMargins m_fittedFrame;
 };
 
 // The font of the bottom panel's boxes and buttons.
