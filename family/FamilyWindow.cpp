@@ -11,9 +11,11 @@
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace krm {
 namespace {
@@ -58,15 +60,46 @@ void FamilyWindow::endProgram()
 
 void FamilyWindow::showAsMainWindow()
 {
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (shownOn) {
-        const QRect area = shownOn->availableGeometry();
-        setFixedSize(area.size());
-        move(area.topLeft());
-    } else {
-        setFixedSize(size());
-    }
+    m_maximised = true;
+    fitFrameToScreen();
     show();
+}
+
+void FamilyWindow::fitFrameToScreen()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn) {
+        setFixedSize(size());
+        return;
+    }
+    const QRect area = shownOn->availableGeometry();
+    // No frame before a window manager has put one around the window, nor without one.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Fitted once for each frame: a window the user then moves stays where it was put.
+    if (m_fitted && area == m_fittedArea && frame == m_fittedFrame)
+        return;
+    m_fitted = true;
+    m_fittedArea = area;
+    m_fittedFrame = frame;
+    setFixedSize(area.size().shrunkBy(frame));
+    // The position of a window is that of its frame.
+    move(area.topLeft());
+}
+
+void FamilyWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_maximised && isVisible())
+        fitFrameToScreen();
+}
+
+void FamilyWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool FamilyWindow::onWindowKey(int)

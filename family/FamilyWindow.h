@@ -9,11 +9,15 @@
 #include "office/FamilyState.h"
 #include "platform/Services.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
+class QMoveEvent;
 class QPushButton;
 
 namespace krm {
@@ -40,8 +44,9 @@ public:
 
     // The end of the program: closes the window and emits ended().
     void endProgram();
-    // Shows the window as the family's main windows open: over the whole free area of its screen, with a
-    // fixed border (the user cannot resize it).
+    // Shows the window as the family's main windows open, maximised: the window with the frame that a window
+    // manager puts around it covers the whole free area of its screen, and the controls are laid out in the
+    // client area inside the frame. The border is fixed (the user cannot resize the window).
     void showAsMainWindow();
 
     FamilyState& state() { return m_state; }
@@ -55,6 +60,10 @@ signals:
 protected:
     // What F1 runs.
     virtual void runMainAction() = 0;
+    // A window manager frames the window after it is shown and tells its frame by moving the client area.
+    void moveEvent(QMoveEvent* event) override;
+    // A run is never cut off by a window manager's close button.
+    void closeEvent(QCloseEvent* event) override;
     // Window-level keys besides F1 and Esc; true consumes the key.
     virtual bool onWindowKey(int key);
 
@@ -85,12 +94,18 @@ protected:
 
 private:
     bool onKey(int key);
+    // Sizes the client area so that the frame known now covers the free area of the screen.
+    void fitFrameToScreen();
 
     Panel3D* m_topPanel;
     Panel3D* m_bottomPanel;
     WaitDialog* m_wait;
     KeyPreview* m_keys;
     bool m_running = false;
+    bool m_maximised = false;
+    bool m_fitted = false;
+    QRect m_fittedArea;
+    QMargins m_fittedFrame;
 };
 
 // The font of the bottom panel's boxes and buttons.

@@ -3,13 +3,24 @@
 #include "forms/UiMetrics.h"
 #include "forms/WindowParts.h"
 
-#include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
+#include <qdrawutil.h>
 
 namespace krm {
+namespace {
+
+// The frame of a fixed dialog border and its caption bar, in pixels, as the window system draws them for a
+// window that does not have the activation (the main window keeps it).
+const int BorderWidth = 3;
+const int CaptionHeight = 18;
+const QColor CaptionColour(0x80, 0x80, 0x80);
+const QColor CaptionTextColour(0xD4, 0xD0, 0xC8);
+
+} // namespace
 
 WaitDialog::WaitDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::SplashScreen)
 {
     setObjectName(QStringLiteral("WAITDLG"));
     setWindowTitle(QStringLiteral("お待ち下さい"));
@@ -18,12 +29,14 @@ WaitDialog::WaitDialog(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFixedSize(twipsToPixels(3480), twipsToPixels(1515));
+    // The labels stand in the client area, below the caption bar.
+    const QPoint client(BorderWidth, BorderWidth + CaptionHeight);
     m_label1 = makeLabel(this, QStringLiteral("バックアップデータ検索中"), 11.25, Red);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label2 = makeLabel(this, QStringLiteral("しばらくお待ち下さい"), 11.25, Red);
     m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label1->move(twipsToPixels(360), twipsToPixels(240));
-    m_label2->move(twipsToPixels(360), twipsToPixels(720));
+    m_label1->move(client + QPoint(twipsToPixels(360), twipsToPixels(240)));
+    m_label2->move(client + QPoint(twipsToPixels(360), twipsToPixels(720)));
 }
 
 void WaitDialog::setFirstLine(const QString& text)
@@ -46,10 +59,22 @@ QString WaitDialog::firstLine() const
 
 void WaitDialog::showNow()
 {
-    show();
     centerForm(this);
+    show();
+    // Only a window that is on the screen can be drawn on.
+    (void)waitUntilExposed(this);
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WaitDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette());
+    const QRect caption(BorderWidth, BorderWidth, width() - 2 * BorderWidth, CaptionHeight);
+    painter.fillRect(caption, CaptionColour);
+    painter.setPen(CaptionTextColour);
+    painter.setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
+    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
 }
 
 } // namespace krm

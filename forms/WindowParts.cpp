@@ -3,9 +3,12 @@
 #include "forms/UiMetrics.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace krm {
 
@@ -30,6 +33,21 @@ void centerForm(QWidget* window)
         return;
     const QRect area = screen->geometry();
     window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
+
+bool waitUntilExposed(QWidget* window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->isExposed())
+            return true;
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
 }
 
 } // namespace krm

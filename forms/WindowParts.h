@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces the programs' windows use: labels in the programs' fonts and colours, and window centring.
+// Small pieces the programs' windows use: labels in the programs' fonts and colours, window centring, and the
+// wait until a shown window is on the screen.
 
 #include <QColor>
 #include <QString>
@@ -18,5 +19,10 @@ QLabel* makeLabel(QWidget* parent, const QString& text, double points, const QCo
 
 // CenterForm: left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void centerForm(QWidget* window);
+
+// Lets the window system process events (user input left waiting) until the shown window is on the screen, where
+// drawing on it is seen: at once without a window manager, once the manager has framed it with one. False when
+// it is not there within the time limit.
+bool waitUntilExposed(QWidget* window, int timeoutMs = 2000);
 
 } // namespace krm

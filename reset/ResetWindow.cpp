@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -178,16 +177,6 @@ void ResetWindow::runReset()
     });
     if (endsProgram)
         endProgram();
-}
-
-void ResetWindow::closeEvent(QCloseEvent* event)
-{
-    // A run is never cut off in the middle of a project.
-    if (isRunning()) {
-        event->ignore();
-        return;
-    }
-    FamilyWindow::closeEvent(event);
 }
 
 void ResetWindow::untickNoConfirmationMark()

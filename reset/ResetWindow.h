@@ -24,7 +24,6 @@
 #include "reset/WipeView.h"
 
 class QCheckBox;
-class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -68,7 +67,6 @@ protected:
     void runMainAction() override { runReset(); }
     bool onWindowKey(int key) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // One overrider for the frame's start-up view and the reset's.

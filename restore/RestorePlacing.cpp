@@ -254,11 +254,10 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& na
     }
     // The data is in place; an archive that stays behind is replaced by the next restore.
     (void)winfs::removeFile(joinedFile(kind));
-    if (!renumbered) {
+    // Every file is in place: the kind is restored, and only the renumbering is reported.
+    if (!renumbered)
         m_boxes.inform(
             QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r") + renumbered.message());
-        return RestoreOutcome::failed(renumbered.message());
-    }
     return RestoreOutcome::placed();
 }
 

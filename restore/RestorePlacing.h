@@ -11,11 +11,13 @@
 // for the site and takeoff databases the table the stamp needs); an archive must extract completely, CRCs and
 // the space on the disk checked, into the kind's emptied staging folder (for the hand-drawn archive a hidden
 // folder beside it, so the archiver's own command line still finds the archive). The wooden renumbering is
-// done in the staging folder. Only then is each target file replaced by a temporary file renamed over it, and
-// the target's files that the new data does not hold are removed. A target database that another program is
-// writing is not replaced; a journal beside a target that has no database of its own is removed first, so it
-// cannot roll the placed database back into other content. A placed database kind's outcome carries the digest
-// of what was placed, for the stamp. Drawings whose names begin with a point are placed like the others.
+// done in the staging folder; a wooden project database that refuses it (one without the table
+// 木造基本) is placed as the archive brought it, and the kind is restored with the renumbering reported.
+// Only then is each target file replaced by a temporary file renamed over it, and the target's files that the
+// new data does not hold are removed. A target database that another program is writing is not replaced; a
+// journal beside a target that has no database of its own is removed first, so it cannot roll the placed
+// database back into other content. A placed database kind's outcome carries the digest of what was placed,
+// for the stamp. Drawings whose names begin with a point are placed like the others.
 //
 // Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
 // Either way the kind is Failed and the target's files of the kind are as they were (only a failure among

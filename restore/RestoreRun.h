@@ -49,7 +49,8 @@ public:
     virtual ~RestoreRunView() = default;
     virtual void showRestMessage(bool visible) = 0;
     // The source list must hold the sets of the drive the run reads: after a change of drive the medium is
-    // asked for and scanned again. False when the list does not hold that drive's sets.
+    // asked for and scanned again. False when the list does not hold that drive's sets, and when the new scan
+    // changed the list: the user has not seen it yet, and runs it with the next F1.
     virtual bool listSetsOf(const QString& drive) = 0;
     virtual void focusExit() = 0;
     virtual void focusTarget() = 0;

@@ -156,6 +156,21 @@ void RestoreWindow::setupBackupGrid()
     look.columns = m_sourceModel->columns();
     applyGridLook(m_sourceGrid, look);
     setCurrentSourceRow(0);
+    takeSourceGridFocusOnlyWithSets();
+}
+
+void RestoreWindow::takeSourceGridFocusOnlyWithSets()
+{
+    // An empty grid would take the arrow keys and do nothing with them.
+    m_sourceGrid->setFocusPolicy(m_sourceList.listedCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QList<std::pair<QString, QString>> RestoreWindow::listedSets() const
+{
+    QList<std::pair<QString, QString>> sets;
+    for (int row = 0; row < m_sourceList.listedCount(); ++row)
+        sets.append({ m_sourceList.numberText(row), m_sourceList.store().nameAt(row) });
+    return sets;
 }
 
 QString RestoreWindow::listedDrive() const
@@ -197,6 +212,7 @@ void RestoreWindow::scanMedium()
     m_sourceHighlights.clear();
     m_sourceModel->reread();
     setCurrentSourceRow(0);
+    takeSourceGridFocusOnlyWithSets();
     if (!listed || *listed == 0) {
         // Every button leads back to the drive list.
         (void)m_boxes.ask(QStringLiteral("[ %1 ]にはバックアップ\rデータが入っていません ").arg(m_sourceDrive),
@@ -302,7 +318,15 @@ bool RestoreWindow::listSetsOf(const QString& drive)
     if (drive == m_scannedDrive)
         return true;
     m_sourceDrive = drive;
-    return askAndScan() && m_scannedDrive == drive;
+    const QList<std::pair<QString, QString>> before = listedSets();
+    if (!askAndScan() || m_scannedDrive != drive)
+        return false;
+    if (listedSets() == before)
+        return true;
+    // The user has not seen the sets of this drive yet: the run stops on the new list, the next F1 runs it.
+    if (m_sourceList.listedCount() > 0)
+        m_sourceBox->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void RestoreWindow::focusExit()

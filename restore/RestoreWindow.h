@@ -6,14 +6,17 @@
 //
 // When the source box gets the focus and the drive list shows another drive than the one last asked about,
 // the window asks for the medium and, on Yes, scans it (MediaScan.h); the box's keys then move through the
-// listed sets (SourceList.h). startUp() is the window's load handler: when it gives false the program ends
-// without showing the window.
+// listed sets (SourceList.h); a backup grid that lists no set takes no focus. A run started on a drive whose
+// sets are not listed scans it first and, when that changes the list, stops on the new list. startUp() is the
+// window's load handler: when it gives false the program ends without showing the window.
 
 #include "family/FamilyWindow.h"
 #include "restore/RestoreRun.h"
 #include "restore/SourceList.h"
 
 #include <QList>
+
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
@@ -69,6 +72,9 @@ private:
     void focusTarget() override;
     void refreshProjects() override;
     void setupBackupGrid();
+    void takeSourceGridFocusOnlyWithSets();
+    // The number and name of each listed set.
+    QList<std::pair<QString, QString>> listedSets() const;
     void confirmMedium();
     // The medium prompt for SourceDrive; on Yes the medium is scanned. True when it was.
     bool askAndScan();

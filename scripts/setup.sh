@@ -11,7 +11,7 @@ packages=(
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils openbox
 )
 
 missing=()

@@ -318,7 +318,10 @@ TEST_F(BackupWindowTest, TheWindowHasAFixedSizeAndEachDriveItsPicture)
     auto window = started();
     window->showAsMainWindow();
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_EQ(window->screen()->availableGeometry().size(), window->size());
+    // Opened maximised: the window with its frame (the offscreen screen gives every window one) covers the
+    // free area of the screen.
+    EXPECT_EQ(window->screen()->availableGeometry(), window->frameGeometry());
+    EXPECT_NE(window->frameGeometry(), window->geometry());
     auto* drives = child<DriveList>(window.get(), QStringLiteral("Drive1"));
     ASSERT_EQ(3, drives->count());
     for (int index = 0; index < drives->count(); ++index)

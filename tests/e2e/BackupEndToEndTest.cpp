@@ -4,6 +4,7 @@
 #include "fixtures/CrashedWriter.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2e/WindowChecks.h"
 #include "tests/support/LhaListing.h"
 
 #include <QDir>
@@ -69,11 +70,35 @@ TEST_F(BackupEndToEndTest, ProjectIsBackedUpToDriveDAndEscEndsTheProgram)
     QString window;
     auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
-    x.screenshot(window, QStringLiteral("e2e-QVBACKUP"));
+    x.screenshot(QString(), QStringLiteral("e2e-QVBACKUP-%1").arg(toString(server.windowManager())));
+    expectFrameInsideScreen(x, window);
     // The number box holds the selected project 1; Left goes to the drive list, Down from c: to d:, Enter
     // back to the number box, Enter to 実行(F1), Enter on the button runs the backup.
     x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
     x.answerBox(program->pid(), kProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-done"));
+    endWithEsc(*program, window);
+    expectSetOfProjectOne(QStringLiteral("d:"));
+}
+
+// The backup waits for the transmission program without a look at the window system: the wait window is
+// drawn before, and offers nothing to close or minimise it.
+TEST_F(BackupEndToEndTest, TheWaitWindowIsDrawnWhileTheTransmissionProgramRuns)
+{
+    const QString mayEnd = tree.root() + QStringLiteral("/transmission-may-end");
+    tree.writeFile(QStringLiteral("c:\\krm\\QVSENDBF"),
+        "#!/bin/sh\n# Runs until the test lets it end, a minute at most.\ni=0\nwhile [ ! -e '" + mayEnd.toUtf8()
+            + "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n");
+    QFile::setPermissions(
+        tree.host(QStringLiteral("c:\\krm\\QVSENDBF")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString window;
+    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
+    const QString wait = x.waitForWindow(program->pid(), QStringLiteral("^お待ち下さい$"));
+    expectWaitWindowDrawn(x, wait, QStringLiteral("e2e-QVBACKUP-wait-%1").arg(toString(server.windowManager())));
+    QFile released(mayEnd);
+    ASSERT_TRUE(released.open(QIODevice::WriteOnly));
+    x.answerBox(program->pid(), kProgramBox, { "Return" });
     endWithEsc(*program, window);
     expectSetOfProjectOne(QStringLiteral("d:"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The frame of an end-to-end test: a private X server, a temporary drive tree with the sample office on c:, and
-// helpers to start a built program in it and to compare what it left on the drives.
+// helpers to start a built program in it and to compare what it left on the drives. The X server runs a window
+// manager when the test asks for one, or else when the environment does (XServer.h).
 
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/XServer.h"
@@ -22,6 +23,11 @@ namespace krm::e2e {
 
 class EndToEndTest : public ::testing::Test {
 protected:
+    explicit EndToEndTest(WindowManager windowManager = windowManagerFromEnvironment())
+        : server(windowManager)
+    {
+    }
+
     void SetUp() override;
 
     // Starts the program and waits for its main window (by its caption); gives the window.

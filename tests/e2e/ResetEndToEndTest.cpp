@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2e/WindowChecks.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -144,7 +145,8 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
     QString window;
     auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
-    x.screenshot(window, QStringLiteral("e2e-QVgoasan"));
+    x.screenshot(QString(), QStringLiteral("e2e-QVgoasan-%1").arg(toString(server.windowManager())));
+    expectFrameInsideScreen(x, window);
     // The number box holds the selected project 1. A number and Enter mark it and go to 実行(F1); Shift+Tab
     // comes back to the number box.
     x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });

@@ -10,12 +10,15 @@
 #include "platform/EventPump.h"
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/e2e/WindowChecks.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestServices.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <functional>
 
@@ -64,9 +67,82 @@ TEST_F(RestoreEndToEndTest, SetOnDriveDIsRestoredIntoAnotherProject)
     QString window;
     auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
+    expectFrameInsideScreen(x, window);
     restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
     x.answerBox(program->pid(), kUntitledBox, { "Return" }, QStringLiteral("e2e-QVRESTOR-done"));
-    x.screenshot(window, QStringLiteral("e2e-QVRESTOR"));
+    x.screenshot(QString(), QStringLiteral("e2e-QVRESTOR-%1").arg(toString(server.windowManager())));
+    endWithEsc(*program, window);
+    testing::expectRestoredAs(tree, source, 4);
+}
+
+// The wooden project database of the set has no table 木造基本: the wooden files are placed as the set
+// brought them, only the renumbering is reported, and the completion box follows.
+TEST_F(RestoreEndToEndTest, AWoodenSetWithoutItsProjectTableIsRestoredAndTheCompletionBoxFollows)
+{
+    db::Database::open(tree.host(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji002.mdb")))
+        .execute(QStringLiteral("DROP TABLE 木造基本"));
+    backUp(2);
+    const QByteArray koji = tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji002.mdb"));
+    const QByteArray data = tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData002.mdb"));
+
+    QString window;
+    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
+    const QString renumbering = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    EXPECT_TRUE(renumbering.contains(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。")))
+        << renumbering.toStdString();
+    EXPECT_TRUE(renumbering.contains(QStringLiteral("木造基本"))) << renumbering.toStdString();
+    const QString shown = x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("リストアできなかったデータがあります。"))) << shown.toStdString();
+    endWithEsc(*program, window);
+    EXPECT_EQ(koji, tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji004.mdb")));
+    EXPECT_EQ(data, tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData004.mdb")));
+}
+
+// Sets listed from d:, the numbers typed, the drive list moved to c: and F1: after the medium question the
+// program lists c:'s sets, which the user has not seen, and restores nothing; the next F1 restores from c:.
+TEST_F(RestoreEndToEndTest, AfterADriveChangeF1ShowsTheNewListAndOnlyTheNextF1Restores)
+{
+    const QString name = backUp(2);
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+    // d: holds the set of project 2; c: that of project 1 and a copy of project 2's.
+    backUp(1);
+    ASSERT_TRUE(QDir().mkpath(tree.host(QStringLiteral("c:\\krmback\\GENBA002"))));
+    ASSERT_TRUE(QDir().rename(
+        tree.host(QStringLiteral("d:\\krmback\\GENBA001")), tree.host(QStringLiteral("c:\\krmback")) + "/GENBA001"));
+    const QDir setOnD(tree.host(QStringLiteral("d:\\krmback\\GENBA002")));
+    for (const QString& file : setOnD.entryList(QDir::Files))
+        ASSERT_TRUE(
+            QFile::copy(setOnD.filePath(file), tree.host(QStringLiteral("c:\\krmback\\GENBA002")) + "/" + file));
+    const auto before = driveContents(tree, QLatin1Char('c'));
+
+    QString window;
+    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+    // The drive list from c: to d:, Enter to the source box and the medium question; the numbers typed.
+    x.keys(window, { "Down", "Return" });
+    x.answerBox(pid, kUntitledBox, { "y" });
+    x.type(window, QStringLiteral("2"));
+    x.keys(window, { "Return" });
+    x.type(window, QStringLiteral("4"));
+    // Left to the source box, Left to the drive list, Up from d: to c:, F1.
+    x.keys(window, { "Left", "Left", "Up", "F1" });
+    const QString question = x.readAndAnswerBox(pid, kAnyBox, { "y" });
+    EXPECT_TRUE(question.contains(QStringLiteral("[ c: ]からリストアします。"))) << question.toStdString();
+    // No box follows: the run stopped on the list of c:.
+    QThread::msleep(2000);
+    EXPECT_TRUE(x.windows(pid, kAnyBox).isEmpty());
+    x.screenshot(window, QStringLiteral("e2e-QVRESTOR-new-list"));
+    expectSameFiles(before, driveContents(tree, QLatin1Char('c')));
+
+    x.keys(window, { "F1" });
+    const QString shown = x.readAndAnswerBox(pid, kUntitledBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
     endWithEsc(*program, window);
     testing::expectRestoredAs(tree, source, 4);
 }

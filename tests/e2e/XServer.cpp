@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -24,10 +25,60 @@ QProcessEnvironment withDisplay(const QString& display)
     return environment;
 }
 
+// Runs one of the X tools on the display and gives its standard output.
+QString runTool(const QString& display, const QString& program, const QStringList& arguments, bool mustSucceed)
+{
+    QProcess process;
+    process.setProcessEnvironment(withDisplay(display));
+    process.start(program, arguments);
+    const std::string command = (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << command << " does not end";
+        return QString();
+    }
+    if (mustSucceed && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
+        ADD_FAILURE() << command << " failed: " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The numbers after "NAME:" in xwininfo's report.
+int xwininfoValue(const QString& report, const QString& name)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(":\\s*(-?\\d+)")).match(report);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QRect xwininfoGeometry(const QString& report)
+{
+    return QRect(xwininfoValue(report, QStringLiteral("Absolute upper-left X")),
+        xwininfoValue(report, QStringLiteral("Absolute upper-left Y")), xwininfoValue(report, QStringLiteral("Width")),
+        xwininfoValue(report, QStringLiteral("Height")));
+}
+
 } // namespace
 
-XServer::XServer()
+WindowManager windowManagerFromEnvironment()
+{
+    const QString name = qEnvironmentVariable("KRM_E2E_WINDOW_MANAGER");
+    if (name.isEmpty())
+        return WindowManager::None;
+    if (name == QLatin1String("openbox"))
+        return WindowManager::Openbox;
+    ADD_FAILURE() << "KRM_E2E_WINDOW_MANAGER names no window manager the tests know: " << name.toStdString();
+    return WindowManager::None;
+}
+
+const char* toString(WindowManager windowManager)
+{
+    return windowManager == WindowManager::Openbox ? "openbox" : "none";
+}
+
+XServer::XServer(WindowManager windowManager)
     : m_process(std::make_unique<QProcess>())
+    , m_windowManager(windowManager)
 {
     // -displayfd 1: the server takes the first free display and writes its number on standard output.
     m_process->start(QStringLiteral("Xvfb"),
@@ -53,17 +104,52 @@ XServer::XServer()
         return;
     }
     m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    if (m_windowManager != WindowManager::None && !startWindowManager())
+        m_display.clear();
+}
+
+bool XServer::startWindowManager()
+{
+    m_managerProcess = std::make_unique<QProcess>();
+    m_managerProcess->setProcessEnvironment(withDisplay(m_display));
+    // It says that it has no menu file; nothing it says is of interest.
+    m_managerProcess->setStandardOutputFile(QProcess::nullDevice());
+    m_managerProcess->setStandardErrorFile(QProcess::nullDevice());
+    m_managerProcess->start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+    if (!m_managerProcess->waitForStarted(10000)) {
+        ADD_FAILURE() << "openbox does not start: " << m_managerProcess->errorString().toStdString();
+        return false;
+    }
+    // It manages the windows once it has announced itself on the root window.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && m_managerProcess->state() == QProcess::Running) {
+        const QString check = runTool(m_display, QStringLiteral("xprop"),
+            { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") }, false);
+        if (check.contains(QStringLiteral("window id")))
+            return true;
+        QThread::msleep(kPollMs);
+    }
+    ADD_FAILURE() << "openbox does not take over the display " << m_display.toStdString();
+    return false;
+}
+
+void XServer::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 XServer::~XServer()
 {
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-    }
+    if (m_managerProcess)
+        stop(*m_managerProcess);
+    stop(*m_process);
 }
 
 XDriver::XDriver(QString display)
@@ -73,19 +159,12 @@ XDriver::XDriver(QString display)
 
 QString XDriver::xdotool(const QStringList& arguments, bool mustSucceed) const
 {
-    QProcess process;
-    process.setProcessEnvironment(withDisplay(m_display));
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " does not end";
-        return QString();
-    }
-    if (mustSucceed && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
-        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runTool(m_display, QStringLiteral("xdotool"), arguments, mustSucceed);
+}
+
+QString XDriver::x11Utility(const QString& program, const QStringList& arguments) const
+{
+    return runTool(m_display, program, arguments, true);
 }
 
 QStringList XDriver::windows(qint64 pid, const QString& titlePattern) const
@@ -215,6 +294,52 @@ QString XDriver::screenshot(const QString& window, const QString& name) const
     else
         std::printf("screenshot: %s\n", qPrintable(path));
     return path;
+}
+
+QRect XDriver::clientGeometry(const QString& window) const
+{
+    if (window.isEmpty())
+        return QRect();
+    const QRect geometry = xwininfoGeometry(x11Utility(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }));
+    if (geometry.isEmpty())
+        ADD_FAILURE() << "no geometry of window " << window.toStdString();
+    return geometry;
+}
+
+QRect XDriver::frameGeometry(const QString& window) const
+{
+    const QRect client = clientGeometry(window);
+    if (client.isEmpty())
+        return QRect();
+    // left, right, top, bottom; not there without a window manager.
+    const QString extents
+        = x11Utility(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS") });
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
+    if (!match.hasMatch())
+        return client;
+    return client.adjusted(
+        -match.captured(1).toInt(), -match.captured(3).toInt(), match.captured(2).toInt(), match.captured(4).toInt());
+}
+
+QRect XDriver::screenGeometry() const
+{
+    return xwininfoGeometry(x11Utility(QStringLiteral("xwininfo"), { QStringLiteral("-root") }));
+}
+
+QStringList XDriver::allowedActions(const QString& window) const
+{
+    if (window.isEmpty())
+        return {};
+    const QString out = x11Utility(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS") });
+    const qsizetype equals = out.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {};
+    QStringList actions = out.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& action : actions)
+        action = action.trimmed();
+    return actions;
 }
 
 } // namespace krm::e2e

@@ -4,9 +4,14 @@
 // user does, through xdotool: it finds windows by title, gives one the keyboard focus and types keys through
 // XTEST. Screenshots come from the x_screenshot tool built beside the tests.
 //
+// A test runs under a window manager (openbox, started in its own X server, as a user's desktop has one) when
+// it asks for one, or when the environment says so for every test that leaves the choice to it:
+// KRM_E2E_WINDOW_MANAGER=openbox. CTest runs some tests a second time that way (tests/e2e/CMakeLists.txt).
+//
 // Every wait has a time limit and fails the test when it runs out, so a program that hangs fails its test
 // instead of the run.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -16,19 +21,32 @@ class QProcess;
 
 namespace krm::e2e {
 
+enum class WindowManager { None, Openbox };
+
+// KRM_E2E_WINDOW_MANAGER: "openbox", or none when unset or empty.
+WindowManager windowManagerFromEnvironment();
+const char* toString(WindowManager windowManager);
+
 class XServer {
 public:
-    XServer();
+    explicit XServer(WindowManager windowManager = windowManagerFromEnvironment());
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
+    // The server is up, and so is the window manager when one was asked for.
     bool isRunning() const { return !m_display.isEmpty(); }
     // ":12".
     const QString& display() const { return m_display; }
+    WindowManager windowManager() const { return m_windowManager; }
 
 private:
+    bool startWindowManager();
+    void stop(QProcess& process);
+
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QProcess> m_managerProcess;
+    WindowManager m_windowManager;
     QString m_display;
 };
 
@@ -68,8 +86,19 @@ public:
     // its path.
     QString screenshot(const QString& window, const QString& name) const;
 
+    // Where the window's client area lies on the screen, and its frame: the client area with the borders and
+    // title bar a window manager put around it (none without one). Empty (and a test failure) when unknown.
+    QRect clientGeometry(const QString& window) const;
+    QRect frameGeometry(const QString& window) const;
+    QRect screenGeometry() const;
+    // What a window manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_CLOSE",
+    // ...); empty without one.
+    QStringList allowedActions(const QString& window) const;
+
 private:
     QString xdotool(const QStringList& arguments, bool mustSucceed = true) const;
+    // xwininfo or xprop of x11-utils.
+    QString x11Utility(const QString& program, const QStringList& arguments) const;
 
     QString m_display;
 };

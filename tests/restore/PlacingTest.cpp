@@ -167,9 +167,10 @@ TEST_F(PlacingTest, TheWoodenProjectRowIsRenumberedToTheTargetsSiteNumber)
     }
 }
 
-TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenumberingFails)
+TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenumberingIsReported)
 {
-    // MokuzoKoji of the set holds no 木造基本: the renumbering cannot be done, the files still come back.
+    // MokuzoKoji of the set holds no 木造基本: the renumbering cannot be done, the files still come back and
+    // the kind counts as restored.
     const QString work = QStringLiteral("c:\\work\\wooden");
     fixtures::buildWoodenDatabase(drives.host(work + "\\MokuzoData"), { .projectNumbers = { 12 } });
     {
@@ -180,7 +181,7 @@ TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenum
         { "MokuzoKoji", drives.readFile(work + "\\MokuzoKoji") } };
     joinArchive(BackupKind::Wooden, files);
     boxes.expectContaining(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。"));
-    EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_MokuzoData(namesOf("GENBA003.MDB")).state);
+    EXPECT_EQ(RestoreOutcome::State::Placed, placing.Place_MokuzoData(namesOf("GENBA003.MDB")).state);
     EXPECT_EQ(files.at("MokuzoData"), drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB"));
     EXPECT_EQ(files.at("MokuzoKoji"), drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB"));
 }

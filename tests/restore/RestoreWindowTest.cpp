@@ -399,14 +399,84 @@ TEST_F(RestoreWindowTest, ARunReadsOnlyTheDriveWhoseSetsAreListed)
     boxes.expect(mediumQuestion(QStringLiteral("a:")), MsgAnswer::No);
     pressKey(Qt::Key_F1);
     EXPECT_TRUE(window->lastRun().kinds.empty());
-    // Scanned, a: holds no set: project 1 of d: is no longer in the list.
+    // Scanned, a: holds no set: the run stops on the empty list.
     boxes.expect(mediumQuestion(QStringLiteral("a:")), MsgAnswer::Yes)
-        .expect(QStringLiteral("[ a: ]にはバックアップ\rデータが入っていません "), MsgAnswer::Cancel)
-        .expect(QStringLiteral("リストア元工事ＮＯ 1 はリストにありません。"));
+        .expect(QStringLiteral("[ a: ]にはバックアップ\rデータが入っていません "), MsgAnswer::Cancel);
     pressKey(Qt::Key_F1);
     EXPECT_EQ(RestoreRun::End::Refused, window->lastRun().end);
     EXPECT_TRUE(window->lastRun().kinds.empty());
+    // The next F1 reads the list of a:, which does not hold project 1. (The offscreen platform gave the wait
+    // window of the scan the activation; the window takes it back.)
+    QApplication::processEvents();
+    boxes.expect(QStringLiteral("リストア元工事ＮＯ 1 はリストにありません。"));
+    pressKey(Qt::Key_F1);
     EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\kbackup.mdb")));
+}
+
+// F1 after the drive list moved to another drive: the medium is asked for and scanned, and a scan that changes
+// the list stops the run, so that nothing is restored from sets the user has not seen; the next F1 runs.
+TEST_F(RestoreWindowTest, ARescanThatChangesTheListStopsTheRunUntilTheNextF1)
+{
+    struct Case {
+        const char* name;
+        QString nameOnC; // of project 1's set on c:
+        bool stops;
+    };
+    const Case cases[] = {
+        { "another list", QStringLiteral("本町ビル別館"), true },
+        { "the same list", QStringLiteral("本町ビル"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mediumWithThreeSets();
+        set(QStringLiteral("c:\\krmback\\GENBA001"), 1, c.nameOnC);
+        set(QStringLiteral("c:\\krmback\\GENBA003"), 3, QStringLiteral("東町ビル"));
+        set(QStringLiteral("c:\\krmback\\GENBA012"), 12, QStringLiteral("西町倉庫"));
+        auto window = started();
+        boxes.expect(mediumQuestion(QStringLiteral("d:")), MsgAnswer::Yes);
+        enterSourceBox(*window, QStringLiteral("d:"));
+        window->sourceBox()->setText(QStringLiteral("1"));
+        window->targetBox()->setText(QStringLiteral("2"));
+        window->driveList()->setDrive(QStringLiteral("c:"));
+        boxes.expect(mediumQuestion(QStringLiteral("c:")), MsgAnswer::Yes);
+        pressKey(Qt::Key_F1);
+        QApplication::processEvents(); // the activation back from the scan's wait window
+        EXPECT_EQ(c.nameOnC, gridRows(*window, 1).front().second);
+        // Each set holds its record only: a run that reads it ends without processing data.
+        if (!c.stops) {
+            EXPECT_EQ(RestoreRun::End::NoProcessingData, window->lastRun().end);
+            continue;
+        }
+        EXPECT_EQ(RestoreRun::End::Refused, window->lastRun().end);
+        EXPECT_EQ(2u, boxes.shown().size()); // the two medium questions
+        EXPECT_EQ(window->sourceBox(), QApplication::focusWidget());
+        EXPECT_EQ(QStringLiteral("1"), window->sourceBox()->text());
+        pressKey(Qt::Key_F1);
+        EXPECT_EQ(RestoreRun::End::NoProcessingData, window->lastRun().end);
+        EXPECT_EQ(2u, boxes.shown().size());
+    }
+}
+
+// After a refused F1 the focus is on 終了（ESC）; the arrow keys move it on, but never into the empty backup
+// grid, where the next keys would do nothing.
+TEST_F(RestoreWindowTest, AnEmptyBackupGridTakesNoFocus)
+{
+    mediumWithThreeSets();
+    auto window = started();
+    auto* grid = child<QTableView>(window.get(), QStringLiteral("dbgKojf"));
+    boxes.expect(QStringLiteral("リストア元工事ＮＯを１～３桁の数字で入力して下さい。"));
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(window->exitButton(), QApplication::focusWidget());
+    for (Qt::Key key : { Qt::Key_Down, Qt::Key_Right, Qt::Key_Tab }) {
+        SCOPED_TRACE(key);
+        window->exitButton()->setFocus();
+        pressKey(key);
+        EXPECT_NE(grid, QApplication::focusWidget());
+    }
+    // With sets listed the grid takes the focus again.
+    boxes.expect(mediumQuestion(QStringLiteral("d:")), MsgAnswer::Yes);
+    enterSourceBox(*window, QStringLiteral("d:"));
+    EXPECT_EQ(Qt::StrongFocus, grid->focusPolicy());
 }
 
 TEST_F(RestoreWindowTest, EscEndsTheProgramFromEveryControl)
