@@ -8,9 +8,43 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+
 namespace krm::db {
 
+// The time bound of the statement in progress, watched by the engine's progress handler.
+struct Database::StatementWatch {
+    using Clock = std::chrono::steady_clock;
+
+    explicit StatementWatch(int limitMs)
+        : limit(std::chrono::milliseconds(limitMs))
+    {
+    }
+    void start() { deadline = Clock::now() + limit; }
+    void stop() { deadline.reset(); }
+
+    static int check(void* context)
+    {
+        const auto* watch = static_cast<const StatementWatch*>(context);
+        return watch->deadline && Clock::now() > *watch->deadline ? 1 : 0;
+    }
+
+    Clock::duration limit;
+    std::optional<Clock::time_point> deadline;
+};
+
 namespace {
+
+// Virtual-machine steps between two looks at the clock: often enough to stop within milliseconds, rare
+// enough to cost nothing.
+constexpr int kProgressSteps = 10'000;
+
+std::atomic<int> g_faultFixtureTriggers { 0 };
+
+// The companions the engine may open beside a database.
+const char* const kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
@@ -43,6 +77,8 @@ int numberForEngineError(int code, int extended, const QString& message)
         return jet::CannotOpen;
     case SQLITE_FULL:
         return jet::DiskFull;
+    case SQLITE_INTERRUPT:
+        return jet::Interrupted;
     case SQLITE_IOERR:
         return jet::DiskError;
     case SQLITE_ERROR:
@@ -136,13 +172,21 @@ Value columnValue(sqlite3_stmt* statement, int column)
     }
 }
 
-// Settings every connection gets before its first statement.
-void configure(sqlite3* handle, const OpenOptions& options)
+DbError linkRefusal(const QString& hostPath)
 {
-    sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, options.busyTimeoutMs);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    return DbError(jet::CannotOpen, QStringLiteral("%1 はリンクです。").arg(QFileInfo(hostPath).fileName()), hostPath);
+}
+
+// A database, or a companion the engine would open beside it, that is a link.
+void refuseLinks(const QString& hostPath)
+{
+    if (QFileInfo(hostPath).isSymLink())
+        throw linkRefusal(hostPath);
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString companion = hostPath + QLatin1String(suffix);
+        if (QFileInfo(companion).isSymLink())
+            throw linkRefusal(companion);
+    }
 }
 
 bool hasDatabaseHeader(const QString& hostPath, bool* readable)
@@ -171,10 +215,37 @@ void Database::Closer::operator()(sqlite3* handle) const noexcept
     sqlite3_close_v2(handle);
 }
 
-Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path)
-    : m_handle(std::move(handle))
+FaultFixtureTriggers::FaultFixtureTriggers()
+{
+    ++g_faultFixtureTriggers;
+}
+
+FaultFixtureTriggers::~FaultFixtureTriggers()
+{
+    --g_faultFixtureTriggers;
+}
+
+Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const OpenOptions& options)
+    : m_watch(std::make_unique<StatementWatch>(options.statementLimitMs))
+    , m_handle(std::move(handle))
     , m_path(std::move(path))
 {
+    // Settings every connection gets before its first statement.
+    sqlite3* db = m_handle.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // The engine answers with the state it took: a build that cannot turn these off is refused, not trusted.
+    const auto set = [db](int option, int wanted) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, wanted, &now) != SQLITE_OK || now != wanted)
+            throw DbError(jet::CannotOpen, QStringLiteral("connection setting %1").arg(option));
+    };
+    set(SQLITE_DBCONFIG_ENABLE_TRIGGER, g_faultFixtureTriggers.load() > 0 ? 1 : 0);
+    set(SQLITE_DBCONFIG_DEFENSIVE, 1);
+    set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    sqlite3_progress_handler(db, kProgressSteps, &StatementWatch::check, m_watch.get());
 }
 
 Database::Database(Database&& other) noexcept = default;
@@ -183,6 +254,7 @@ Database::~Database() = default;
 
 Database Database::open(const QString& hostPath, const OpenOptions& options)
 {
+    refuseLinks(hostPath);
     const QFileInfo info(hostPath);
     if (!info.exists())
         throw DbError(jet::FileNotFound, hostPath);
@@ -199,8 +271,7 @@ Database Database::open(const QString& hostPath, const OpenOptions& options)
     std::unique_ptr<sqlite3, Closer> handle(raw);
     if (rc != SQLITE_OK)
         throw engineError(handle.get(), rc, hostPath);
-    configure(handle.get(), options);
-    Database database(std::move(handle), hostPath);
+    Database database(std::move(handle), hostPath, options);
     // Reading the schema is what reveals a damaged file.
     database.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     if (!database.isReadOnly())
@@ -226,19 +297,19 @@ Database Database::create(const QString& hostPath, const OpenOptions& options)
         QFile::remove(hostPath);
         throw error;
     }
-    configure(handle.get(), options);
-    Database database(std::move(handle), hostPath);
+    std::optional<Database> database;
     try {
-        requireDeleteJournal(database);
+        database.emplace(Database(std::move(handle), hostPath, options));
+        requireDeleteJournal(*database);
         // SQLite leaves a new file empty until its first write; writing the header makes it a database
         // file that open() recognises and that a copy carries.
-        database.execute(QStringLiteral("PRAGMA user_version = 0"));
+        database->execute(QStringLiteral("PRAGMA user_version = 0"));
     } catch (const DbError&) {
-        database.close();
+        database.reset();
         QFile::remove(hostPath);
         throw;
     }
-    return database;
+    return std::move(*database);
 }
 
 void Database::close() noexcept
@@ -261,6 +332,11 @@ bool Database::isReadOnly() const
 QueryResult Database::run(const QString& sql, const Params& params, bool keepRows, int* changes) const
 {
     sqlite3* db = handle();
+    m_watch->start();
+    struct Stop {
+        StatementWatch& watch;
+        ~Stop() { watch.stop(); }
+    } stop { *m_watch };
     const QByteArray utf8 = sql.toUtf8();
     int rc = SQLITE_OK;
     const char* tail = nullptr;
@@ -353,6 +429,28 @@ QStringList Database::tables() const
     for (const QueryResult::Row& row : result.rows())
         names << row[0].text();
     return names;
+}
+
+std::vector<SchemaObject> Database::triggersAndViews() const
+{
+    const QueryResult result
+        = run(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"),
+            {}, true, nullptr);
+    std::vector<SchemaObject> objects;
+    for (const QueryResult::Row& row : result.rows())
+        objects.push_back({ row[0].text(), row[1].text() });
+    return objects;
+}
+
+void Database::refuseTriggersAndViews() const
+{
+    const std::vector<SchemaObject> objects = triggersAndViews();
+    if (objects.empty())
+        return;
+    const SchemaObject& first = objects.front();
+    const QString what = first.type == QLatin1String("view") ? QStringLiteral("ビュー") : QStringLiteral("トリガー");
+    throw DbError(jet::UnrecognizedFormat,
+        QStringLiteral("事務所のデータベースにはない%1「%2」があります。").arg(what, first.name), m_path);
 }
 
 std::vector<ColumnInfo> Database::columns(const QString& table) const

@@ -7,6 +7,15 @@
 // fails; double-quoted string literals off, so a statement naming a missing column fails (as in Jet) instead
 // of reading the name as a text.
 //
+// A file is data, never code: the office's databases need no triggers, so no connection runs one (a trigger
+// planted in a file would otherwise run inside the programs' own statements); the engine's defensive mode is
+// on and the schema is not trusted (no function with side effects runs from a view or a default); and a
+// statement that runs past a time bound (a view that never ends) is interrupted and fails with 3059.
+//
+// Links: a database is a file of its own in the office's folders. A database, or a journal beside it, that is
+// a symbolic link is refused by name (3051), so that nothing is read or written where the link points; the
+// folders on the way may be links.
+//
 // Errors: every call throws DbError (DbError.h), except the presence probes prepares(), hasTable() and
 // hasColumn(), which answer false for anything that does not prepare. Text from a user, a file or a medium
 // goes into statements as a bound parameter (?), never into the SQL text.
@@ -28,6 +37,26 @@ namespace krm::db {
 struct OpenOptions {
     // How long a statement waits for a lock held by another connection before it fails with 3218.
     int busyTimeoutMs = 5000;
+    // How long one statement may run before it is interrupted (3059); long enough for the check of the largest
+    // database of an office, short of a program that hangs.
+    int statementLimitMs = 60'000;
+};
+
+// A trigger or view of a file, from its schema.
+struct SchemaObject {
+    QString type; // "trigger" or "view"
+    QString name;
+    bool operator==(const SchemaObject&) const = default;
+};
+
+// Tests plant a trigger as a fault fixture, to make one statement fail after others succeeded. While an object
+// of this class lives, connections opened in this process run triggers. The programs never make one.
+class FaultFixtureTriggers {
+public:
+    FaultFixtureTriggers();
+    ~FaultFixtureTriggers();
+    FaultFixtureTriggers(const FaultFixtureTriggers&) = delete;
+    FaultFixtureTriggers& operator=(const FaultFixtureTriggers&) = delete;
 };
 
 class Database {
@@ -35,8 +64,8 @@ public:
     using Params = std::vector<Value>;
 
     // Opens an existing file for reading and writing (read only when the file cannot be written). Never
-    // creates anything. Fails with 3024 when there is no file at the path, 3051 when it cannot be opened,
-    // 3343 when it is not an SQLite database, 3049 when it is damaged.
+    // creates anything. Fails with 3024 when there is no file at the path, 3051 when it cannot be opened or it
+    // or its journal is a link, 3343 when it is not an SQLite database, 3049 when it is damaged.
     static Database open(const QString& hostPath, const OpenOptions& options = {});
     // Creates a new, empty database file and opens it. Fails with 3204 when the file exists and 3044 when
     // its folder does not; a file half made by a failed create is removed.
@@ -70,6 +99,11 @@ public:
 
     // The tables of the file (without SQLite's own), in the order they were created.
     QStringList tables() const;
+    // The triggers and views of the file, by name.
+    std::vector<SchemaObject> triggersAndViews() const;
+    // Fails with 3343, naming the first of them, when the file holds a trigger or a view: a template or set that
+    // carries one is no database of the office, whose programs copy it on.
+    void refuseTriggersAndViews() const;
     // The columns of a table in its order, with their declared and Jet types; 3078 when there is no table.
     std::vector<ColumnInfo> columns(const QString& table) const;
 
@@ -86,11 +120,14 @@ private:
     struct Closer {
         void operator()(sqlite3* handle) const noexcept;
     };
+    struct StatementWatch;
 
-    Database(std::unique_ptr<sqlite3, Closer> handle, QString path);
+    Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const OpenOptions& options);
     sqlite3* handle() const;
     QueryResult run(const QString& sql, const Params& params, bool keepRows, int* changes) const;
 
+    // Before the handle: the engine's progress handler points at it until the handle is closed.
+    std::unique_ptr<StatementWatch> m_watch;
     std::unique_ptr<sqlite3, Closer> m_handle;
     QString m_path;
 };

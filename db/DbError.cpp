@@ -7,9 +7,9 @@ namespace krm::db {
 
 namespace {
 
-std::string composeWhat(int number, const QString& detail, const QString& statement)
+std::string composeWhat(int number, const QString& description, const QString& detail, const QString& statement)
 {
-    QString text = QStringLiteral("[%1] %2").arg(number).arg(DbError::standardText(number));
+    QString text = QStringLiteral("[%1] %2").arg(number).arg(description);
     if (!detail.isEmpty())
         text += QStringLiteral(" (%1)").arg(detail);
     if (!statement.isEmpty())
@@ -37,7 +37,8 @@ QString DbError::text() const
 
 QString DbError::numberedText() const
 {
-    return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(m_description);
+    const QString said = m_number == jet::Generic ? text() : m_description;
+    return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(said);
 }
 
 QString DbError::numberedTextNaming() const
@@ -123,21 +124,31 @@ QString DbError::standardText(int number)
         return QStringLiteral("データ型の変換エラーです。");
     case jet::ObjectClosed:
         return QStringLiteral("データベースは閉じられています。");
+    case jet::Interrupted:
+        return QStringLiteral("処理に時間がかかりすぎるため、中断しました。");
     default:
         return QStringLiteral("データベースのエラーです。");
     }
 }
 
 DbError::DbError(int number, QString detail)
-    : std::runtime_error(composeWhat(number, detail, {}))
+    : std::runtime_error(composeWhat(number, standardText(number), detail, {}))
     , m_number(number)
     , m_description(standardText(number))
     , m_detail(std::move(detail))
 {
 }
 
+DbError::DbError(int number, QString description, QString detail)
+    : std::runtime_error(composeWhat(number, description, detail, {}))
+    , m_number(number)
+    , m_description(std::move(description))
+    , m_detail(std::move(detail))
+{
+}
+
 DbError::DbError(int number, int sqliteCode, int extendedCode, QString engineMessage, QString statement)
-    : std::runtime_error(composeWhat(number, engineMessage, statement))
+    : std::runtime_error(composeWhat(number, standardText(number), engineMessage, statement))
     , m_number(number)
     , m_description(standardText(number))
     , m_detail(std::move(engineMessage))

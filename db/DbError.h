@@ -24,7 +24,8 @@ inline constexpr int FileNotFound = 3024; // no database file at the path
 inline constexpr int DiskError = 3043; // read or write error of the disk
 inline constexpr int InvalidPath = 3044; // the folder of a new database does not exist
 inline constexpr int CorruptDatabase = 3049; // damaged database file
-inline constexpr int CannotOpen = 3051; // the file exists but cannot be opened
+inline constexpr int CannotOpen = 3051; // the file exists but cannot be opened (a link in its place too)
+inline constexpr int Interrupted = 3059; // a statement ran past the layer's time bound and was stopped
 inline constexpr int UnknownName = 3061; // a statement names a column that does not exist
 inline constexpr int TableNotFound = 3078; // a statement names a table that does not exist
 inline constexpr int TableExists = 3010; // CREATE TABLE of a table that exists
@@ -45,6 +46,8 @@ public:
     // A refusal of the layer itself (conversion, missing file); detail says what was refused. The description
     // is the standard text of the number (standardText).
     DbError(int number, QString detail);
+    // A refusal of the layer with a text of its own in place of the standard one.
+    DbError(int number, QString description, QString detail);
     // A failure reported by SQLite, with the number the layer chose for it.
     DbError(int number, int sqliteCode, int extendedCode, QString engineMessage, QString statement);
 
@@ -61,7 +64,9 @@ public:
     const QString& description() const { return m_description; }
     // What a message says of the error: the description, and the detail in brackets where there is one.
     QString text() const;
-    // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description.
+    // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description. Where
+    // the number has no text of its own (3000), the engine's message follows in brackets, so that the box says
+    // what went wrong.
     QString numberedText() const;
     // The same, the description followed by the name in brackets where SQLite's message names a table or
     // column: "エラー番号＝3000\rデータベースのエラーです。（圧接.D19）".

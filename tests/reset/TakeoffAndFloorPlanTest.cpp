@@ -93,6 +93,7 @@ TEST_F(TakeoffAndFloorPlanTest, DoClearShoriEmptiesItsTablesAndPutsTheBarBack)
 
 TEST_F(TakeoffAndFloorPlanTest, DoClearShoriReportsWhatIsNotAMissingTable)
 {
+    const db::FaultFixtureTriggers faults;
     struct Case {
         const char* what;
         std::function<void()> arrange;

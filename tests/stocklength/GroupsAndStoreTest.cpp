@@ -156,6 +156,7 @@ TEST_F(StoreTest, RegisterOfAGroupIsReadBackEqual)
 
 TEST_F(StoreTest, AFailingStatementLeavesTheStoredRowsAsTheyWere)
 {
+    const db::FaultFixtureTriggers faults;
     struct Case {
         const char* what;
         std::optional<int> refuseInsertFor;

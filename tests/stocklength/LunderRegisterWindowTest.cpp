@@ -461,6 +461,7 @@ TEST_F(LunderRegisterTest, RowsThatCannotBeReadAreNotRegisteredOver)
 
 TEST_F(LunderRegisterTest, AFailingRegisterChangesNothing)
 {
+    const db::FaultFixtureTriggers faults;
     struct Case {
         const char* what;
         fixtures::CombinationSpec described;

@@ -183,9 +183,9 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
         { "a failing update of the last table",
             [&](Office& office) {
                 templates(office);
+                // A rule of the new table refuses the old row's first field (1 where the new row has 900).
                 db::Database::open(office.tree.host(NewTemplatePath))
-                    .execute("CREATE TRIGGER refuse BEFORE UPDATE ON 鉄筋基本値 BEGIN SELECT RAISE(ABORT, "
-                             "'refused'); END");
+                    .execute("ALTER TABLE 鉄筋基本値 ADD COLUMN 確認 INTEGER CHECK (項目0 >= 900)");
             },
             End::CarryOverFailed,
             "「鉄筋基本値」をコンバート出来ませんでした。\rエラー番号＝3317\r" + db::DbError::standardText(3317)

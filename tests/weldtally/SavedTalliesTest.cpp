@@ -260,6 +260,10 @@ TEST_F(SavedTalliesTest, AFailingSaveLeavesNothingWrittenAndTheOldTallyWhole)
 {
     const SavedTallyKey old = saveAs(QStringLiteral("A"), QTime(10, 0, 0));
     session.commitCount(0, 3, QStringLiteral("7"));
+    // The fault fixture runs only on a connection opened while triggers are let run.
+    const db::FaultFixtureTriggers faults;
+    const QString site = session.site().path();
+    session.siteDb.emplace(db::Database::open(site));
     session.site().execute("CREATE TRIGGER refuse BEFORE INSERT ON 圧接 WHEN NEW.階 = 2 BEGIN SELECT RAISE(ABORT, "
                            "'refused'); END");
     clock.set(QDateTime(QDate(2024, 5, 7), QTime(11, 0, 0)));

@@ -166,6 +166,7 @@ TEST_F(WeldTallyEngineTest, NullFloorsAndPartsCountAsZeroInCountingAndFilling)
 
 TEST_F(WeldTallyEngineTest, StampingIsAllOrNothing)
 {
+    const db::FaultFixtureTriggers faults;
     office.build({ weld(1, 1, 19, 1, 22), weld(1, 1, 22, 1, 25), weld(1, 1, 25, 1, 29) });
     {
         db::Database site = office.openSite();
