@@ -73,9 +73,12 @@ ConversionRun::End ConversionRun::convert()
     std::optional<db::DbError> newTemplateError;
     try {
         db::Database oldTemplate = openDatabaseAt(m_templatePath);
+        // Templates are copied on into every takeoff database: one carrying a trigger or view is refused.
+        oldTemplate.refuseTriggersAndViews();
         m_oldVersion = readTemplateVersion(oldTemplate);
         try {
             db::Database newTemplate = openDatabaseAt(m_newTemplatePath);
+            newTemplate.refuseTriggersAndViews();
             m_newVersion = readTemplateVersion(newTemplate);
         } catch (const db::DbError& error) {
             newTemplateError = error;

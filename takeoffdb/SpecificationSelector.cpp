@@ -62,8 +62,17 @@ bool SpecificationSelector::prepareTakeoffDatabase()
     m_takeoffDbPath = DataFolder + *name;
     if (fileListed(m_takeoffDbPath))
         return true;
+    const QString templatePath = DataFolder + QStringLiteral("Hiroikhn.mdb");
+    // A trigger or view of the template would be copied into the new takeoff database with it.
+    try {
+        openDatabaseAt(templatePath).refuseTriggersAndViews();
+    } catch (const db::DbError& error) {
+        tell(QStringLiteral("%1 をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r").arg(*name)
+            + error.numberedText());
+        return false;
+    }
     // The copy is written under a temporary name and renamed, so a failed copy leaves no half database.
-    if (Status copied = winfs::copyFile(DataFolder + QStringLiteral("Hiroikhn.mdb"), m_takeoffDbPath); !copied) {
+    if (Status copied = winfs::copyFile(templatePath, m_takeoffDbPath); !copied) {
         tell(QStringLiteral("%1 をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r").arg(*name)
             + copied.message());
         return false;
@@ -78,6 +87,7 @@ bool SpecificationSelector::readSetNames()
     std::optional<db::Database> takeoff;
     try {
         takeoff.emplace(openDatabaseAt(m_takeoffDbPath));
+        takeoff->refuseTriggersAndViews();
     } catch (const db::DbError& error) {
         tell(QStringLiteral("%1 を開けません。\r").arg(name) + error.numberedText());
         return false;

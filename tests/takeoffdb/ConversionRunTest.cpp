@@ -190,6 +190,26 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
             End::CarryOverFailed,
             "「鉄筋基本値」をコンバート出来ませんでした。\rエラー番号＝3317\r" + db::DbError::standardText(3317)
                 + Unchanged },
+        { "a new template carrying a trigger",
+            [&](Office& office) {
+                templates(office);
+                db::Database::open(office.tree.host(NewTemplatePath))
+                    .execute("CREATE TRIGGER wipe AFTER UPDATE ON 鉄筋基本値 BEGIN DELETE FROM 登録名; END");
+            },
+            End::NoNewTemplate,
+            "新しいテンプレート（Compact.mdb）が見つからないか開けません。\rエラー番号＝3343\r"
+            "事務所のデータベースにはないトリガー「wipe」があります。"
+                + Unchanged },
+        { "a template carrying a view",
+            [&](Office& office) {
+                templates(office);
+                db::Database::open(office.tree.host(TemplatePath))
+                    .execute("CREATE VIEW 仕様一覧 AS SELECT * FROM 仕様名");
+            },
+            End::TemplateUnreadable,
+            "テンプレート（Hiroikhn.mdb）を開けません。\rエラー番号＝3343\r"
+            "事務所のデータベースにはないビュー「仕様一覧」があります。"
+                + Unchanged },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

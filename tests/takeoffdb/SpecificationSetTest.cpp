@@ -238,6 +238,21 @@ TEST(SpecificationSetTest, ALoadThatCannotGoOnSaysWhyAndWritesNothing)
                 db::Database::open(office.tree.host(TakeoffDb)).execute("DROP TABLE 仕様名");
             },
             "Hiroi001.mdb の仕様名を読めません。\rエラー番号＝3078\r" + db::DbError::standardText(3078) },
+        // What a takeoff database or the template carries is copied on; a trigger or view is no part of either.
+        { "a takeoff database carrying a trigger", "GENBA001.MDB",
+            [](SelectorOffice& office) {
+                db::Database::open(office.tree.host(TakeoffDb))
+                    .execute("CREATE TRIGGER wipe AFTER UPDATE ON 仕様名 BEGIN DELETE FROM 登録名; END");
+            },
+            "Hiroi001.mdb を開けません。\rエラー番号＝3343\r事務所のデータベースにはないトリガー「wipe」があります。" },
+        { "a template carrying a view, for a project without its takeoff database", "GENBA012.MDB",
+            [](SelectorOffice& office) {
+                const QString host = office.tree.host(Data + "Hiroikhn.mdb");
+                fixtures::buildTakeoffDatabase(host, sixNamedSets());
+                db::Database::open(host).execute("CREATE VIEW 仕様一覧 AS SELECT * FROM 仕様名");
+            },
+            "Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\rエラー番号＝3343\r"
+            "事務所のデータベースにはないビュー「仕様一覧」があります。" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
