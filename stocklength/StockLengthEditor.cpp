@@ -107,6 +107,9 @@ bool StockLengthEditor::openTable()
         if (!winfs::fileExists(path))
             (void)Create_CombinationDatabase(path, m_boxes, pump);
         if (!Open_CombinationDatabase(m_connection, path, m_boxes, pump)) {
+            // A file that is there and does not open has had its own message.
+            if (winfs::fileExists(path))
+                return;
             m_boxes.ask(QStringLiteral("Accessファイル(") + CombinationDbFileName
                     + QStringLiteral(")が見つかりませんでした。\r\r終了します。"),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース･ファイルなし"));
