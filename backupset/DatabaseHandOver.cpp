@@ -79,30 +79,32 @@ Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTabl
     const auto host = winfs::hostPath(winPath);
     if (!host)
         return host.status();
-    if (!QFileInfo(*host).isFile())
-        return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(winPath));
-    if (Status length = checkLength(*host, winPath); !length)
+    return checkDatabaseAt(*host, winPath, requiredTables);
+}
+
+Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables)
+{
+    if (!QFileInfo(hostPath).isFile())
+        return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(shownName));
+    if (Status length = checkLength(hostPath, shownName); !length)
         return length;
-    if (Status checked = quickCheck(*host, winPath); !checked)
+    if (Status checked = quickCheck(hostPath, shownName); !checked)
         return checked;
     try {
-        db::Database database = db::Database::open(*host);
-        const db::QueryResult active = database.query(
-            QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"));
-        if (!active.isEmpty())
-            return Status::failure(QStringLiteral("%1: 事務所のデータベースにはない %2「%3」があります。")
-                                       .arg(winPath,
-                                           active.at(0, 0).text() == QLatin1String("view") ? QStringLiteral("ビュー")
-                                                                                           : QStringLiteral("トリガー"),
-                                           active.at(0, 1).text()));
+        const db::Database database = db::Database::open(hostPath);
+        try {
+            database.refuseTriggersAndViews();
+        } catch (const db::DbError& error) {
+            return Status::failure(QStringLiteral("%1: %2").arg(shownName, error.description()));
+        }
         const QStringList tables = database.tables();
         for (const QString& table : requiredTables) {
             if (!tables.contains(table, Qt::CaseInsensitive))
-                return Status::failure(QStringLiteral("%1: テーブル「%2」がありません。").arg(winPath, table));
+                return Status::failure(QStringLiteral("%1: テーブル「%2」がありません。").arg(shownName, table));
         }
         return Status::success();
     } catch (const db::DbError& error) {
-        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(winPath, error.text()));
+        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
     }
 }
 

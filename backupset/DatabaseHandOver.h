@@ -8,7 +8,8 @@
 // trigger and no view (the office's databases have none; either could run any statement, or run forever, when
 // the restore reads or stamps it).
 //
-// quickCheck is the engine's check alone, for copies of the office's own databases (the backup).
+// checkDatabaseAt is the same check of a file at a host path, named in its message as shownName: the backup's
+// check of the copy it cuts its volumes from. quickCheck is the engine's check alone.
 //
 // TargetDatabaseLock::acquire takes the exclusive lock of an existing target database, after waiting a short
 // time for another program's write to end; it fails with a message when the database stays in use, and then
@@ -33,6 +34,7 @@
 namespace krm {
 
 Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables = {});
+Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables = {});
 // hostPath: where the file lies; shownName: how the message names it.
 Status quickCheck(const QString& hostPath, const QString& shownName);
 

@@ -25,8 +25,9 @@ QString describe(const QString& winPath, const db::DbError& error)
         .arg(winPath, error.description(), error.detail());
 }
 
-// Copies the source's bytes into out, under a read transaction when the source is a database.
-Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
+// Copies the source's bytes into out, under a read transaction when the source is a database, and checks the
+// copy.
+Status copyInto(const QString& sourceWinPath, ReplacingFile& out, const QStringList& requiredTables)
 {
     const auto host = winfs::hostPath(sourceWinPath);
     if (!host)
@@ -71,14 +72,14 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
         status = Status::failure(QStringLiteral("%1: %2").arg(out.shownName(), out.file().errorString()));
     if (status)
         status = out.close();
-    if (status && database)
-        status = quickCheck(out.workPath(), sourceWinPath);
+    if (status)
+        status = checkDatabaseAt(out.workPath(), sourceWinPath, requiredTables);
     return status;
 }
 
 } // namespace
 
-Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath)
+Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath, const QStringList& requiredTables)
 {
     const auto target = winfs::hostPath(targetWinPath);
     if (!target)
@@ -86,7 +87,7 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
     ReplacingFile out(*target, targetWinPath);
     if (Status opened = out.open(); !opened)
         return opened;
-    if (Status copied = copyInto(sourceWinPath, out); !copied)
+    if (Status copied = copyInto(sourceWinPath, out, requiredTables); !copied)
         return copied;
     return out.commit();
 }
@@ -94,7 +95,7 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
 DatabaseSnapshot::DatabaseSnapshot() = default;
 DatabaseSnapshot::~DatabaseSnapshot() = default;
 
-Status DatabaseSnapshot::take(const QString& databaseWinPath)
+Status DatabaseSnapshot::take(const QString& databaseWinPath, const QStringList& requiredTables)
 {
     m_copy.reset();
     const auto host = winfs::hostPath(databaseWinPath);
@@ -103,7 +104,7 @@ Status DatabaseSnapshot::take(const QString& databaseWinPath)
     auto copy = std::make_unique<ReplacingFile>(*host, databaseWinPath);
     if (Status opened = copy->open(); !opened)
         return opened;
-    if (Status copied = copyInto(databaseWinPath, *copy); !copied)
+    if (Status copied = copyInto(databaseWinPath, *copy, requiredTables); !copied)
         return copied;
     m_copy = std::move(copy);
     return Status::success();

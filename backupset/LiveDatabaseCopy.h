@@ -1,12 +1,12 @@
 #pragma once
 // Copies a database of the office while other programs may be writing it. The bytes are copied under a read
 // transaction on the database: no writer can commit while they are read, and a journal that a crashed writer
-// left beside the file is rolled back first (the engine does so when the transaction begins). The copy is
-// then checked (quick_check) before it counts. The copy holds the file's own bytes: a database at rest is
-// copied byte for byte.
+// left beside the file is rolled back first (the engine does so when the transaction begins). The copy holds
+// the file's own bytes: a database at rest is copied byte for byte.
 //
-// A file that does not begin as a database does is copied as it stands: the engine can neither hold nor
-// check it (the restore refuses it later).
+// The copy counts only when it passes the check a restore makes of it (checkDatabaseAt, DatabaseHandOver.h:
+// its length, the engine's check, no trigger or view, the tables asked for): an empty file, one that is no
+// database, or one of another schema would otherwise go into a set in place of the good one it replaces.
 //
 // Failures, each naming the database: it cannot be opened or read (a journal that cannot be rolled back
 // included), another program keeps it locked beyond the wait, the copy cannot be written (a full disk is
@@ -16,13 +16,15 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace krm {
 
 // The copy replaces targetWinPath whole (the programs' write-then-rename).
-Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath);
+Status copyLiveDatabase(
+    const QString& sourceWinPath, const QString& targetWinPath, const QStringList& requiredTables = {});
 
 // A copy of a database kept under a work name beside it, for as long as the object lives; the volume writer
 // cuts its volumes from it.
@@ -33,7 +35,7 @@ public:
     DatabaseSnapshot(const DatabaseSnapshot&) = delete;
     DatabaseSnapshot& operator=(const DatabaseSnapshot&) = delete;
 
-    Status take(const QString& databaseWinPath);
+    Status take(const QString& databaseWinPath, const QStringList& requiredTables = {});
     // Host path of the copy, after take() succeeded.
     QString hostPath() const;
 

@@ -1,7 +1,6 @@
 #include "backupset/VolumeWriter.h"
 
 #include "backupset/BackupSetFormat.h"
-#include "backupset/DatabaseHandOver.h"
 #include "backupset/FileVolumeSink.h"
 #include "backupset/KindFiles.h"
 #include "backupset/LiveDatabaseCopy.h"
@@ -159,7 +158,9 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     const QFileInfo sourceInfo(*host);
     if (!sourceInfo.exists() && info.sourceRequired)
         return fail(kind, folder, 0, QStringLiteral("%1: ファイルが見つかりません。").arg(sourcePath));
-    if (!sourceInfo.exists()) {
+    if (sourceInfo.isFile() && sourceInfo.size() == 0 && info.sourceRequired)
+        return fail(kind, folder, 0, QStringLiteral("%1: ファイルが空です。").arg(sourcePath));
+    if (!sourceInfo.exists() || (sourceInfo.isFile() && sourceInfo.size() == 0)) {
         showClosingMessage(kind, false);
         return KindOutcome::noData();
     }
@@ -174,11 +175,12 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     };
     if (const QString refused = tooLarge(sourceInfo.size()); !refused.isEmpty())
         return fail(kind, folder, 0, refused);
-    // A database is cut from a copy that no writer could tear; a file that is no database, as it stands.
+    // A database is cut from a copy that no writer could tear, and only when the copy is one a restore can
+    // place: anything else would replace the earlier set's good one.
     DatabaseSnapshot snapshot;
     QString cutFrom = *host;
-    if (!info.archived && hasDatabaseHeader(*host)) {
-        if (Status taken = snapshot.take(sourcePath); !taken)
+    if (!info.archived) {
+        if (Status taken = snapshot.take(sourcePath, info.requiredTables); !taken)
             return fail(kind, folder, 0, taken.message());
         cutFrom = snapshot.hostPath();
     }

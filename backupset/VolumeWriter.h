@@ -3,11 +3,14 @@
 // source cut into volumes, after a copy of the project record file. One writer serves all five kinds from
 // the kind table; the named entry points the programs call are thin forms of writeKind and its helpers.
 //
-// A database kind is cut from a copy of the database taken under a read transaction and checked
-// (LiveDatabaseCopy.h), so that a program writing the database meanwhile cannot tear the set.
+// A database kind is cut from a copy of the database taken under a read transaction and checked as a restore
+// checks it (LiveDatabaseCopy.h), so that a program writing the database meanwhile cannot tear the set, and a
+// file that is no database of the kind (empty, foreign, of another schema, with a trigger or view) never
+// becomes the kind's volumes.
 //
-// Per kind: a source that does not exist or is empty is no data (nothing written); a source that exists but
-// cannot be read, a record copy or information file that cannot be written where no medium prompt applies, or
+// Per kind: a source that does not exist or is empty is no data (nothing written), unless the project's row
+// names it (the site database), when it fails the kind; a source that exists but cannot be read or fails its
+// check, a record copy or information file that cannot be written where no medium prompt applies, or
 // a volume that cannot be written fails the kind: its failure message is shown and its information file and
 // the volumes it wrote in this run are removed, so that no set looks whole when it is not. Cancel at a medium
 // prompt ends the kind and keeps the volumes before it. A written kind's outcome names the file its volumes

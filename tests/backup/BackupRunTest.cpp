@@ -1,4 +1,5 @@
 #include "backup/BackupRun.h"
+#include "db/Database.h"
 #include "fixtures/RegistryBuilder.h"
 #include "lha/Unlha.h"
 #include "office/FamilyStartUp.h"
@@ -14,10 +15,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace krm {
@@ -254,6 +257,60 @@ TEST_F(BackupRunTest, ADataPathIsTakenAsWindowsTakesItAndAMissingSiteDatabaseIsA
     EXPECT_EQ(KindOutcome::State::Failed, processing->second.state);
     EXPECT_EQ(BackupRun::SetEnd::EarlierKept, outcome.set);
     EXPECT_EQ(before, setFiles(QStringLiteral("d:\\krmback\\GENBA002")));
+}
+
+TEST_F(BackupRunTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
+{
+    boxes.expect(QStringLiteral("バックアップ完了"));
+    ASSERT_EQ(BackupRun::SetEnd::Replaced, run(QStringLiteral("2"), QStringLiteral("d:")).set);
+    const auto good = setFiles(QStringLiteral("d:\\krmback\\GENBA002"));
+    ASSERT_TRUE(good.count(QStringLiteral("kbackup.001")));
+
+    const QString site = QStringLiteral("\\KRM\\DATA\\GENBA002.MDB");
+    struct Case {
+        const char* what;
+        std::function<void(const QString& host)> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "0 bytes", [](const QString& host) { QFile(host).resize(0); }, QStringLiteral("ファイルが空です。") },
+        { "random bytes",
+            [](const QString& host) {
+                QRandomGenerator random(36);
+                QByteArray bytes(40'000, Qt::Uninitialized);
+                for (char& byte : bytes)
+                    byte = static_cast<char>(random.bounded(256));
+                QFile file(host);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(bytes);
+            },
+            QStringLiteral("データベースとして開けません") },
+        { "a database of another schema",
+            [](const QString& host) {
+                QFile::remove(host);
+                db::Database::create(host).execute(QStringLiteral("CREATE TABLE 顧客 (番号 INTEGER)"));
+            },
+            QStringLiteral("テーブル「加工テーブル」がありません。") },
+        { "a view in place of the table",
+            [](const QString& host) {
+                db::Database database = db::Database::open(host);
+                database.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 元の表"));
+                database.execute(QStringLiteral("CREATE VIEW 加工テーブル AS SELECT * FROM 元の表"));
+            },
+            QStringLiteral("ビュー「加工テーブル」") },
+    };
+    const QByteArray sound = tree.readFile(site);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.writeFile(site, sound);
+        c.spoil(tree.host(site));
+        boxes.expectContaining(c.reason).expect(
+            QStringLiteral("バックアップできなかったデータがあります。\r加工帳データ\r\r"
+                           "新しいバックアップは作らず、前回のバックアップをそのまま残しました。"));
+        const BackupRun::Outcome outcome = run(QStringLiteral("2"), QStringLiteral("d:"));
+        EXPECT_EQ(BackupRun::SetEnd::EarlierKept, outcome.set);
+        EXPECT_EQ(good, setFiles(QStringLiteral("d:\\krmback\\GENBA002")));
+    }
 }
 
 } // namespace

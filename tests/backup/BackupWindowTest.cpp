@@ -3,6 +3,7 @@
 #include "family/NumberBox.h"
 #include "family/ProjectPicker.h"
 #include "fixtures/RegistryBuilder.h"
+#include "fixtures/SiteDatabaseBuilder.h"
 #include "forms/UiMetrics.h"
 #include "platform/Cp932.h"
 #include "platform/PrivateProfile.h"
@@ -53,7 +54,8 @@ protected:
                 .nameSplitColumn = true,
                 .projects = std::move(projects),
                 .sdCodes = std::move(sdCodes) });
-        tree.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"), "site");
+        QFile::remove(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
+        fixtures::buildSiteDatabase(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
     }
 
     std::vector<fixtures::ProjectSpec> projects(int count)
@@ -277,7 +279,8 @@ TEST_F(BackupWindowTest, F1AnywhereRunsTheBackupToTheChosenDrive)
     boxes.expect(QStringLiteral("バックアップ完了"));
     pressKey(Qt::Key_F1);
     EXPECT_EQ(BackupRun::End::Completed, window->lastRun().end);
-    EXPECT_EQ(QByteArray("site"), tree.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
+    EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")),
+        tree.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.001")));
     EXPECT_EQ(child<QPushButton>(window.get(), QStringLiteral("cmdExit")), window->focusWidget());
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("WAITDLG"))->isVisible());
 }

@@ -5,6 +5,7 @@
 
 #include "backupset/FileVolumeSink.h"
 #include "backupset/KindOutcome.h"
+#include "db/Database.h"
 #include "platform/EventPump.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
@@ -150,6 +151,16 @@ inline void writeSparseFile(const QString& hostPath, qint64 size, const std::vec
         ASSERT_TRUE(file.seek(mark));
         ASSERT_EQ(1, file.write(QByteArray(1, static_cast<char>('A' + mark % 26))));
     }
+}
+
+// A database that holds the table a kind needs and is larger than minBytes: a blob of zeros makes it so.
+inline void writeLargeDatabase(const QString& hostPath, const QString& table, qint64 minBytes)
+{
+    QDir().mkpath(QFileInfo(hostPath).absolutePath());
+    db::Database database = db::Database::create(hostPath);
+    database.execute(QStringLiteral("CREATE TABLE %1 (番号 INTEGER)").arg(table));
+    database.execute(QStringLiteral("CREATE TABLE 図面 (データ BLOB)"));
+    database.execute(QStringLiteral("INSERT INTO 図面 VALUES (zeroblob(?))"), { minBytes });
 }
 
 inline QByteArray md5Of(const QStringList& hostPaths)

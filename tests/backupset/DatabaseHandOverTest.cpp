@@ -66,7 +66,7 @@ TEST_F(DatabaseHandOverTest, AJournalACrashedWriterLeftIsRolledBackBeforeTheCopy
     EXPECT_TRUE(QFileInfo(snapshotPath).fileName().startsWith(QStringLiteral(".GENBA001.MDB~")));
 }
 
-TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndAFileThatIsNoDatabaseIsCopiedAsItStands)
+TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndLeavesNothing)
 {
     // A page of the table's tree overwritten: the engine opens the file, its check does not pass.
     QByteArray damaged = tree.readFile(kSite);
@@ -78,9 +78,18 @@ TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndAFileThatIsNoData
     EXPECT_TRUE(copied.message().startsWith(kSite)) << copied.message().toStdString();
     EXPECT_FALSE(tree.exists(kCopy));
 
+    // What a restore would refuse is refused here, before it can go into a set.
     tree.writeFile(kSite, "not a database");
-    ASSERT_TRUE(copyLiveDatabase(kSite, kCopy).ok());
-    EXPECT_EQ("not a database", tree.readFile(kCopy));
+    EXPECT_TRUE(copyLiveDatabase(kSite, kCopy).message().contains(QStringLiteral("データベースとして開けません")));
+    EXPECT_FALSE(tree.exists(kCopy));
+    QFile::remove(tree.host(kSite));
+    fixtures::buildSiteDatabase(tree.host(kSite));
+    EXPECT_TRUE(copyLiveDatabase(kSite, kCopy, { QStringLiteral("加工テーブル") }).ok());
+    EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB: テーブル「登録名」がありません。"),
+        copyLiveDatabase(kSite, kCopy, { QStringLiteral("登録名") }).message());
+    db::Database::open(tree.host(kSite)).execute(QStringLiteral("CREATE VIEW v AS SELECT 1"));
+    EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB: 事務所のデータベースにはないビュー「v」があります。"),
+        copyLiveDatabase(kSite, kCopy).message());
 }
 
 TEST_F(DatabaseHandOverTest, ARestoredDatabaseMustBeWhatADatabaseOfTheOfficeIs)

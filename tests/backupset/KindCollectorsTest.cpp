@@ -1,6 +1,9 @@
 #include "backupset/KindCollectors.h"
 #include "backupset/SiteNames.h"
 #include "backupset/VolumeWriter.h"
+#include "db/Database.h"
+#include "fixtures/FloorPlanDatabaseBuilder.h"
+#include "fixtures/WoodenDatabaseBuilder.h"
 #include "lha/ArchiveReader.h"
 #include "lha/Unlha.h"
 #include "platform/Drives.h"
@@ -24,6 +27,20 @@ using testing::filesIn;
 using testing::TempDriveTree;
 
 const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
+
+// The project's own floor-plan and wooden databases are gathered only as databases of the office; other files,
+// and other projects' databases, may hold anything.
+void writeFloorPlanDatabase(const TempDriveTree& drives, const QString& winPath)
+{
+    drives.makeFolder(winpath::parent(winPath));
+    fixtures::buildFloorPlanDatabase(drives.host(winPath));
+}
+
+void writeWoodenDatabase(const TempDriveTree& drives, const QString& winPath)
+{
+    drives.makeFolder(winpath::parent(winPath));
+    fixtures::buildWoodenDatabase(drives.host(winPath));
+}
 
 // The programs' archiver, with every command line recorded.
 struct RecordingArchiver {
@@ -109,11 +126,12 @@ TEST_F(KindCollectorsTest, FloorPlanArchiveHoldsTheProjectsFilesUnderNamesWithou
     ASSERT_TRUE(Drives::instance().setCurrentDrive('d').ok());
     drives.writeFile(QStringLiteral("d:\\KRM\\DATA\\KOJFILE.DAT"), "record\r\n");
     const QString plans = QStringLiteral("d:\\HEIMEN\\data\\");
-    for (const char* name : { "HEIMEN2DataFile001-1", "HEIMEN2DataFile00100", "HEIMEN2DataFile00112",
-             "HEIMEN2DataFile00112.dat", "HEIMEN3D001.MDB",
-             // another project's files
-             "HEIMEN2DataFile002-1", "HEIMEN2DataFile00200", "HEIMEN3D002.MDB" })
+    for (const char* name :
+        { "HEIMEN2DataFile001-1", "HEIMEN2DataFile00100", "HEIMEN2DataFile00112", "HEIMEN2DataFile00112.dat",
+            // another project's files
+            "HEIMEN2DataFile002-1", "HEIMEN2DataFile00200", "HEIMEN3D002.MDB" })
         drives.writeFile(plans + QString::fromLatin1(name), name);
+    writeFloorPlanDatabase(drives, plans + QStringLiteral("HEIMEN3D001.MDB"));
     // left in the staging folder by an earlier run
     drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
@@ -134,7 +152,7 @@ TEST_F(KindCollectorsTest, FloorPlanArchiveHoldsTheProjectsFilesUnderNamesWithou
 
 TEST_F(KindCollectorsTest, WoodenArchiveHoldsWhatThereIs)
 {
-    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"), "koji");
+    writeWoodenDatabase(drives, QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"));
     drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoData002.mdb"), "another project");
     drives.writeFile(QStringLiteral("\\krmlha\\Mokuzo\\MokuzoData"), "stale");
 
@@ -168,8 +186,8 @@ TEST_F(KindCollectorsTest, HandDrawnArchiveReplacesTheOldOneWithEveryFileOfTheFo
 TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
 {
     drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA001\\plan.bmp"), "bmp");
-    drives.writeFile(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"), "3d");
-    drives.writeFile(QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"), "koji");
+    writeFloorPlanDatabase(drives, QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
+    writeWoodenDatabase(drives, QStringLiteral("\\Krm\\Mokuzo\\MokuzoKoji001.mdb"));
     boxes.script.expect(QStringLiteral("LHA 圧縮エラー"))
         .expect(QStringLiteral("★☆　伏図データ 圧縮エラー　伏図データはバックアップされていません！！　☆★"))
         .expect(QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"));
@@ -202,6 +220,15 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     boxes.script.expectContaining(QStringLiteral("HEIMEN3D001.MDB: ファイルが見つかりません。"));
     EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
+
+    // A floor-plan database that a restore would refuse is no part of a set either.
+    writeFloorPlanDatabase(drives, QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
+    db::Database::open(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB")))
+        .execute(QStringLiteral("CREATE TRIGGER t AFTER INSERT ON 平面管理 BEGIN DELETE FROM 平面管理; END"));
+    boxes.script.expectContaining(
+        QStringLiteral("HEIMEN3D001.MDB: 事務所のデータベースにはないトリガー「t」があります。"));
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
+    EXPECT_TRUE(archiver.commands->isEmpty());
 }
 
 // The reset's writer and collectors: volumes to the set on the program's drive c:.
@@ -219,13 +246,14 @@ protected:
 
 TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnTheCurrentDrive)
 {
-    writeFloorPlans({ "HEIMEN2DataFile001-9", "HEIMEN2DataFile001-1", "HEIMEN2DataFile001-1.dat",
-        "HEIMEN2DataFile00100", "HEIMEN2DataFile00112", "HEIMEN2DataFile00112.dat", "HEIMEN2DataFile00112.bak",
-        "HEIMEN2DataFile00199", "HEIMEN3D001.MDB",
-        // no floor of the project: a longer name
-        "HEIMEN2DataFile00112x",
-        // another project's files
-        "HEIMEN2DataFile002-1", "HEIMEN2DataFile00212", "HEIMEN2DataFile00212.dat", "HEIMEN3D002.MDB" });
+    writeFloorPlans(
+        { "HEIMEN2DataFile001-9", "HEIMEN2DataFile001-1", "HEIMEN2DataFile001-1.dat", "HEIMEN2DataFile00100",
+            "HEIMEN2DataFile00112", "HEIMEN2DataFile00112.dat", "HEIMEN2DataFile00112.bak", "HEIMEN2DataFile00199",
+            // no floor of the project: a longer name
+            "HEIMEN2DataFile00112x",
+            // another project's files
+            "HEIMEN2DataFile002-1", "HEIMEN2DataFile00212", "HEIMEN2DataFile00212.dat", "HEIMEN3D002.MDB" });
+    writeFloorPlanDatabase(drives, QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
     drives.writeFile(QStringLiteral("\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
     EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));

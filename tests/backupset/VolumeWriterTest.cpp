@@ -2,6 +2,9 @@
 #include "backupset/BackupSetFormat.h"
 #include "backupset/CopyPacer.h"
 #include "backupset/SiteNames.h"
+#include "db/Database.h"
+#include "fixtures/SiteDatabaseBuilder.h"
+#include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/Drives.h"
 #include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/support/CheckedNames.h"
@@ -27,9 +30,17 @@ using testing::writeSparseFile;
 
 const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
 const QString kSiteDb = QStringLiteral("\\krm\\data\\GENBA001.MDB");
+const QString kTakeoffDb = QStringLiteral("\\krm\\data\\Hiroi001.MDB");
 const QByteArray kRecord = "1,\"\x93\x8c\x92\xac\",\"GENBA001.MDB\"\r\n"; // a project record in CP932
 const QString kHardDiskTail = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
 const QString kPlainTail = QStringLiteral("番目のメディアを入れて下さい");
+// The volume mechanics are the same for every kind; most tests cut the hand-drawn archive, which goes into
+// its volumes as it stands (a database kind is cut only from a copy that passes the database check).
+const QString kArchive = QStringLiteral("\\krm\\data\\genbabmp.lzh");
+const char* const kArchiveTitle = "TEGAKIKAKOU Information File";
+const QString kArchiveDone = QStringLiteral("手書き加工帳のバックアップできました。");
+const QString kArchiveFailed
+    = QStringLiteral("★☆　手書き加工帳データ エラー　手書き加工帳データはバックアップされていません！！　☆★\r");
 
 QByteArray infBytes(const char* title, int count)
 {
@@ -89,7 +100,7 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        writeSparseFile(drives.host(kSiteDb), c.size, { 0, 99'999'999, c.size - 1 });
+        writeSparseFile(drives.host(kArchive), c.size, { 0, 99'999'999, c.size - 1 });
         const int count = static_cast<int>(c.volumes.size());
         if (count > 1) {
             boxes.script.expect(QStringLiteral("2個中1") + kHardDiskTail)
@@ -98,21 +109,21 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
         pump.calls = 0;
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
         ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-        EXPECT_EQ(KindOutcome::written(count, kSiteDb), writer.Write_VovizVolumes(kNames));
+        EXPECT_EQ(KindOutcome::written(count, kArchive), writer.Write_TegakiVolumes(kNames));
 
-        QStringList expected { QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") };
+        QStringList expected { QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") };
         QStringList volumes;
         for (int k = 0; k < count; ++k) {
-            const QString name = QStringLiteral("kbackup.%1").arg(k + 1, 3, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("KBbackup.%1").arg(k + 1, 3, 10, QLatin1Char('0'));
             volumes << folder('d') + QLatin1Char('/') + name;
             expected << name;
             EXPECT_EQ(c.volumes[k], QFileInfo(volumes.last()).size());
         }
         expected.sort();
         EXPECT_EQ(expected, filesIn(folder('d')));
-        EXPECT_EQ(md5Of({ drives.host(kSiteDb) }), md5Of(volumes));
-        EXPECT_EQ(infBytes("kakoubackup Information File", count),
-            drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kbackup.inf")));
+        EXPECT_EQ(md5Of({ drives.host(kArchive) }), md5Of(volumes));
+        EXPECT_EQ(
+            infBytes(kArchiveTitle, count), drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
         EXPECT_EQ(kRecord, drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kojfile.dat")));
         // Event rounds before every piece: at least one per volume, at most one per block.
         EXPECT_GE(pump.calls, count);
@@ -127,27 +138,27 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
 TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInformationFile)
 {
     const qint64 size = 2 * 1'200'000 + 100;
-    writePatternFile(drives.host(kSiteDb), size);
+    writePatternFile(drives.host(kArchive), size);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
     boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
         .expect(QStringLiteral("3個中2") + kHardDiskTail)
         .expect(QStringLiteral("3個中3") + kHardDiskTail)
-        .expect(QStringLiteral("加工帳のバックアップできました。"));
+        .expect(kArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
     ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-    EXPECT_EQ(KindOutcome::written(3, kSiteDb), writer.Write_VovizVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(3, kArchive), writer.Write_TegakiVolumes(kNames));
 
     ASSERT_EQ(3, media.inserted());
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const QString set = media.medium(n) + QStringLiteral("/krmback/GENBA001/");
-        const QString volume = QStringLiteral("kbackup.00%1").arg(n);
-        EXPECT_EQ(QStringList({ volume, QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") }), filesIn(set));
-        EXPECT_EQ(slice(drives.host(kSiteDb), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
-        QFile inf(set + QStringLiteral("kbackup.inf"));
+        const QString volume = QStringLiteral("KBbackup.00%1").arg(n);
+        EXPECT_EQ(QStringList({ volume, QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") }), filesIn(set));
+        EXPECT_EQ(slice(drives.host(kArchive), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
+        QFile inf(set + QStringLiteral("KBbackup.inf"));
         ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
-        EXPECT_EQ(infBytes("kakoubackup Information File", 3), inf.readAll());
+        EXPECT_EQ(infBytes(kArchiveTitle, 3), inf.readAll());
     }
     // One event round before every block of 10,000 bytes: 120 + 120 + 1.
     EXPECT_EQ(241, pump.calls);
@@ -155,16 +166,16 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
 
 TEST_F(VolumeWriterTest, FloppyCancelAtTheSecondPromptKeepsTheFirstMedium)
 {
-    writePatternFile(drives.host(kSiteDb), 2 * 1'200'000 + 100);
+    writePatternFile(drives.host(kArchive), 2 * 1'200'000 + 100);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
     boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
         .expect(QStringLiteral("3個中2") + kHardDiskTail, MsgAnswer::Cancel);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_VovizVolumes(kNames));
+    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_TegakiVolumes(kNames));
 
     EXPECT_EQ(
-        QStringList({ QStringLiteral("kbackup.001"), QStringLiteral("kbackup.inf"), QStringLiteral("kojfile.dat") }),
+        QStringList({ QStringLiteral("KBbackup.001"), QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") }),
         filesIn(media.medium(1) + QStringLiteral("/krmback/GENBA001")));
     EXPECT_FALSE(drives.exists(QStringLiteral("a:\\krmback")));
 }
@@ -184,7 +195,7 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
         { "kbackup", "kakoubackup Information File", kSiteDb,
             [](VolumeWriter& w) { return w.Write_VovizVolumes(kNames); }, kHardDiskTail,
             QStringLiteral("加工帳のバックアップできました。"), QStringLiteral("加工帳のデータがありませんでした。") },
-        { "Hbackup", "hiroibackup Information File", QStringLiteral("\\krm\\data\\Hiroi001.MDB"),
+        { "Hbackup", "hiroibackup Information File", kTakeoffDb,
             [](VolumeWriter& w) { return w.Write_HiroiVolumes(kNames); }, kPlainTail,
             QStringLiteral("ひろいデータのバックアップできました。"),
             QStringLiteral("ひろいデータはありませんでした！！！") },
@@ -206,25 +217,33 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
         SCOPED_TRACE(c.stem);
         const QString stem = QString::fromLatin1(c.stem);
         // No source, then an empty one: nothing of the kind, and on a: the no-data message. The processing
-        // kind's source is named by the project's row: its absence is a failure.
+        // kind's source is named by the project's row: its absence, or an empty file, is a failure.
+        const bool required = stem == QLatin1String("kbackup");
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (attempt == 1)
                 drives.writeFile(c.source, QByteArray());
-            if (attempt == 0 && stem == QLatin1String("kbackup")) {
-                boxes.script.expectContaining(QStringLiteral("ファイルが見つかりません"));
+            if (required) {
+                boxes.script.expectContaining(
+                    attempt == 0 ? QStringLiteral("ファイルが見つかりません") : QStringLiteral("ファイルが空です"));
                 EXPECT_EQ(KindOutcome::State::Failed, c.write(writer).state);
-                EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".inf")));
-                continue;
+            } else {
+                if (!c.noData.isEmpty())
+                    boxes.script.expect(c.noData);
+                EXPECT_EQ(KindOutcome::noData(), c.write(writer));
             }
-            if (!c.noData.isEmpty())
-                boxes.script.expect(c.noData);
-            EXPECT_EQ(KindOutcome::noData(), c.write(writer));
             EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".inf")));
             EXPECT_FALSE(drives.exists(set + stem + QStringLiteral(".001")));
         }
 
-        const QByteArray bytes(1000, 'k');
-        drives.writeFile(c.source, bytes);
+        // A database kind is cut from a database of its kind, byte for byte; an archive from whatever it holds.
+        QFile::remove(drives.host(c.source));
+        if (c.source == kSiteDb)
+            fixtures::buildSiteDatabase(drives.host(c.source));
+        else if (c.source == kTakeoffDb)
+            fixtures::buildTakeoffDatabase(drives.host(c.source));
+        else
+            drives.writeFile(c.source, QByteArray(1000, 'k'));
+        const QByteArray bytes = drives.readFile(c.source);
         boxes.script.expect(QStringLiteral("1個中1") + c.tail);
         if (!c.success.isEmpty())
             boxes.script.expect(c.success);
@@ -237,57 +256,106 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
 
 TEST_F(VolumeWriterTest, EmptySourceOnAHardDiskShowsNothingAndWritesNothing)
 {
-    drives.writeFile(kSiteDb, QByteArray());
+    drives.writeFile(kArchive, QByteArray());
+    drives.writeFile(kTakeoffDb, QByteArray());
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_VovizVolumes(kNames));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_TegakiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kNames));
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
+TEST_F(VolumeWriterTest, ADatabaseKindIsCutOnlyFromADatabaseOfItsKind)
+{
+    // What a restore could not place must not become the kind's volumes (and then replace a good set).
+    struct Case {
+        const char* what;
+        std::function<void(const QString& host)> make;
+        QString refusal;
+    };
+    const Case cases[] = {
+        { "an empty file", [](const QString& host) { QFile(host).open(QIODevice::WriteOnly); },
+            QStringLiteral("GENBA001.MDB: ファイルが空です。") },
+        { "random bytes",
+            [](const QString& host) {
+                QFile file(host);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(20'000, '\x5a'));
+            },
+            QStringLiteral("データベースとして開けません") },
+        { "another schema",
+            [](const QString& host) { db::Database::create(host).execute("CREATE TABLE 別表 (a INTEGER)"); },
+            QStringLiteral("テーブル「加工テーブル」がありません。") },
+        { "a trigger",
+            [](const QString& host) {
+                fixtures::buildSiteDatabase(host);
+                db::Database::open(host).execute(
+                    "CREATE TRIGGER wipe AFTER UPDATE ON 加工テーブル BEGIN DELETE FROM 加工テーブル; END");
+            },
+            QStringLiteral("トリガー「wipe」") },
+        { "a view in place of the table",
+            [](const QString& host) {
+                db::Database::create(host).execute("CREATE VIEW 加工テーブル AS SELECT 1 AS 行NO");
+            },
+            QStringLiteral("ビュー「加工テーブル」") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(drives.host(kSiteDb));
+        c.make(drives.host(kSiteDb));
+        boxes.script.expectContaining(c.refusal);
+        VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
+        const KindOutcome outcome = writer.Write_VovizVolumes(kNames);
+        EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
+        EXPECT_TRUE(outcome.reason.contains(c.refusal)) << outcome.reason.toStdString();
+        EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
+        // The work copy it was checked on is gone.
+        EXPECT_EQ(QStringList({ QStringLiteral("GENBA001.MDB"), QStringLiteral("KOJFILE.DAT") }),
+            filesIn(drives.host(QStringLiteral("\\KRM\\DATA"))));
+    }
+}
 TEST_F(VolumeWriterTest, AnOldVolumeOfTheSameNameIsReplaced)
 {
     const qint64 size = 2 * 1'200'000 + 100;
-    writePatternFile(drives.host(kSiteDb), size);
-    drives.writeFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002"), QByteArray(3'000'000, 'x'));
+    writePatternFile(drives.host(kArchive), size);
+    drives.writeFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.002"), QByteArray(3'000'000, 'x'));
     boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
         .expect(QStringLiteral("3個中2") + kHardDiskTail)
         .expect(QStringLiteral("3個中3") + kHardDiskTail)
-        .expect(QStringLiteral("加工帳のバックアップできました。"));
+        .expect(kArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(3, kSiteDb), writer.Write_VovizVolumes(kNames));
-    EXPECT_EQ(slice(drives.host(kSiteDb), 1'200'000, 1'200'000),
-        drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.002")));
+    EXPECT_EQ(KindOutcome::written(3, kArchive), writer.Write_TegakiVolumes(kNames));
+    EXPECT_EQ(slice(drives.host(kArchive), 1'200'000, 1'200'000),
+        drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.002")));
 }
 
 TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
 {
     // Links planted on the floppy under the work names the writer once used, pointing at the office's files.
-    drives.writeFile(kSiteDb, "site database");
+    drives.writeFile(kArchive, "hand-drawn archive");
     drives.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), "registry");
     drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"), "another project");
     drives.makeFolder(QStringLiteral("a:\\krmback\\GENBA001"));
     const QString set = folder('a');
     ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")), set + "/.kojfile.dat.part"));
-    ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")), set + "/.kbackup.001.part"));
-    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(QStringLiteral("加工帳のバックアップできました。"));
+    ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")), set + "/.KBbackup.001.part"));
+    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail).expect(kArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1, kSiteDb), writer.Write_VovizVolumes(kNames));
-    EXPECT_EQ("site database", drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\kbackup.001")));
+    EXPECT_EQ(KindOutcome::written(1, kArchive), writer.Write_TegakiVolumes(kNames));
+    EXPECT_EQ("hand-drawn archive", drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.001")));
     EXPECT_EQ("registry", drives.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
     EXPECT_EQ("another project", drives.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
 
     // A set folder that is a link: the kind fails, named, and nothing is written or removed where it points.
-    drives.writeFile(QStringLiteral("\\KRM\\DATA\\kbackup.inf"), "not the set's");
+    drives.writeFile(QStringLiteral("\\KRM\\DATA\\KBbackup.inf"), "not the set's");
     QDir(set).removeRecursively();
     ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA")), set));
     const QStringList before = filesIn(drives.host(QStringLiteral("\\KRM\\DATA")));
     boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r"
-                               "a:\\krmback\\GENBA001 はリンクです。"));
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
+        .expect(kArchiveFailed + QStringLiteral("a:\\krmback\\GENBA001 はリンクです。"));
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(kNames).state);
     EXPECT_FALSE(writer.Make_BackupFolder(kNames).ok());
     EXPECT_EQ(before, filesIn(drives.host(QStringLiteral("\\KRM\\DATA"))));
-    EXPECT_EQ("not the set's", drives.readFile(QStringLiteral("\\KRM\\DATA\\kbackup.inf")));
+    EXPECT_EQ("not the set's", drives.readFile(QStringLiteral("\\KRM\\DATA\\KBbackup.inf")));
 }
 
 TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnly)
@@ -309,17 +377,16 @@ TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnl
 
 TEST_F(VolumeWriterTest, ResetProgramAsksOnlyForTheMediaOfKindsOtherThanProcessing)
 {
-    writeSparseFile(drives.host(kSiteDb), 100'000'001, { 0, 100'000'000 });
-    QFile::copy(drives.host(kSiteDb), drives.host(QStringLiteral("\\krm\\data\\Hiroi001.MDB")));
+    testing::writeLargeDatabase(drives.host(kSiteDb), QStringLiteral("加工テーブル"), 100'000'001);
+    testing::writeLargeDatabase(drives.host(kTakeoffDb), QStringLiteral("登録名"), 100'000'001);
     boxes.script.expect(QStringLiteral("2個中1") + kPlainTail).expect(QStringLiteral("2個中2") + kPlainTail);
     VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON")), boxes, pump);
     EXPECT_EQ(KindOutcome::written(2, kSiteDb), writer.Write_VovizVolumes(kNames));
-    EXPECT_EQ(KindOutcome::written(2, QStringLiteral("\\krm\\data\\Hiroi001.MDB")), writer.Write_HiroiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(2, kTakeoffDb), writer.Write_HiroiVolumes(kNames));
     EXPECT_EQ(QStringList({ "Hbackup.001", "Hbackup.002", "Hbackup.inf", "kbackup.001", "kbackup.002", "kbackup.inf",
                   "kojfile.dat" }),
         filesIn(folder('c')));
 }
-
 TEST_F(VolumeWriterTest, ResetProgramWritesNoTakeoffVolumesWhileItsSwitchIsOff)
 {
     drives.writeFile(QStringLiteral("\\krm\\data\\Hiroi001.MDB"), "takeoff");
@@ -341,31 +408,30 @@ TEST_F(VolumeWriterTest, AFullDiskFailsTheKindAndLeavesNoPartOfItBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        writeSparseFile(drives.host(kSiteDb), c.size, { 0 });
+        writeSparseFile(drives.host(kArchive), c.size, { 0 });
         for (int k = 1; k <= c.prompts; ++k)
             boxes.script.expect(QStringLiteral("2個中%1").arg(k) + kHardDiskTail);
         const QString reason = QStringLiteral("ディスクの空き容量が足りません。");
-        boxes.script.expect(
-            QStringLiteral("★☆　加工帳データ エラー　加工帳データはバックアップされていません！！　☆★\r") + reason);
+        boxes.script.expect(kArchiveFailed + reason);
         FullDiskSink sink(c.capacity);
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump, &sink);
         ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_VovizVolumes(kNames));
+        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_TegakiVolumes(kNames));
         EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
     }
 }
 
 TEST_F(VolumeWriterTest, AFullFloppyFailsTheKindOnTheMediumInTheDrive)
 {
-    writePatternFile(drives.host(kSiteDb), 2 * 1'200'000 + 100);
+    writePatternFile(drives.host(kArchive), 2 * 1'200'000 + 100);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
     boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
         .expect(QStringLiteral("3個中2") + kHardDiskTail)
-        .expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
+        .expectContaining(QStringLiteral("手書き加工帳データはバックアップされていません"));
     FullDiskSink sink(1'200'000 + 500);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump, &sink);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(kNames).state);
     EXPECT_EQ(
         QStringList({ QStringLiteral("kojfile.dat") }), filesIn(media.medium(2) + QStringLiteral("/krmback/GENBA001")));
 }
@@ -378,12 +444,12 @@ TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
     if (!small.mount(drives.driveRoot('d'), 1024 * 1024))
         GTEST_SKIP() << "cannot mount a small file system here";
 
-    writePatternFile(drives.host(kSiteDb), 3'000'000);
+    writePatternFile(drives.host(kArchive), 3'000'000);
     boxes.script.expectContaining(QStringLiteral("ディスクの空き容量が足りません。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    const KindOutcome outcome = writer.Write_VovizVolumes(kNames);
+    const KindOutcome outcome = writer.Write_TegakiVolumes(kNames);
     EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("kbackup.001"))) << outcome.reason.toStdString();
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("KBbackup.001"))) << outcome.reason.toStdString();
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
@@ -398,7 +464,7 @@ TEST_F(VolumeWriterTest, ASourceThatCannotBeReadIsAFailureNotNoData)
 
 TEST_F(VolumeWriterTest, AnInformationFileThatCannotBeWrittenAsksForTheMediumAgainOrFails)
 {
-    drives.writeFile(kSiteDb, "site");
+    drives.writeFile(kArchive, "hand-drawn");
     // Floppy: the first medium cannot be written; the second prompt comes with a medium that can.
     drives.setDriveReady('a', false);
     boxes.beforeAnswer = [this](const MessageBox& box) {
@@ -407,16 +473,16 @@ TEST_F(VolumeWriterTest, AnInformationFileThatCannotBeWrittenAsksForTheMediumAga
     };
     boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
         .expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(QStringLiteral("加工帳のバックアップできました。"));
+        .expect(kArchiveDone);
     VolumeWriter floppy(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1, kSiteDb), floppy.Write_VovizVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(1, kArchive), floppy.Write_TegakiVolumes(kNames));
 
     // Hard disk without a prompt: the kind fails.
     drives.setDriveReady('d', false);
     boxes.beforeAnswer = nullptr;
-    boxes.script.expectContaining(QStringLiteral("加工帳データはバックアップされていません"));
+    boxes.script.expectContaining(QStringLiteral("手書き加工帳データはバックアップされていません"));
     VolumeWriter hardDisk(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_VovizVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_TegakiVolumes(kNames).state);
 }
 
 TEST_F(VolumeWriterTest, ASourceBeyondThreeDigitVolumeNumbersIsRefused)
