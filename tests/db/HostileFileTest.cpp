@@ -13,8 +13,8 @@ namespace {
 
 using dbtest::errorNumberOf;
 
-const QString kEndlessCount = QStringLiteral(
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS c FROM n");
+const QString kEndlessCount
+    = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS c FROM n");
 
 class HostileFileTest : public dbtest::DatabaseTest {
 protected:
@@ -81,7 +81,8 @@ TEST_F(HostileFileTest, AStatementThatNeverEndsIsInterruptedAndReported)
         FAIL() << "the endless view ended";
     } catch (const DbError& error) {
         EXPECT_EQ(jet::Interrupted, error.number());
-        EXPECT_EQ(QStringLiteral("エラー番号＝3059\r処理に時間がかかりすぎるため、中断しました。"), error.numberedText());
+        EXPECT_EQ(
+            QStringLiteral("エラー番号＝3059\r処理に時間がかかりすぎるため、中断しました。"), error.numberedText());
     }
     EXPECT_LT(timer.elapsed(), 20'000);
     // The bound is per statement: the connection goes on with the next one.
