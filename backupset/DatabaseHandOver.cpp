@@ -148,8 +148,7 @@ void TargetDatabaseLock::release() noexcept
 
 Status TargetDatabaseLock::removeStrayJournal(const QString& winPath) const
 {
-    if (holds())
-        return Status::success(); // its own journal, rolled back when the database was opened
+    // Held, no writer of the target is in the middle of a write: a journal still there is no live one.
     const auto host = winfs::hostPath(winPath);
     if (!host)
         return host.status();

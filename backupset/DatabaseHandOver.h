@@ -15,9 +15,10 @@
 // time for another program's write to end; it fails with a message when the database stays in use, and then
 // the target must not be replaced. A target that does not exist, or is no database at all, holds no lock
 // and is no reason to refuse: a damaged target is what a restore is for. Opening the target rolls back a
-// journal left by a broken write, so no stale journal is applied to the file that replaces it; a journal
-// beside a target that holds no lock has no database of its own and is removed by removeStrayJournal. The lock
-// is held until the object dies.
+// hot journal left by a broken write; what journal is still beside it then (one whose header a killed write
+// had zeroed, which the engine neither applies nor removes, or one beside a target that is no database) would
+// refuse or roll back the file that replaces it, and is removed by removeStrayJournal. The lock is held until
+// the object dies.
 //
 // placedDigest and confirmPlaced let a later step (the receive stamp) refuse a database whose content is no
 // longer what was placed: a journal beside it, or other bytes.
@@ -55,8 +56,9 @@ public:
     void release() noexcept;
     bool holds() const { return m_database.has_value(); }
 
-    // A journal beside the target that has no database of its own (the target is missing or no database):
-    // removed, so that it cannot roll the placed database back into other content. Call after acquire().
+    // A journal still beside the target once it is held (its own hot journal rolled back), or beside a target
+    // that is missing or no database: removed, so that it can neither roll the placed database back into
+    // other content nor stop its stamp. Call after acquire().
     Status removeStrayJournal(const QString& winPath) const;
 
 private:

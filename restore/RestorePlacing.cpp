@@ -103,13 +103,18 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& n
         (void)winfs::removeFile(joined); // gone or not, it is never placed
         return fail(kind, good.message());
     }
+    // A joined database that cannot be placed is not left in the data folder: the next restore joins it again.
+    const auto refuse = [&](const Status& failure) {
+        (void)winfs::removeFile(joined);
+        return fail(kind, failure.message());
+    };
     TargetDatabaseLock lock;
     if (Status held = lock.acquire(target); !held)
-        return fail(kind, held.message());
+        return refuse(held);
     if (Status cleared = lock.removeStrayJournal(target); !cleared)
-        return fail(kind, cleared.message());
+        return refuse(cleared);
     if (Status copied = winfs::copyFile(joined, target); !copied)
-        return fail(kind, copied.message());
+        return refuse(copied);
     lock.release();
     const auto digest = placedDigest(target);
     // The data is in place; a joined file that stays behind is replaced by the next restore.

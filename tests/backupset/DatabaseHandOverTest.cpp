@@ -176,5 +176,24 @@ TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemovedAndAChangedDatab
     EXPECT_TRUE(confirmPlaced(target, *digest).message().contains(QStringLiteral("内容が変わっています")));
 }
 
+TEST_F(DatabaseHandOverTest, AJournalThatIsNotHotIsRemovedOnceTheTargetIsHeld)
+{
+    // A write killed as its journal was being finished leaves the journal's header zeroed: the engine neither
+    // applies it nor removes it, and every later stamp of the placed database would refuse it.
+    const QByteArray before = tree.readFile(kSite);
+    tree.writeFile(kSite + QStringLiteral("-journal"), QByteArray(512, '\0') + QByteArray(4096, '\x42'));
+    TargetDatabaseLock lock;
+    ASSERT_TRUE(lock.acquire(kSite).ok());
+    ASSERT_TRUE(lock.holds());
+    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    ASSERT_TRUE(lock.removeStrayJournal(kSite).ok());
+    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    lock.release();
+    EXPECT_EQ(before, tree.readFile(kSite));
+    const auto digest = placedDigest(kSite);
+    ASSERT_TRUE(digest.ok());
+    EXPECT_TRUE(confirmPlaced(kSite, *digest).ok());
+}
+
 } // namespace
 } // namespace krm

@@ -238,6 +238,21 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
     EXPECT_FALSE(drives.exists("\\krm\\data\\Hbackup.mdb"));
 }
 
+TEST_F(PlacingTest, AJoinedDatabaseThatCannotBePlacedIsNotLeftBehind)
+{
+    fixtures::buildSiteDatabase(drives.host("\\KRM\\DATA\\GENBA003.MDB"), { .rows = { { .rowNo = 5 } } });
+    const QByteArray own = drives.readFile("\\KRM\\DATA\\GENBA003.MDB");
+    db::Database other = db::Database::open(drives.host("\\KRM\\DATA\\GENBA003.MDB"));
+    other.execute("BEGIN IMMEDIATE"); // another program in the middle of a write
+    fixtures::buildSiteDatabase(drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 } } });
+    boxes.expectContaining("GENBA003.MDB は使用中です。");
+    EXPECT_EQ(
+        RestoreOutcome::State::Failed, placing.placeDatabase(BackupKind::Processing, namesOf("GENBA003.MDB")).state);
+    other.execute("ROLLBACK");
+    EXPECT_EQ(own, drives.readFile("\\KRM\\DATA\\GENBA003.MDB"));
+    EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
+}
+
 TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFloorFileGoes)
 {
     for (const char* old : { "HEIMEN2DataFile00100", "HEIMEN2DataFile00107", "HEIMEN3D001.MDB" })
@@ -271,7 +286,7 @@ TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFl
     }
 }
 
-TEST_F(PlacingTest, AJournalBesideATargetWithoutItsOwnDatabaseIsRemovedBeforeThePlacing)
+TEST_F(PlacingTest, AJournalThatCouldRollThePlacedDatabaseBackIsRemovedBeforeThePlacing)
 {
     // A journal left where no database is, and one beside a file that is no database: either would roll the
     // placed database back into another database's pages the first time it is read.
@@ -282,12 +297,19 @@ TEST_F(PlacingTest, AJournalBesideATargetWithoutItsOwnDatabaseIsRemovedBeforeThe
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO 加工テーブル (行NO, 予備5) SELECT i, i FROM n"));
     const QByteArray journal = drives.readFile(journalSource + QStringLiteral("-journal"));
-    for (const bool targetThere : { false, true }) {
-        SCOPED_TRACE(targetThere ? "beside a file that is no database" : "where no database is");
+    // And beside the target's own database, one whose header a killed write zeroed: the engine leaves it there,
+    // and the stamp would refuse the placed database for it.
+    QByteArray zeroed = journal;
+    zeroed.replace(0, 512, QByteArray(512, '\0'));
+    enum class Target { Missing, NoDatabase, Sound };
+    for (const Target target : { Target::Missing, Target::NoDatabase, Target::Sound }) {
+        SCOPED_TRACE(static_cast<int>(target));
         QFile::remove(drives.host("\\KRM\\DATA\\GENBA004.MDB"));
-        if (targetThere)
+        if (target == Target::NoDatabase)
             drives.writeFile("\\KRM\\DATA\\GENBA004.MDB", "damaged");
-        drives.writeFile("\\KRM\\DATA\\GENBA004.MDB-journal", journal);
+        if (target == Target::Sound)
+            fixtures::buildSiteDatabase(drives.host("\\KRM\\DATA\\GENBA004.MDB"), { .rows = { { .rowNo = 9 } } });
+        drives.writeFile("\\KRM\\DATA\\GENBA004.MDB-journal", target == Target::Sound ? zeroed : journal);
         fixtures::buildSiteDatabase(
             drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         const QByteArray placed = drives.readFile("\\krm\\data\\kbackup.mdb");
