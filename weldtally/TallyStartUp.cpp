@@ -5,6 +5,7 @@
 #include "weldtally/WeldTallyEngine.h"
 
 #include "db/DbError.h"
+#include "office/SiteDatabaseName.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -21,12 +22,20 @@ db::Database openDatabase(const QString& winPath)
     return db::Database::open(*host);
 }
 
-// Opens both databases, reads the project and makes the first tally; false when there is no weld.
+const QString ProcessingTable = QStringLiteral("加工テーブル");
+
+// Opens both databases, reads the project and makes the first tally; false when there is no weld. A site
+// database without its processing table as a table is refused before the saved-tally tables go into it.
 bool openAndCount(TallySession& session)
 {
     session.registryDb.emplace(openDatabase(session.settings.registryDbPath()));
     session.project = readSelectedProject(session.registry(), session.settings.siteDbName);
     session.siteDb.emplace(openDatabase(session.settings.siteDbPath()));
+    if (!session.site().tables().contains(ProcessingTable, Qt::CaseInsensitive))
+        throw db::DbError(db::jet::TableNotFound,
+            QStringLiteral("%1 は現場のデータベースではありません（%2がありません）。")
+                .arg(session.settings.siteDbName, ProcessingTable),
+            session.settings.siteDbPath());
     ensureSavedTallyTables(session.site());
     session.groupCount = countWeldGroups(session.site());
     if (session.groupCount == 0)
@@ -57,6 +66,12 @@ StartUpEnd runTallyStartUp(
     session.settings = readVelmoSettings(store);
     if (!session.settings.steelIniFailure.isEmpty())
         boxes.inform(QStringLiteral("設定ファイルを読めません。\r") + session.settings.steelIniFailure);
+    // The tally writes into the selected database: only a site database's name is opened.
+    if (!isSiteDatabaseName(session.settings.siteDbName)) {
+        view.closeWait();
+        boxes.inform(refusedSiteDatabaseNameText(session.settings.siteDbName));
+        return StartUpEnd::DatabaseFailed;
+    }
     bool welds = false;
     try {
         welds = openAndCount(session);

@@ -3,8 +3,10 @@
 // reads the settings, finds the selected project and its customer in the registry database, opens the site
 // database, creates the saved-tally tables that are missing, and makes the first tally.
 //
-// It ends the program, after its message, when another copy runs ("既に起動中です"), when a database cannot be
-// opened or read, or when the processing table holds no weld ("圧接がありません"; the saved tallies are kept).
+// It ends the program, after its message, when another copy runs ("既に起動中です"), when STEEL.INI selects no
+// site database by name (GENBA + three digits + .MDB), when a database cannot be opened or read, when the site
+// database holds no processing table as a table (before anything is written into it), or when the processing
+// table holds no weld ("圧接がありません"; the saved tallies are kept).
 // When no part name is registered it warns ("部位名未入力") and the window then offers only its exit.
 
 #include <QString>

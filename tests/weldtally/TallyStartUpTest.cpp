@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace krm {
 namespace {
 
@@ -204,11 +206,62 @@ TEST_F(TallyStartUpTest, AMissingDatabaseIsReportedAndEndsTheProgram)
         if (c.registry)
             fresh.buildRegistry();
         fresh.buildSite({ weld(1, 1, 19, 1) });
-        failed.expectContaining(QStringLiteral("エラー番号＝"));
+        // Without a name, no site database is selected at all.
+        failed.expectContaining(c.siteDbName && *c.siteDbName
+                ? QStringLiteral("エラー番号＝")
+                : QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。"));
         TallySession fresher;
         RecordingStartUpView view;
         EXPECT_EQ(StartUpEnd::DatabaseFailed, runTallyStartUp(fresher, failed, store, clock, view));
         EXPECT_EQ((QStringList { "show", "close" }), view.calls);
+    }
+}
+
+TEST_F(TallyStartUpTest, NothingIsWrittenIntoAFileThatIsNoSiteDatabase)
+{
+    struct Case {
+        const char* what;
+        QString siteDbName;
+        std::function<void(const QString& siteHost)> spoil; // of GENBA001.MDB
+        QString message;
+    };
+    const QString foreign = QStringLiteral(
+        "エラー番号＝3078\rGENBA001.MDB は現場のデータベースではありません（加工テーブルがありません）。");
+    const Case cases[] = {
+        { "the registry selected", QStringLiteral("BEXLIN.MDB"), {},
+            QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\r選択ＤＢ名＝BEXLIN.MDB") },
+        { "a name out of the data folder", QStringLiteral("..\\..\\GENBA001.MDB"), {},
+            QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\r選択ＤＢ名＝..\\..\\GENBA001.MDB") },
+        { "a database of another schema", QStringLiteral("GENBA001.MDB"),
+            [](const QString& host) {
+                db::Database::open(host).execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 別表"));
+            },
+            foreign },
+        { "a view in place of the processing table", QStringLiteral("GENBA001.MDB"),
+            [](const QString& host) {
+                db::Database site = db::Database::open(host);
+                site.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 元"));
+                site.execute(QStringLiteral("CREATE VIEW 加工テーブル AS SELECT * FROM 元"));
+            },
+            foreign },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TallyTestOffice fresh;
+        fresh.build({ weld(1, 1, 19, 1) });
+        fresh.writeSteelIni(c.siteDbName);
+        if (c.spoil)
+            c.spoil(fresh.sitePath());
+        const QByteArray registry = fresh.tree.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"));
+        const QByteArray site = fresh.tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB"));
+        testing::ScriptedMessageBoxes refused;
+        refused.expect(c.message);
+        TallySession fresher;
+        RecordingStartUpView view;
+        EXPECT_EQ(StartUpEnd::DatabaseFailed, runTallyStartUp(fresher, refused, store, clock, view));
+        fresher.closeAtExit();
+        EXPECT_EQ(registry, fresh.tree.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
+        EXPECT_EQ(site, fresh.tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")));
     }
 }
 
