@@ -4,6 +4,7 @@
 #include "weldtally/WeldKinds.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
@@ -101,8 +102,12 @@ std::optional<LoadedTally> loadTally(db::Database& site, const SavedTallyKey& ke
         grid.setNumber(row, tallycol::FloorCode, rows.at(row, 0).toInteger().value_or(0));
         grid.setNumber(row, tallycol::PartNo, rows.at(row, 1).toInteger().value_or(0));
         // The size-pair code of a row is not carried back: it stays 0.
-        for (int column = tallycol::FirstCount; column <= tallycol::LastCount; ++column)
-            grid.setNumber(row, column, rows.at(row, column).toInteger().value_or(0));
+        for (int column = tallycol::FirstCount; column <= tallycol::LastCount; ++column) {
+            const qint64 count = rows.at(row, column).toInteger().value_or(0);
+            if (!isTallyCount(count))
+                throw countOverflow(QStringLiteral("%1 %2").arg(key.date, key.time));
+            grid.setNumber(row, column, count);
+        }
         grid.setPartName(row, partNames.nameOf(grid.number(row, tallycol::PartNo)));
     }
     grid.labelFloors();

@@ -1,6 +1,9 @@
 #include "weldtally/TallyGrid.h"
 
+#include "db/DbError.h"
+
 #include <cassert>
+#include <limits>
 
 namespace krm {
 
@@ -19,6 +22,16 @@ void TallyGrid::setNumber(int row, int column, qint64 value)
 {
     assert(column >= 0 && column < tallycol::Count && column != tallycol::FloorLabel && column != tallycol::PartName);
     m_rows.at(static_cast<size_t>(row)).numbers[static_cast<size_t>(column)] = value;
+}
+
+bool isTallyCount(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+db::DbError countOverflow(const QString& where)
+{
+    return db::DbError(db::jet::Overflow, QStringLiteral("圧接の数が大きすぎて集計できません。"), where);
 }
 
 void TallyGrid::labelFloors()

@@ -8,6 +8,10 @@
 // order of weldKinds()), 26 row total, 27 floor label, 28 part name, 29 floor total (on the last row of each
 // floor; the grand total on the totals row). The totals row carries floor code 99, "合計" and "  ".
 //
+// Every count is a Long, as the processing table and the saved tally keep it: the engine and a load refuse a
+// count outside that range (countOverflow), and a typed count is held to it, so that no total of the grid can
+// pass its 64 bits.
+//
 // After recomputeTotals() these hold: every row's total is the sum of its counts; each count column and the
 // row-total column of the totals row is the sum over the data rows; the last row of each run of rows with one
 // floor code carries the floor's total, its other rows 0; the totals row's floor total is the grand total.
@@ -16,6 +20,10 @@
 
 #include <array>
 #include <vector>
+
+namespace krm::db {
+class DbError;
+}
 
 namespace krm {
 
@@ -73,6 +81,11 @@ private:
 
     std::vector<Row> m_rows;
 };
+
+// A count the tally can hold: within the range of a Long.
+bool isTallyCount(qint64 value);
+// The refusal of a count or sum beyond it: error 6, "圧接の数が大きすぎて集計できません。", with where it is.
+db::DbError countOverflow(const QString& where);
 
 // The label of a floor code in the grid: 0 "基礎階", 76 "Ｒ階", 77 "PH階", 78 "階無し", any other the number
 // followed by "階" (-9 gives "-9階").

@@ -4,6 +4,7 @@
 #include "weldtally/WeldKinds.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
@@ -77,8 +78,13 @@ WeldScan scanWeldRows(db::Database& site)
             code = row[6].toInteger();
         }
         // Rows without a code form a group of their own whose sum is never positive.
-        if (joints && code)
-            scan.sums[{ floor != 0, floor, part, *code }] += *joints;
+        if (joints && code) {
+            // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
+            qint64& sum = scan.sums[{ floor != 0, floor, part, *code }];
+            if (!isTallyCount(*joints) || !isTallyCount(sum + *joints))
+                throw countOverflow(QStringLiteral("階 %1 部位 %2").arg(floor).arg(part));
+            sum += *joints;
+        }
     }
     return scan;
 }

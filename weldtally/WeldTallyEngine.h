@@ -10,7 +10,8 @@
 // The stamps are written in one transaction, by row identity, and only where the value of 予備5 differs from
 // the code, whatever type the column stores it as (the text "1922" is the code 1922): the whole table is stamped
 // or none of it, and a run on a stamped table only reads, so a read-only site database can be tallied once it
-// is stamped. Database errors are thrown (db::DbError); the grid is then not made.
+// is stamped. Database errors are thrown (db::DbError), and so is a joint count or sum beyond a Long
+// (countOverflow, TallyGrid.h), before anything is stamped; the grid is then not made.
 
 #include "weldtally/TallyGrid.h"
 

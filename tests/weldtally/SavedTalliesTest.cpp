@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace krm {
 namespace {
 
@@ -167,6 +169,23 @@ TEST_F(SavedTalliesTest, LoadOrdersFloorZeroFirstAndMakesTheTotalsAgain)
                   "1/3|1階|柱|D22:1|=1", "1/4|   |大梁|D19:2|D22:3|=5|階6", "76/9|Ｒ階|雑|D19:4|D22:5|=9|階9",
                   "99/0|合計|  |D19:10|D22:15|=25|階25" }),
         gridText(session.grid));
+}
+
+TEST_F(SavedTalliesTest, AStoredCountBeyondALongIsRefusedAndTheGridKept)
+{
+    // Two counts near the 64-bit limit would overflow the totals made anew.
+    session.site().execute(
+        "INSERT INTO 圧接名称 (作成日, 作成時間, 圧接集計名称) VALUES ('20240101', '080000', '大きすぎる')");
+    for (const int part : { 1, 2 })
+        session.site().execute("INSERT INTO 圧接 (階, 部位, 太さ, D19, 作成日, 作成時間) VALUES (1, ?, 0, ?, "
+                               "'20240101', '080000')",
+            { part, std::numeric_limits<qint64>::max() });
+    const TallyGrid before = session.grid;
+    LoadTallyFlow load(session, boxes);
+    ASSERT_TRUE(load.fill());
+    boxes.expect(QStringLiteral("エラー番号＝6\r圧接の数が大きすぎて集計できません。"));
+    EXPECT_EQ(LoadTallyFlow::Outcome::Kept, load.load(0));
+    EXPECT_EQ(before, session.grid);
 }
 
 TEST_F(SavedTalliesTest, TheNameChecksOfTheSave)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace krm {
 namespace {
 
@@ -177,6 +179,44 @@ TEST_F(WeldTallyEngineTest, StampingIsAllOrNothing)
     }
     EXPECT_THROW(tally(), db::DbError);
     EXPECT_EQ((std::vector<qint64> { -1, -1, -1 }), stamps());
+}
+
+TEST_F(WeldTallyEngineTest, ACountBeyondALongIsRefusedBeforeAnythingIsStamped)
+{
+    struct Case {
+        const char* what;
+        std::vector<qint64> joints; // of three weld rows of one floor, part and kind
+        bool refused;
+    };
+    const Case cases[] = {
+        { "two rows near the 64-bit limit",
+            { std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), 1 }, true },
+        { "one row beyond a Long", { 1, qint64(std::numeric_limits<qint32>::max()) + 1, 1 }, true },
+        { "a sum beyond a Long", { std::numeric_limits<qint32>::max(), 1, 0 }, true },
+        { "a sum that reaches a Long's limit", { std::numeric_limits<qint32>::max() - 2, 1, 1 }, false },
+    };
+    office.build({ weld(1, 1, 19, 1), weld(1, 1, 19, 1), weld(1, 1, 19, 1) });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Database site = office.openSite();
+            site.execute(QStringLiteral("UPDATE 加工テーブル SET 予備5 = NULL"));
+            for (size_t i = 0; i < c.joints.size(); ++i)
+                site.execute(QStringLiteral("UPDATE 加工テーブル SET 圧接 = ? WHERE rowid = ?"),
+                    { db::Value(c.joints[i]), db::Value(static_cast<qint64>(i) + 1) });
+        }
+        if (!c.refused) {
+            EXPECT_EQ(std::numeric_limits<qint32>::max(), tally().number(0, tallycol::RowTotal));
+            continue;
+        }
+        try {
+            tally();
+            FAIL() << "the tally took the count";
+        } catch (const db::DbError& error) {
+            EXPECT_EQ(QStringLiteral("エラー番号＝6\r圧接の数が大きすぎて集計できません。"), error.numberedText());
+        }
+        EXPECT_EQ((std::vector<qint64> { -1, -1, -1 }), stamps());
+    }
 }
 
 TEST_F(WeldTallyEngineTest, PartNamesComeFromTheChosenTable)
