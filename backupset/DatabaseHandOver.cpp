@@ -108,6 +108,14 @@ Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const 
     }
 }
 
+Status refuseLinkedDatabase(const QString& winPath)
+{
+    const auto host = winfs::hostPath(winPath);
+    if (host && QFileInfo(*host).isSymLink())
+        return Status::failure(QStringLiteral("%1 はリンクです。").arg(winPath));
+    return Status::success();
+}
+
 TargetDatabaseLock::~TargetDatabaseLock()
 {
     release();
@@ -119,6 +127,8 @@ Status TargetDatabaseLock::acquire(const QString& winPath)
     const auto host = winfs::hostPath(winPath);
     if (!host)
         return host.status();
+    if (Status links = refuseLinkedDatabase(winPath); !links)
+        return links;
     if (!QFileInfo(*host).isFile())
         return Status::success();
     try {

@@ -12,8 +12,8 @@
 // check of the copy it cuts its volumes from. quickCheck is the engine's check alone.
 //
 // TargetDatabaseLock::acquire takes the exclusive lock of an existing target database, after waiting a short
-// time for another program's write to end; it fails with a message when the database stays in use, and then
-// the target must not be replaced. A target that does not exist, or is no database at all, holds no lock
+// time for another program's write to end; it fails with a message when the database stays in use or is a
+// link, and then the target must not be replaced. A target that does not exist, or is no database at all, holds no lock
 // and is no reason to refuse: a damaged target is what a restore is for. Opening the target rolls back a
 // hot journal left by a broken write; what journal is still beside it then (one whose header a killed write
 // had zeroed, which the engine neither applies nor removes, or one beside a target that is no database) would
@@ -44,6 +44,10 @@ bool hasDatabaseHeader(const QString& hostPath);
 
 // The journal the engine would apply to a database at this host path.
 QString journalOf(const QString& hostPath);
+
+// Fails, naming it, when the database at winPath is a symbolic link: the office's databases are files of their
+// own, neither written through nor replaced where they are links.
+Status refuseLinkedDatabase(const QString& winPath);
 
 class TargetDatabaseLock {
 public:

@@ -40,12 +40,20 @@ Status heldByAnotherProgram(const QString& winPath)
             .arg(winPath));
 }
 
+// Holds a database that is about to go or be replaced; refused when it is a link or another program holds it.
+Status hold(TargetDatabaseLock& lock, const QString& winPath)
+{
+    if (Status links = refuseLinkedDatabase(winPath); !links)
+        return links;
+    return lock.acquire(winPath) ? Status::success() : heldByAnotherProgram(winPath);
+}
+
 // Deletes a database file unless another program holds it.
 Status removeDatabase(const QString& winPath)
 {
     TargetDatabaseLock lock;
-    if (!lock.acquire(winPath))
-        return heldByAnotherProgram(winPath);
+    if (Status held = hold(lock, winPath); !held)
+        return held;
     return winfs::removeFile(winPath);
 }
 
@@ -201,8 +209,8 @@ Status ProjectWipe::siteDataStep(const ResetTarget& target)
     if (!fileListed(site))
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(site));
     TargetDatabaseLock lock;
-    if (!lock.acquire(site))
-        return heldByAnotherProgram(site);
+    if (Status held = hold(lock, site); !held)
+        return held;
     return winfs::copyFile(siteTemplate, site);
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace krm {
 namespace {
@@ -240,19 +241,37 @@ TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)
 
 TEST_F(PlacingTest, AJoinedDatabaseThatCannotBePlacedIsNotLeftBehind)
 {
-    fixtures::buildSiteDatabase(drives.host("\\KRM\\DATA\\GENBA003.MDB"), { .rows = { { .rowNo = 5 } } });
-    const QByteArray own = drives.readFile("\\KRM\\DATA\\GENBA003.MDB");
-    db::Database other = db::Database::open(drives.host("\\KRM\\DATA\\GENBA003.MDB"));
-    other.execute("BEGIN IMMEDIATE"); // another program in the middle of a write
-    fixtures::buildSiteDatabase(drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 } } });
-    boxes.expectContaining("GENBA003.MDB は使用中です。");
-    EXPECT_EQ(
-        RestoreOutcome::State::Failed, placing.placeDatabase(BackupKind::Processing, namesOf("GENBA003.MDB")).state);
-    other.execute("ROLLBACK");
-    EXPECT_EQ(own, drives.readFile("\\KRM\\DATA\\GENBA003.MDB"));
-    EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
+    // Another program in the middle of a write; then a target that is a link to a file outside the office,
+    // which is neither written through nor replaced.
+    const QString target = QStringLiteral("\\KRM\\DATA\\GENBA003.MDB");
+    const QString outside = QStringLiteral("c:\\outside\\BEXLIN.MDB");
+    drives.makeFolder(QStringLiteral("c:\\outside"));
+    fixtures::buildSiteDatabase(drives.host(outside), { .rows = { { .rowNo = 8 } } });
+    const QByteArray outsideBytes = drives.readFile(outside);
+    for (const bool link : { false, true }) {
+        SCOPED_TRACE(link ? "a link" : "in use");
+        QFile::remove(drives.host(target));
+        std::optional<db::Database> other;
+        if (link) {
+            ASSERT_TRUE(QFile::link(drives.host(outside), drives.host(target)));
+        } else {
+            fixtures::buildSiteDatabase(drives.host(target), { .rows = { { .rowNo = 5 } } });
+            other.emplace(db::Database::open(drives.host(target)));
+            other->execute("BEGIN IMMEDIATE");
+        }
+        const QByteArray own = drives.readFile(target);
+        fixtures::buildSiteDatabase(drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 } } });
+        boxes.expectContaining(
+            link ? QStringLiteral("GENBA003.MDB はリンクです。") : QStringLiteral("GENBA003.MDB は使用中です。"));
+        EXPECT_EQ(RestoreOutcome::State::Failed,
+            placing.placeDatabase(BackupKind::Processing, namesOf("GENBA003.MDB")).state);
+        other.reset();
+        EXPECT_EQ(link, QFileInfo(drives.host(target)).isSymLink());
+        EXPECT_EQ(own, drives.readFile(target));
+        EXPECT_EQ(outsideBytes, drives.readFile(outside));
+        EXPECT_FALSE(drives.exists("\\krm\\data\\kbackup.mdb"));
+    }
 }
-
 TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFloorFileGoes)
 {
     for (const char* old : { "HEIMEN2DataFile00100", "HEIMEN2DataFile00107", "HEIMEN3D001.MDB" })
