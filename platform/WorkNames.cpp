@@ -27,6 +27,18 @@ QString systemMessage(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A killed program whose parent has not collected it yet: its number is still taken, but it runs no more.
+bool isZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": the name may hold blanks and brackets, the state follows the last bracket.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.size() > close + 2 && line.at(close + 2) == 'Z';
+}
+
 } // namespace
 
 QString make(const QString& baseName, const QString& tag)
@@ -75,7 +87,9 @@ bool isLeftOver(const QString& name)
     if (pid == ::getpid())
         return false;
     // A process that exists but belongs to someone else still counts as running.
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno == ESRCH;
+    return isZombie(pid);
 }
 
 Status removeTree(const QString& hostFolder)

@@ -24,7 +24,7 @@ QString baseOf(const QString& name);
 // The tag of a work name; empty for other names.
 QString tagOf(const QString& name);
 
-// The work name's process is no longer running.
+// The work name's process is no longer running: gone, or ended and not yet collected by its parent.
 bool isLeftOver(const QString& name);
 
 // Removes what killed runs left in a host folder: work files, and work folders with everything below them

@@ -11,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace krm {
 namespace {
@@ -34,6 +37,16 @@ TEST(WorkNames, AreUnpredictableAndTellAKilledRunsLeftoversFromARunningOnesWork)
         = testing::leftOverWorkName(QStringLiteral("GENBA001"), QStringLiteral("new"), testing::endedProcess());
     EXPECT_TRUE(worknames::isLeftOver(dead));
     EXPECT_EQ(QStringLiteral("GENBA001"), worknames::baseOf(dead));
+    // A program killed while its parent has not collected it yet runs no more either.
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0)
+        ::_exit(0);
+    const QString unreaped = testing::leftOverWorkName(QStringLiteral("GENBA001"), QStringLiteral("new"), killed);
+    for (int i = 0; i < 500 && !worknames::isLeftOver(unreaped); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(worknames::isLeftOver(unreaped));
+    ::waitpid(killed, nullptr, 0);
     // The old fixed names and the office's own files are no work names.
     for (const char* name : { ".kbackup.001.part", ".kojfile.dat.part", "GENBA001.MDB", ".genbabmp" })
         EXPECT_FALSE(worknames::isWorkName(QString::fromLatin1(name))) << name;
