@@ -335,6 +335,21 @@ TEST_F(SavedTalliesTest, ADatabaseErrorNamesTheTableAndColumn)
     EXPECT_FALSE(load.fill());
 }
 
+TEST_F(SavedTalliesTest, AViewInPlaceOfASavedTallyTableIsReportedWithTheEnginesText)
+{
+    session.site().execute("DROP TABLE 圧接名称");
+    session.site().execute(
+        "CREATE VIEW 圧接名称 AS SELECT '20240101' AS 作成日, '080000' AS 作成時間, 'x' AS 圧接集計名称, "
+        "NULL AS メモ１, NULL AS メモ２");
+    SaveTallyFlow flow(session, boxes, clock);
+    FakeSaveView view;
+    view.name = QStringLiteral("B");
+    boxes.expect(QStringLiteral("[ B ] を保存しますか？"), MsgAnswer::Yes);
+    boxes.expectContaining(
+        QStringLiteral("エラー番号＝3000\rデータベースのエラーです。（cannot modify 圧接名称 because it is a view"));
+    EXPECT_FALSE(flow.save(view, {}));
+}
+
 TEST_F(SavedTalliesTest, MemoLinesAreTrimmedAndEmptyOnesNull)
 {
     for (bool ticked : { true, false }) {
