@@ -5,11 +5,13 @@
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/WindowChecks.h"
+#include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/LhaListing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -254,6 +256,68 @@ TEST_F(BackupEndToEndTest, ADatabaseWithAHotJournalIsBackedUpAsCommitted)
     EXPECT_EQ(QStringLiteral("ok"),
         db::Database::open(volume).query(QStringLiteral("PRAGMA integrity_check")).at(0, 0).toText());
     EXPECT_EQ(committed, rows(volume));
+}
+
+// A site database that is empty, no database, or one of another schema is no backup of the project: the run
+// says so, the set of the backup before stays as it was on d:, and that set still restores the project.
+TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
+{
+    const auto backUpByKeys = [&](const QString& said) {
+        QString window;
+        auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
+        // The kind's failure, if any, then the run's last box.
+        QString shown;
+        for (int i = 0; i < 2 && !shown.contains(said); ++i)
+            shown += x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+        EXPECT_TRUE(shown.contains(said)) << shown.toStdString();
+        endWithEsc(*program, window);
+    };
+    backUpByKeys(QStringLiteral("バックアップ完了"));
+    db::Database registry = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+    const QString projectName
+        = registry.query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = 1")).at(0, 0).text();
+    registry.close();
+    const testing::BackedUpProject good = testing::backedUpProject(tree, 1, projectName);
+    const auto goodSet = driveContents(tree, QLatin1Char('d'));
+    const QString site = QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB");
+    const QByteArray sound = file(site);
+
+    QByteArray random(50'000, Qt::Uninitialized);
+    for (char& byte : random)
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        { "0 bytes", [&] { tree.writeFile(site, QByteArray()); } },
+        { "random bytes", [&] { tree.writeFile(site, random); } },
+        { "a database of another schema",
+            [&] {
+                QFile::remove(tree.host(site));
+                db::Database::create(tree.host(site)).execute(QStringLiteral("CREATE TABLE 住所録 (名前 TEXT)"));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        backUpByKeys(QStringLiteral("新しいバックアップは作らず、前回のバックアップをそのまま残しました。"));
+        expectSameFiles(goodSet, driveContents(tree, QLatin1Char('d')));
+    }
+
+    // The set still brings the project back, into project 4.
+    tree.writeFile(site, sound);
+    QString window;
+    auto restore = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    restoreByKeys(*restore, window, QStringLiteral("1"), QStringLiteral("4"));
+    const QString shown = x.readAndAnswerBox(restore->pid(), kUntitledBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
+    endWithEsc(*restore, window);
+    testing::expectRestoredAs(tree, good, 4);
 }
 
 } // namespace

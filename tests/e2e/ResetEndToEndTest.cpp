@@ -334,5 +334,36 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
     expectSameFiles(earlier, setFiles(kept.first()));
 }
 
+// Triggers planted in the registry, one that empties T_SD and one that never ends, do not run when the reset
+// blanks the project's row: the run ends with its notices and T_SD is as it was.
+TEST_F(ResetEndToEndTest, TriggersPlantedInTheRegistryNeverRunWhenARowIsBlanked)
+{
+    const QString registryPath = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
+    const auto steelGrades = [&] {
+        return db::Database::open(registryPath).query(QStringLiteral("SELECT * FROM T_SD ORDER BY rowid")).rows();
+    };
+    {
+        db::Database registry = db::Database::open(registryPath);
+        registry.execute(
+            QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END"));
+        registry.execute(QStringLiteral(
+            "CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"));
+        registry.execute(QStringLiteral(
+            "CREATE TRIGGER endless AFTER UPDATE ON 工事テーブル BEGIN SELECT count(*) FROM forever; END"));
+    }
+    const auto grades = steelGrades();
+    ASSERT_FALSE(grades.empty());
+
+    QString window;
+    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    markAndRun(window, { QStringLiteral("2") });
+    const RunBoxes run = answerRun(program->pid(), { { 2, true } });
+    EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+    endWithEsc(*program, window);
+    EXPECT_EQ(QStringLiteral("| |0"), rowOf(2));
+    EXPECT_EQ(grades, steelGrades());
+}
+
 } // namespace
 } // namespace krm::e2e

@@ -259,5 +259,67 @@ TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredD
     testing::expectRestoredAs(tree, source, 4);
 }
 
+// Triggers planted in the registry, one that empties T_SD and one that never ends, do not run when the restore
+// refills the target's row: the run ends with its message and T_SD is as it was.
+TEST_F(RestoreEndToEndTest, TriggersPlantedInTheRegistryNeverRunInTheRefill)
+{
+    const QString name = backUp(2);
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+    const QString registryPath = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
+    const auto steelGrades = [&] {
+        return db::Database::open(registryPath).query(QStringLiteral("SELECT * FROM T_SD ORDER BY rowid")).rows();
+    };
+    {
+        db::Database registry = db::Database::open(registryPath);
+        registry.execute(
+            QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END"));
+        registry.execute(QStringLiteral(
+            "CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"));
+        registry.execute(QStringLiteral(
+            "CREATE TRIGGER endless AFTER UPDATE ON 工事テーブル BEGIN SELECT count(*) FROM forever; END"));
+    }
+    const auto grades = steelGrades();
+    ASSERT_FALSE(grades.empty());
+
+    QString window;
+    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
+    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
+    endWithEsc(*program, window);
+    EXPECT_EQ(grades, steelGrades());
+    testing::expectRestoredAs(tree, source, 4);
+}
+
+// A restore killed inside its stamp can leave the target's journal with its header zeroed, which the engine
+// neither applies nor removes: the next restore removes it before it places the database, and stamps it.
+TEST_F(RestoreEndToEndTest, AJournalAKilledStampLeftDoesNotStopTheNextStamp)
+{
+    const QString name = backUp(2);
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+    const QString target = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB"));
+    fixtures::buildSiteDatabase(target, { .rows = { { .rowNo = 1 } } });
+    tree.writeFile(
+        QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB-journal"), QByteArray(512, '\0') + QByteArray(4096, '\x5a'));
+
+    QString window;
+    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
+    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
+    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
+        << shown.toStdString();
+    endWithEsc(*program, window);
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("-journal")));
+    testing::expectRestoredAs(tree, source, 4);
+    const db::QueryResult stamps = db::Database::open(target).query(
+        QStringLiteral("SELECT count(*), count(受信工事番号), min(受信工事番号) FROM 加工テーブル"));
+    ASSERT_GT(stamps.at(0, 0).integer(), 0);
+    EXPECT_EQ(stamps.at(0, 0), stamps.at(0, 1));
+    EXPECT_EQ(db::Value(2), stamps.at(0, 2));
+}
+
 } // namespace
 } // namespace krm::e2e

@@ -1,6 +1,7 @@
 // Velmo as a user runs it: started in an X server on the sample office and driven by keys and the mouse wheel.
 
 #include "db/Database.h"
+#include "platform/PrivateProfile.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/TallyGridPicture.h"
 #include "tests/support/PdfPages.h"
@@ -8,7 +9,10 @@
 #include "tests/support/ReadOnlyFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+
+#include <functional>
 
 namespace krm::e2e {
 namespace {
@@ -185,6 +189,51 @@ TEST_F(VelmoEndToEndTest, WheeledToTheEndThePanesShowTheTotalsOnOneLine)
         EXPECT_NEAR(panes[1].lines.back().second, pane.lines.back().second, 3) << describe(panes).toStdString();
     }
     endWithEsc(*program, window);
+}
+
+// What STEEL.INI selects is written into: a name that is no site database's, and a site database that is a link
+// to a file outside the office, are refused by name at start-up, and nothing is written into either file.
+TEST_F(VelmoEndToEndTest, NothingIsWrittenIntoAFileThatIsNoSiteDatabaseOfTheOffice)
+{
+    const QString registry = QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB");
+    const QString site = QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB");
+    const QString outside = tree.root() + QStringLiteral("/outside.mdb");
+    struct Case {
+        const char* name;
+        QString selected;
+        std::function<void()> prepare;
+        QString said;
+    };
+    const Case cases[] = {
+        { "the registry selected", QStringLiteral("BEXLIN.MDB"), {},
+            QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\n選択ＤＢ名＝BEXLIN.MDB") },
+        { "a site database that is a link to a file outside the office", QStringLiteral("GENBA001.MDB"),
+            [&] {
+                ASSERT_TRUE(QFile::rename(tree.host(site), outside));
+                ASSERT_TRUE(QFile::link(outside, tree.host(site)));
+            },
+            QStringLiteral("GENBA001.MDB はリンクです。") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(profile::writeString(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), c.selected,
+            QStringLiteral("c:\\KRM\\DATA\\STEEL.INI"))
+                        .ok());
+        if (c.prepare)
+            c.prepare();
+        const QByteArray registryBefore = tree.readFile(registry);
+        const QByteArray siteBefore = tree.readFile(site);
+        ProgramUnderTest program(QStringLiteral("Velmo"), server.display(), tree.root());
+        const QString shown = x.readAndAnswerBox(program.pid(), QStringLiteral("^Velmo$"), { "Return" });
+        EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+        ASSERT_TRUE(program.waitForExit());
+        EXPECT_FALSE(program.crashed()) << program.output().toStdString();
+        EXPECT_EQ(registryBefore, tree.readFile(registry));
+        EXPECT_EQ(siteBefore, tree.readFile(site));
+        EXPECT_FALSE(db::Database::open(tree.host(registry)).hasTable(QStringLiteral("圧接")));
+    }
+    EXPECT_TRUE(QFileInfo(tree.host(site)).isSymLink());
+    EXPECT_FALSE(db::Database::open(outside).hasTable(QStringLiteral("圧接")));
 }
 
 } // namespace
