@@ -1,8 +1,12 @@
 #include "backupset/BackupSetFormat.h"
 
 #include "backupset/KindFiles.h"
+#include "backupset/ProjectRecordFile.h"
 #include "backupset/SiteNames.h"
+#include "platform/Cp932.h"
 #include "platform/WinPath.h"
+
+#include <limits>
 
 namespace krm::backupset {
 
@@ -47,6 +51,21 @@ QByteArray informationFileBytes(BackupKind kind, int count)
 {
     // Titles and digits are ASCII, so their CP932 form is the same bytes.
     return '"' + backupKindInfo(kind).title.toLatin1() + "\"\r\n" + QByteArray::number(count) + "\r\n\"\"\r\n";
+}
+
+std::optional<InformationFile> parseInformationFile(const QByteArray& bytes)
+{
+    const auto text = cp932::decode(bytes);
+    if (!text)
+        return std::nullopt;
+    const std::vector<RecordToken> values = splitRecord(*text);
+    if (values.size() < 3)
+        return std::nullopt;
+    bool isNumber = false;
+    const int count = values[1].text.toInt(&isNumber);
+    if (!isNumber || count < std::numeric_limits<qint16>::min() || count > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return InformationFile { count, values[2].text };
 }
 
 } // namespace krm::backupset

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace krm {
 
 class SiteNames;
@@ -42,6 +44,15 @@ int volumeCount(qint64 sourceLength, qint64 volumeSize);
 
 // The three lines of the information file, CP932 with CR LF.
 QByteArray informationFileBytes(BackupKind kind, int volumeCount);
+
+// What an information file read back says: its volume count and its text (the title is not compared).
+struct InformationFile {
+    int volumeCount = 0;
+    QString text;
+};
+// The three values as the writer writes them; nothing when the bytes are no CP932 text, hold fewer than three
+// values, or a count that is no 16-bit number.
+std::optional<InformationFile> parseInformationFile(const QByteArray& bytes);
 
 } // namespace backupset
 } // namespace krm

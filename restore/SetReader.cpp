@@ -4,8 +4,6 @@
 #include "backupset/CopyPacer.h"
 #include "backupset/FileVolumeSink.h"
 #include "backupset/KindFiles.h"
-#include "backupset/ProjectRecordFile.h"
-#include "platform/Cp932.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
@@ -15,7 +13,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <limits>
 
 namespace krm {
 namespace {
@@ -194,18 +191,11 @@ bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder
         = winfs::readRegularFile(backupset::informationFilePath(backupFolder, kind), kMaxInformationFileBytes);
     if (!bytes)
         return false;
-    const auto text = cp932::decode(*bytes);
-    if (!text)
+    const std::optional<backupset::InformationFile> information = backupset::parseInformationFile(*bytes);
+    if (!information)
         return false;
-    const std::vector<RecordToken> values = splitRecord(*text);
-    if (values.size() < 3)
-        return false;
-    bool isNumber = false;
-    const int count = values[1].text.toInt(&isNumber);
-    if (!isNumber || count < std::numeric_limits<qint16>::min() || count > std::numeric_limits<qint16>::max())
-        return false;
-    m_volumeCount = count;
-    m_infText = values[2].text;
+    m_volumeCount = information->volumeCount;
+    m_infText = information->text;
     return true;
 }
 

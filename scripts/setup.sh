@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs that are not yet on this machine.
+# Installs the Debian 12 packages the project needs that are not yet on this machine, and any packages named
+# as arguments (the fuzz command adds clang).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils
   xvfb xauth xdotool x11-utils openbox
+  "$@"
 )
 
 missing=()
