@@ -309,14 +309,7 @@ TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
 
     // The set still brings the project back, into project 4.
     tree.writeFile(site, sound);
-    QString window;
-    auto restore = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
-    ASSERT_FALSE(window.isEmpty());
-    restoreByKeys(*restore, window, QStringLiteral("1"), QStringLiteral("4"));
-    const QString shown = x.readAndAnswerBox(restore->pid(), kUntitledBox, { "Return" });
-    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
-        << shown.toStdString();
-    endWithEsc(*restore, window);
+    restoreAndExpectDone(1, 4);
     testing::expectRestoredAs(tree, good, 4);
 }
 

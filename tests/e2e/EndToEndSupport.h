@@ -38,6 +38,9 @@ protected:
     // Yes, source and target typed, Enter on 実行(F1).
     void restoreByKeys(ProgramUnderTest& program, const QString& window, const QString& source, const QString& target,
         QChar drive = QLatin1Char('d'));
+    // QVRESTOR started, the source's set on the drive restored into the target by keys, and its last box read
+    // and answered: the test fails unless it says the restore is done. Esc ends the program.
+    void restoreAndExpectDone(int source, int target, QChar drive = QLatin1Char('d'));
 
     testing::TempDriveTree tree;
     XServer server;

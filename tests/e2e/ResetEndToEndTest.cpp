@@ -124,20 +124,6 @@ protected:
         }
         return run;
     }
-
-    // Restores the set the reset left on c: into the target by keys in QVRESTOR.
-    void restoreFromDriveC(int source, int target)
-    {
-        QString window;
-        auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
-        ASSERT_FALSE(window.isEmpty());
-        restoreByKeys(*program, window, QString::number(source), QString::number(target), QLatin1Char('c'));
-        const QString shown = x.readAndAnswerBox(program->pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
-        EXPECT_TRUE(shown.contains(
-            QStringLiteral("このコンピュータの[ %1番 ]にリストアしました。").arg(target, 3, 10, QLatin1Char('0'))))
-            << shown.toStdString();
-        endWithEsc(*program, window);
-    }
 };
 
 TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
@@ -217,11 +203,11 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
         }
     }
 
-    restoreFromDriveC(1, 4);
+    restoreAndExpectDone(1, 4, QLatin1Char('c'));
     // The sets carry the projects' records as they were before their rows were blanked.
     testing::expectRestoredAs(tree, first, 4);
     EXPECT_EQ(firstRow, rowOf(4));
-    restoreFromDriveC(2, 5);
+    restoreAndExpectDone(2, 5, QLatin1Char('c'));
     testing::expectRestoredAs(tree, second, 5);
     EXPECT_EQ(secondRow, rowOf(5));
 }
@@ -338,20 +324,7 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
 // blanks the project's row: the run ends with its notices and T_SD is as it was.
 TEST_F(ResetEndToEndTest, TriggersPlantedInTheRegistryNeverRunWhenARowIsBlanked)
 {
-    const QString registryPath = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
-    const auto steelGrades = [&] {
-        return db::Database::open(registryPath).query(QStringLiteral("SELECT * FROM T_SD ORDER BY rowid")).rows();
-    };
-    {
-        db::Database registry = db::Database::open(registryPath);
-        registry.execute(
-            QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END"));
-        registry.execute(QStringLiteral(
-            "CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"));
-        registry.execute(QStringLiteral(
-            "CREATE TRIGGER endless AFTER UPDATE ON 工事テーブル BEGIN SELECT count(*) FROM forever; END"));
-    }
-    const auto grades = steelGrades();
+    const auto grades = testing::plantRegistryTriggers(tree);
     ASSERT_FALSE(grades.empty());
 
     QString window;
@@ -362,7 +335,7 @@ TEST_F(ResetEndToEndTest, TriggersPlantedInTheRegistryNeverRunWhenARowIsBlanked)
     EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
     endWithEsc(*program, window);
     EXPECT_EQ(QStringLiteral("| |0"), rowOf(2));
-    EXPECT_EQ(grades, steelGrades());
+    EXPECT_EQ(grades, testing::steelGrades(tree));
 }
 
 } // namespace

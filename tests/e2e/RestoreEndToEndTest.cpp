@@ -247,14 +247,7 @@ TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredD
     ASSERT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB"))));
     ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), journal));
 
-    QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
-    ASSERT_FALSE(window.isEmpty());
-    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
-    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
-    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
-        << shown.toStdString();
-    endWithEsc(*program, window);
+    restoreAndExpectDone(2, 4);
     EXPECT_FALSE(QFile::exists(journal));
     testing::expectRestoredAs(tree, source, 4);
 }
@@ -265,31 +258,11 @@ TEST_F(RestoreEndToEndTest, TriggersPlantedInTheRegistryNeverRunInTheRefill)
 {
     const QString name = backUp(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
-    const QString registryPath = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
-    const auto steelGrades = [&] {
-        return db::Database::open(registryPath).query(QStringLiteral("SELECT * FROM T_SD ORDER BY rowid")).rows();
-    };
-    {
-        db::Database registry = db::Database::open(registryPath);
-        registry.execute(
-            QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END"));
-        registry.execute(QStringLiteral(
-            "CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"));
-        registry.execute(QStringLiteral(
-            "CREATE TRIGGER endless AFTER UPDATE ON 工事テーブル BEGIN SELECT count(*) FROM forever; END"));
-    }
-    const auto grades = steelGrades();
+    const auto grades = testing::plantRegistryTriggers(tree);
     ASSERT_FALSE(grades.empty());
 
-    QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
-    ASSERT_FALSE(window.isEmpty());
-    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
-    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
-    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
-        << shown.toStdString();
-    endWithEsc(*program, window);
-    EXPECT_EQ(grades, steelGrades());
+    restoreAndExpectDone(2, 4);
+    EXPECT_EQ(grades, testing::steelGrades(tree));
     testing::expectRestoredAs(tree, source, 4);
 }
 
@@ -304,14 +277,7 @@ TEST_F(RestoreEndToEndTest, AJournalAKilledStampLeftDoesNotStopTheNextStamp)
     tree.writeFile(
         QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB-journal"), QByteArray(512, '\0') + QByteArray(4096, '\x5a'));
 
-    QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
-    ASSERT_FALSE(window.isEmpty());
-    restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
-    const QString shown = x.readAndAnswerBox(program->pid(), kUntitledBox, { "Return" });
-    EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
-        << shown.toStdString();
-    endWithEsc(*program, window);
+    restoreAndExpectDone(2, 4);
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("-journal")));
     testing::expectRestoredAs(tree, source, 4);
     const db::QueryResult stamps = db::Database::open(target).query(

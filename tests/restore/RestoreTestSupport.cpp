@@ -212,4 +212,24 @@ std::vector<qint64> woodenNumbers(const QString& hostPath)
     return numbers;
 }
 
+std::vector<db::QueryResult::Row> steelGrades(const TempDriveTree& drives)
+{
+    db::Database registry = db::Database::open(drives.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+    return registry.query(QStringLiteral("SELECT * FROM T_SD ORDER BY rowid")).rows();
+}
+
+std::vector<db::QueryResult::Row> plantRegistryTriggers(const TempDriveTree& drives)
+{
+    {
+        db::Database registry = db::Database::open(drives.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+        registry.execute(
+            QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END"));
+        registry.execute(QStringLiteral(
+            "CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"));
+        registry.execute(QStringLiteral(
+            "CREATE TRIGGER endless AFTER UPDATE ON 工事テーブル BEGIN SELECT count(*) FROM forever; END"));
+    }
+    return steelGrades(drives);
+}
+
 } // namespace krm::testing

@@ -5,6 +5,7 @@
 // left everything as it was.
 
 #include "backupset/BackupKinds.h"
+#include "db/QueryResult.h"
 #include "restore/RestoreOutcome.h"
 #include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/support/CheckedNames.h"
@@ -74,6 +75,12 @@ struct BackedUpProject {
     std::map<QString, QByteArray> drawings; // by file name
 };
 BackedUpProject backedUpProject(const TempDriveTree& drives, int number, const QString& name);
+
+// Triggers planted in the registry on c:: one empties T_SD whenever a 工事テーブル row changes, one then runs a
+// query that never ends. Gives the rows of T_SD as they are.
+std::vector<db::QueryResult::Row> plantRegistryTriggers(const TempDriveTree& drives);
+// The rows of T_SD in the registry on c:.
+std::vector<db::QueryResult::Row> steelGrades(const TempDriveTree& drives);
 
 // The target project holds what the source held when it was backed up: the floor files (-1, 00, 01 with
 // .dat, 02), HEIMEN3D, MokuzoData and the drawings byte for byte as they were then, the wooden project renumbered, and
