@@ -1,10 +1,11 @@
-// Backs up a site database of 1 GiB (pseudo-random bytes under the database's name: the writer copies
-// bytes; 11 volumes, their medium prompts answered OK) into a backup set on another folder of the same file
-// system, and copies the same file there with cp, in alternating rounds; prints the median times, their
-// ratio and the peak resident memory after a small and after the large source, so that a memory that grows
-// with the source shows. A second pass puts the set on a tmpfs (another file system: the copy goes through
-// the writer's buffer). Figures: the writer against cp to the other file system (at most 1.05 x) and against the
-// bare split on the same one (at most 1.1 x); the peak memory after the large source against the small one.
+// Backs up a site database of 1 GiB (its processing table and a table of pseudo-random blobs; the writer
+// copies it under a read transaction and checks the copy, as every backup of a site database does, then cuts
+// 11 volumes, their medium prompts answered OK) into a backup set on another folder of the same file system, and copies
+// the same file there with cp, in alternating rounds; prints the median times, their ratio and the peak resident memory
+// after a small and after the large source, so that a memory that grows with the source shows. A second pass puts the
+// set on a tmpfs (another file system: the copy goes through the writer's buffer). Figures: the writer against cp to
+// the other file system (at most 1.05 x) and against the bare split on the same one (at most 1.1 x); the peak memory
+// after the large source against the small one.
 //
 //   backup_volumes_bench [--quick] [--rounds N, default 7] [size in MiB, default 1024]
 
@@ -12,6 +13,9 @@
 #include "backupset/BackupSetFormat.h"
 #include "backupset/VolumeWriter.h"
 #include "bench/BenchSupport.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "forms/QtEventPump.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -50,23 +55,31 @@ long peakRssKiB()
     return usage.ru_maxrss;
 }
 
-bool writeSource(const QString& path, qint64 size)
+// A site database of about size bytes: the processing table, and pseudo-random blobs of 1 MiB that no
+// compression would shrink. Gives its length.
+qint64 writeSource(const QString& path, qint64 size)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    std::mt19937_64 random(20261216);
-    std::vector<quint64> block(1 << 17);
-    for (qint64 done = 0; done < size;) {
-        for (quint64& word : block)
-            word = random();
-        const qint64 n = std::min<qint64>(size - done, static_cast<qint64>(block.size() * sizeof(quint64)));
-        if (file.write(reinterpret_cast<const char*>(block.data()), n) != n)
-            return false;
-        done += n;
+    QFile::remove(path);
+    try {
+        krm::db::Database database = krm::db::Database::create(path);
+        database.execute(QStringLiteral("CREATE TABLE 加工テーブル (行NO INTEGER)"));
+        database.execute(QStringLiteral("CREATE TABLE 図面データ (データ BLOB)"));
+        krm::db::Transaction transaction(database);
+        std::mt19937_64 random(20261216);
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (qint64 done = 0; done < size; done += block.size()) {
+            for (qsizetype i = 0; i < block.size(); i += sizeof(quint64)) {
+                const quint64 word = random();
+                std::memcpy(block.data() + i, &word, sizeof word);
+            }
+            database.execute(QStringLiteral("INSERT INTO 図面データ VALUES (?)"), { krm::db::Value::blob(block) });
+        }
+        transaction.commit();
+    } catch (const krm::db::DbError&) {
+        return 0;
     }
-    return true;
+    return QFileInfo(path).size();
 }
 
 // Both copies start from a source in the page cache.
@@ -183,7 +196,7 @@ int main(int argc, char** argv)
     const krm::bench::Options options = krm::bench::parseOptions(app.arguments().mid(1), 7);
     const qint64 mib = options.quick ? 8 : options.arguments.value(0, QStringLiteral("1024")).toLongLong();
     const qint64 smallMib = options.quick ? 2 : 64;
-    const qint64 size = mib * 1024 * 1024;
+    const qint64 requested = mib * 1024 * 1024;
     if (mib < 1)
         krm::bench::fail(QStringLiteral("the size is given in MiB, at least 1"));
 
@@ -201,11 +214,13 @@ int main(int argc, char** argv)
     record.close();
 
     // Memory after a small source, then after the large one: flat means the same figure.
-    if (!writeSource(source, smallMib * 1024 * 1024))
+    const qint64 smallSize = writeSource(source, smallMib * 1024 * 1024);
+    if (smallSize == 0)
         krm::bench::fail(QStringLiteral("cannot write the source"));
-    measure(cRoot, dRoot, smallMib * 1024 * 1024, 1);
+    measure(cRoot, dRoot, smallSize, 1);
     const long smallPeak = peakRssKiB();
-    if (!writeSource(source, size))
+    const qint64 size = writeSource(source, requested);
+    if (size == 0)
         krm::bench::fail(QStringLiteral("cannot write the source"));
     warmCache(source);
 

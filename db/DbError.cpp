@@ -37,14 +37,20 @@ QString DbError::text() const
 
 QString DbError::numberedText() const
 {
-    const QString said = m_number == jet::Generic ? text() : m_description;
+    QString said = m_description;
+    if (m_number == jet::Generic && !m_detail.isEmpty()) {
+        const QString name = namedObject();
+        said += QStringLiteral("（") + (name.isEmpty() ? m_detail : name) + QStringLiteral("）");
+    }
     return QStringLiteral("エラー番号＝%1\r%2").arg(m_number).arg(said);
 }
 
 QString DbError::numberedTextNaming() const
 {
     const QString name = namedObject();
-    return name.isEmpty() ? numberedText() : numberedText() + QStringLiteral("（") + name + QStringLiteral("）");
+    if (name.isEmpty() || m_number == jet::Generic)
+        return numberedText(); // a 3000 names it already
+    return numberedText() + QStringLiteral("（") + name + QStringLiteral("）");
 }
 
 QString DbError::namedObject() const

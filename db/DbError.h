@@ -65,11 +65,12 @@ public:
     // What a message says of the error: the description, and the detail in brackets where there is one.
     QString text() const;
     // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description. Where
-    // the number has no text of its own (3000), the engine's message follows in brackets, so that the box says
-    // what went wrong.
+    // the number has no text of its own (3000), what the engine said follows in brackets, so that the box says
+    // what went wrong: the name its message gives (namedObject), else the message itself ("cannot modify 圧接
+    // because it is a view").
     QString numberedText() const;
-    // The same, the description followed by the name in brackets where SQLite's message names a table or
-    // column: "エラー番号＝3000\rデータベースのエラーです。（圧接.D19）".
+    // The same, and for the other numbers too the name in brackets where SQLite's message names a table or
+    // column: "エラー番号＝3078\rテーブルが見つかりません。（圧接名称）".
     QString numberedTextNaming() const;
     // The table, column ("table.column") or columns that SQLite's message names ("no such table: 圧接",
     // "table 圧接 has no column named D19", "UNIQUE constraint failed: 圧接名称.作成日, 圧接名称.作成時間");

@@ -110,7 +110,15 @@ TEST_F(QueryTest, EngineErrorsCarryTheirNumbersCodesAndStatement)
             EXPECT_FALSE(error.detail().isEmpty());
             EXPECT_EQ(QString::fromUtf8(c.named), error.namedObject());
             const QString named = *c.named ? QStringLiteral("（%1）").arg(QString::fromUtf8(c.named)) : QString();
-            EXPECT_EQ(error.numberedText() + named, error.numberedTextNaming());
+            if (c.number == jet::Generic) {
+                // A number without a text of its own says what the engine said: the name, else its message.
+                EXPECT_EQ(error.numberedText(), error.numberedTextNaming());
+                EXPECT_TRUE(
+                    error.numberedText().endsWith(*c.named ? named : QStringLiteral("（%1）").arg(error.detail())))
+                    << error.numberedText().toStdString();
+            } else {
+                EXPECT_EQ(error.numberedText() + named, error.numberedTextNaming());
+            }
         }
     }
     // The layer's own refusals name nothing beyond their detail.
