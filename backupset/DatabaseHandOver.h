@@ -36,7 +36,7 @@ Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTabl
 // hostPath: where the file lies; shownName: how the message names it.
 Status quickCheck(const QString& hostPath, const QString& shownName);
 
-// The file begins as an SQLite database does.
+// The file begins as an SQLite database does (read through the engine, keeping this process's locks on it).
 bool hasDatabaseHeader(const QString& hostPath);
 
 // The journal the engine would apply to a database at this host path.

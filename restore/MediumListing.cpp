@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace krm {
 
 MediumListing MediumListing::of(const QString& drive)
@@ -55,6 +57,21 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
         }
     }
     return readProjectRecordAt(folder + QLatin1Char('/') + name, shown);
+}
+
+std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const
+{
+    std::vector<KeptSet> kept;
+    for (const QStringList& spellings : m_setFolders) {
+        for (const QString& folder : spellings) {
+            if (auto set = keptSetOf(folder, siteFolderName))
+                kept.push_back(std::move(*set));
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const KeptSet& a, const KeptSet& b) {
+        return a.keptAt != b.keptAt ? a.keptAt > b.keptAt : a.sequence > b.sequence;
+    });
+    return kept;
 }
 
 } // namespace krm

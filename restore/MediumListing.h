@@ -6,12 +6,15 @@
 // A drive that is not ready, a medium without the folder and a backup folder that is a link list nothing.
 // Where two folders differ only in case, the one spelled as asked wins, else the first in name order.
 
+#include "backupset/KeptSets.h"
 #include "backupset/ProjectRecordFile.h"
 #include "platform/Result.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace krm {
 
@@ -22,6 +25,9 @@ public:
     // The project record of the set in the folder of that name (GENBA001), read as readProjectRecord reads
     // it: a link, no regular file or one too large is refused. Fails when the set is not there.
     Result<ProjectRecord> readRecord(const QString& setFolderName) const;
+
+    // The sets a reset kept of that site folder name (KeptSets.h), the most recently kept first.
+    std::vector<KeptSet> keptSetsOf(const QString& siteFolderName) const;
 
 private:
     // The host folder of a set, reached without regard to case; empty when there is none.
