@@ -230,7 +230,7 @@ bool RestoreWindow::onSourceKey(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         clearSourceHighlights();
-        showSourceNumber(m_sourceList.rowForEnter(m_sourceBox->text()));
+        showSourceNumber(m_sourceList.rowForEnter(m_sourceBox->text(), m_shownSourceRow));
         m_targetBox->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Down:

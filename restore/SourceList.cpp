@@ -27,9 +27,11 @@ bool SourceList::append(qint16 number, const QString& name, const QString& keptF
     return true;
 }
 
-int SourceList::rowForEnter(const QString& boxText) const
+int SourceList::rowForEnter(const QString& boxText, int shownRow) const
 {
     const qint64 wanted = leadingNumber(boxText);
+    if (const int listed = sourceRow(wanted, shownRow); listed >= 0 && listed == shownRow)
+        return shownRow;
     int row = 0;
     while (row < m_store.rowCount() && m_store.numberAt(row) != wanted)
         ++row;

@@ -28,8 +28,9 @@ public:
     bool isFull() const { return m_listed >= m_store.rowCount(); }
 
     // Enter: the first row whose number equals the box's numeric value (an empty row counts as 0); row 0
-    // when that row is not listed or there is none.
-    int rowForEnter(const QString& boxText) const;
+    // when that row is not listed or there is none. A listed row that the box's number came from (a kept set
+    // the keys moved to) stays when its number is still the box's.
+    int rowForEnter(const QString& boxText, int shownRow = -1) const;
     // Left: the box's numeric value taken as a row index, kept within 0 and LastListedRow.
     int rowForLeft(const QString& boxText) const;
     // A row capped at LastListedRow (and kept within the store).

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     try {
         krm::db::Database database
             = krm::db::Database::open(arguments.at(1), krm::db::OpenOptions { .busyTimeoutMs = waitMs });
-        database.execute(QStringLiteral("BEGIN"));
+        // A holder takes the write lock at once, as a program in the middle of a write has it.
+        database.execute(holdMs > 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         database.execute(arguments.at(2));
         if (holdMs > 0) {
             std::fputs("held\n", stdout);

@@ -13,7 +13,7 @@ enum class OtherWrite { Committed, Locked, Failed };
 OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QString& statement, int waitMs = 0);
 
 // Another program in the middle of a write: from start() until the object goes it holds the database's write
-// lock (its write is undone when it is ended).
+// lock, having run the statement (a write is undone when it is ended; one that reads leaves no journal).
 class WriteInProgress {
 public:
     WriteInProgress() = default;
