@@ -267,6 +267,29 @@ TEST_F(ResetRunTest, AFailedPackingLeavesTheProjectAsItWas)
         QStringLiteral("( 1 ) 本町三丁目ビル新築工事：伏図データのバックアップで失敗しました。"));
 }
 
+// The first kind that fails ends its project before any later kind is written, so the summary names the failure
+// of the last box the user saw.
+TEST_F(ResetRunTest, TheFirstKindThatFailsEndsTheProjectAndTheSummaryNamesIt)
+{
+    const auto before = projectFiles(2);
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("伏図データ 圧縮エラー"));
+    boxes.expectContaining(Summary);
+    // Every packing fails: the floor plan's, the hand-drawn data's and the wooden data's.
+    const ResetRun::Outcome outcome = run([](const QString&) { return false; });
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
+    EXPECT_TRUE(boxes.shown()
+                    .back()
+                    .text.split(QLatin1Char('\r'))
+                    .contains(QStringLiteral("( 2 ) 東町マンション建設工事：伏図データのバックアップで失敗しました。")))
+        << boxes.shown().back().text.toStdString();
+    testing::expectSameFiles(before, projectFiles(2));
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002"))));
+}
+
 TEST_F(ResetRunTest, ADataPathThatNamesAnotherProjectsFilesIsRefused)
 {
     family.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = 'GENBA0012.MDB' WHERE 番号 = 1"));
@@ -299,6 +322,11 @@ TEST_F(ResetRunTest, AFullDiskFailsTheBackupAndLeavesTheProjectAsItWas)
     EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
     EXPECT_TRUE(outcome.projects[0].reason.contains(QStringLiteral("ディスクの空き容量が足りません。")))
         << outcome.projects[0].reason.toStdString();
+    // The messages name the set as the user knows it, not the hidden folder it is written in.
+    EXPECT_TRUE(outcome.projects[0].reason.startsWith(QStringLiteral("c:\\krmback\\GENBA001\\kbackup.001")))
+        << outcome.projects[0].reason.toStdString();
+    for (const QString& text : boxes.shownTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral(".GENBA"))) << text.toStdString();
     EXPECT_EQ(ProjectResult::End::Done, outcome.projects[1].end) << outcome.projects[1].reason.toStdString();
     testing::expectSameFiles(before, projectFiles(1));
 }
@@ -435,7 +463,6 @@ TEST_F(ResetRunTest, AFileWrittenBeforeTheFirstDeletionRefusesTheProjectUntouche
 {
     const QString drawing = Data + "GENBA002\\0009.bmp";
     const auto before = projectFiles(2);
-    const QByteArray drawingsBefore = file(Data + "GENBA002\\0001.bmp");
     expectUnattendedQuestionsOfProjectTwo();
     boxes.expectContaining(
         QStringLiteral("手書き読み取りのデータを消します。"), MsgAnswer::Ok, [&] { tree.writeFile(drawing, "new"); });
@@ -454,7 +481,6 @@ TEST_F(ResetRunTest, AFileWrittenBeforeTheFirstDeletionRefusesTheProjectUntouche
     auto after = projectFiles(2);
     EXPECT_EQ(1u, after.erase(QStringLiteral("KRM/DATA/GENBA002/0009.bmp")));
     testing::expectSameFiles(before, after);
-    EXPECT_EQ(drawingsBefore, file(Data + "GENBA002\\0001.bmp"));
     EXPECT_TRUE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.001"))));
 }
 
