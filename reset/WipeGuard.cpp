@@ -132,7 +132,7 @@ Result<int> WipeGuard::removeMatching(const QString& winPattern)
     return removed;
 }
 
-Status WipeGuard::removeFile(const QString& winPath)
+Result<WipeGuard::Holds::iterator> WipeGuard::beforeGoing(const QString& winPath)
 {
     if (Status confirmed = beforeChange(); !confirmed)
         return confirmed;
@@ -143,39 +143,42 @@ Status WipeGuard::removeFile(const QString& winPath)
     if (held == m_held.end()) {
         if (Status same = confirm(*host, winPath); !same)
             return same;
+    }
+    return held;
+}
+
+Status WipeGuard::removeFile(const QString& winPath)
+{
+    const auto held = beforeGoing(winPath);
+    if (!held)
+        return held.status();
+    if (*held == m_held.end()) {
         const Status removed = winfs::removeFile(winPath);
         m_touched = m_touched || removed.ok();
         return removed;
     }
     try {
-        held->second.remove();
+        (*held)->second.remove();
     } catch (const db::DbError& error) {
         return Status::failure(QStringLiteral("%1 を削除できません。\r%2")
                                    .arg(Drives::instance().absolute(winPath), error.numberedText()));
     }
-    m_held.erase(held);
+    m_held.erase(*held);
     m_touched = true;
     return Status::success();
 }
 
 Status WipeGuard::replaceFile(const QString& fromWinPath, const QString& winPath)
 {
-    if (Status confirmed = beforeChange(); !confirmed)
-        return confirmed;
-    const auto host = winfs::hostPath(winPath);
-    if (!host)
-        return host.status();
-    const auto held = m_held.find(*host);
-    if (held == m_held.end()) {
-        if (Status same = confirm(*host, winPath); !same)
-            return same;
-    }
+    const auto held = beforeGoing(winPath);
+    if (!held)
+        return held.status();
     if (Status copied = winfs::copyFile(fromWinPath, winPath); !copied)
         return copied;
     m_touched = true;
     // Nothing of the replaced file is left to write.
-    if (held != m_held.end())
-        m_held.erase(held);
+    if (*held != m_held.end())
+        m_held.erase(*held);
     return Status::success();
 }
 

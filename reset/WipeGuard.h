@@ -68,12 +68,16 @@ private:
     // The files of the patterns as they lie now, by host path, with their Windows paths.
     Result<std::map<QString, QString>> filesOf(const QStringList& patterns) const;
     Status confirm(const QString& hostPath, const QString& winPath) const;
+    using Holds = std::map<QString, db::WriteLock>; // by host path
     // Before the first change: every file of the scope still as recorded.
     Status beforeChange();
+    // Before a file is deleted or replaced: as beforeChange, and the file itself as recorded unless it is held.
+    // Gives its hold, or the end of the holds.
+    Result<Holds::iterator> beforeGoing(const QString& winPath);
 
     QStringList m_deleted;
     std::map<QString, FileState> m_recorded; // by host path
-    std::map<QString, db::WriteLock> m_held; // by host path
+    Holds m_held;
     bool m_confirmed = false;
     bool m_touched = false;
 };
