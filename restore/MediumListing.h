@@ -36,6 +36,7 @@ private:
     QString m_drive;
     QString m_hostRoot;
     QHash<QString, QStringList> m_setFolders; // by case-folded name: the spellings, in name order
+    QHash<QString, std::vector<KeptSet>> m_keptSets; // by case-folded site folder name, the most recent first
 };
 
 } // namespace krm
