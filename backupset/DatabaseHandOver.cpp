@@ -51,8 +51,8 @@ Status checkLength(const QString& hostPath, const QString& shownName)
 
 bool hasDatabaseHeader(const QString& hostPath)
 {
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeaderStart.size()) == kHeaderStart;
+    // Through the engine: this process may hold the file's lock (WriteLock.h).
+    return db::Database::beginsAsDatabase(hostPath);
 }
 
 QString journalOf(const QString& hostPath)

@@ -39,7 +39,7 @@ Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const 
 // hostPath: where the file lies; shownName: how the message names it.
 Status quickCheck(const QString& hostPath, const QString& shownName);
 
-// The file begins as an SQLite database does.
+// The file begins as an SQLite database does (read through the engine, keeping this process's locks on it).
 bool hasDatabaseHeader(const QString& hostPath);
 
 // The journal the engine would apply to a database at this host path.

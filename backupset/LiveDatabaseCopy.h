@@ -2,7 +2,9 @@
 // Copies a database of the office while other programs may be writing it. The bytes are copied under a read
 // transaction on the database: no writer can commit while they are read, and a journal that a crashed writer
 // left beside the file is rolled back first (the engine does so when the transaction begins). The copy holds
-// the file's own bytes: a database at rest is copied byte for byte.
+// the file's own bytes: a database at rest is copied byte for byte. They are read through the engine's own
+// handle of the file, so a copy leaves alone the locks this process holds on it (a database held by
+// WriteLock.h can be copied).
 //
 // The copy counts only when it passes the check a restore makes of it (checkDatabaseAt, DatabaseHandOver.h:
 // its length, the engine's check, no trigger or view, the tables asked for): an empty file, one that is no

@@ -236,8 +236,10 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
     return status;
 }
 
-KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
+KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& why)
 {
+    const QString reason
+        = m_shownFolder.isEmpty() ? why : QString(why).replace(m_folder, m_shownFolder, Qt::CaseInsensitive);
     // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes (never
     // through a link; a file that is not there, or not on this medium, is no further failure).
     if (winfs::refuseLinks(folder)) {

@@ -45,17 +45,25 @@ void EndToEndTest::restoreByKeys(
     x.keys(window, { "Return", "Return" });
 }
 
-void EndToEndTest::restoreAndExpectDone(int source, int target, QChar drive)
+QString EndToEndTest::restoreAndExpectDone(int source, int target, QChar drive)
 {
     QString window;
     auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
-    ASSERT_FALSE(window.isEmpty());
+    EXPECT_FALSE(window.isEmpty());
+    if (window.isEmpty())
+        return {};
     restoreByKeys(*program, window, QString::number(source), QString::number(target), drive);
-    const QString shown = x.readAndAnswerBox(program->pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
+    return endRestore(*program, window, target);
+}
+
+QString EndToEndTest::endRestore(ProgramUnderTest& program, const QString& window, int target)
+{
+    const QString shown = x.readAndAnswerBox(program.pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
     EXPECT_TRUE(shown.contains(
         QStringLiteral("このコンピュータの[ %1番 ]にリストアしました。").arg(target, 3, 10, QLatin1Char('0'))))
         << shown.toStdString();
-    endWithEsc(*program, window);
+    endWithEsc(program, window);
+    return shown;
 }
 
 } // namespace krm::e2e

@@ -39,8 +39,10 @@ protected:
     void restoreByKeys(ProgramUnderTest& program, const QString& window, const QString& source, const QString& target,
         QChar drive = QLatin1Char('d'));
     // QVRESTOR started, the source's set on the drive restored into the target by keys, and its last box read
-    // and answered: the test fails unless it says the restore is done. Esc ends the program.
-    void restoreAndExpectDone(int source, int target, QChar drive = QLatin1Char('d'));
+    // and answered: the test fails unless it says the restore is done. Esc ends the program. Gives the box's text.
+    QString restoreAndExpectDone(int source, int target, QChar drive = QLatin1Char('d'));
+    // QVRESTOR's last box of a restore into the target read and answered, as restoreAndExpectDone does.
+    QString endRestore(ProgramUnderTest& program, const QString& window, int target);
 
     testing::TempDriveTree tree;
     XServer server;
