@@ -49,31 +49,6 @@ Status checkLength(const QString& hostPath, const QString& shownName)
 
 } // namespace
 
-bool hasDatabaseHeader(const QString& hostPath)
-{
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeaderStart.size()) == kHeaderStart;
-}
-
-QString journalOf(const QString& hostPath)
-{
-    return hostPath + QStringLiteral("-journal");
-}
-
-Status quickCheck(const QString& hostPath, const QString& shownName)
-{
-    try {
-        db::Database database = db::Database::open(hostPath);
-        const db::QueryResult check = database.query(QStringLiteral("PRAGMA quick_check"));
-        if (check.rowCount() == 1 && check.at(0, 0).text() == QLatin1String("ok"))
-            return Status::success();
-        const QString first = check.isEmpty() ? QString() : check.at(0, 0).text();
-        return Status::failure(QStringLiteral("%1: データベースが壊れています（%2）。").arg(shownName, first));
-    } catch (const db::DbError& error) {
-        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
-    }
-}
-
 Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables)
 {
     const auto host = winfs::hostPath(winPath);

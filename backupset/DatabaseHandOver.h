@@ -8,8 +8,6 @@
 // trigger and no view (the office's databases have none; either could run any statement, or run forever, when
 // the restore reads or stamps it).
 //
-// quickCheck is the engine's check alone, for copies of the office's own databases (the backup).
-//
 // TargetDatabaseLock::acquire takes the exclusive lock of an existing target database, after waiting a short
 // time for another program's write to end; it fails with a message when the database stays in use, and then
 // the target must not be replaced. A target that does not exist, or is no database at all, holds no lock
@@ -22,6 +20,7 @@
 // longer what was placed: a journal beside it, or other bytes.
 
 #include "db/Database.h"
+#include "office/DatabaseFiles.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -33,14 +32,6 @@
 namespace krm {
 
 Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables = {});
-// hostPath: where the file lies; shownName: how the message names it.
-Status quickCheck(const QString& hostPath, const QString& shownName);
-
-// The file begins as an SQLite database does.
-bool hasDatabaseHeader(const QString& hostPath);
-
-// The journal the engine would apply to a database at this host path.
-QString journalOf(const QString& hostPath);
 
 class TargetDatabaseLock {
 public:

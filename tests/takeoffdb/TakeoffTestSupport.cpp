@@ -1,12 +1,14 @@
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/TableRows.h"
 #include "fixtures/RegistryBuilder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,35 @@ std::vector<db::Value> firstRow(const QString& hostPath, const QString& table)
     for (int k = 0; k < rows.fieldCount(); ++k)
         row.push_back(rows.value(0, k));
     return row;
+}
+
+void damageTable(const QString& hostPath, const QString& table)
+{
+    qint64 rootPage = 0, pageSize = 0;
+    {
+        db::Database database = db::Database::open(hostPath);
+        rootPage = database.query("SELECT rootpage FROM sqlite_schema WHERE name = ?", { table }).at(0, 0).integer();
+        pageSize = database.query("PRAGMA page_size").at(0, 0).integer();
+    }
+    QRandomGenerator random(31);
+    QByteArray page(pageSize, Qt::Uninitialized);
+    for (char& byte : page)
+        byte = static_cast<char>(random.bounded(256));
+    QFile file(hostPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
+    ASSERT_EQ(pageSize, file.write(page));
+}
+
+QString integrityOf(const QString& hostPath)
+{
+    try {
+        db::Database database = db::Database::open(hostPath);
+        const db::QueryResult check = database.query("PRAGMA integrity_check");
+        return check.isEmpty() ? QStringLiteral("no answer") : check.at(0, 0).text();
+    } catch (const db::DbError& error) {
+        return error.text();
+    }
 }
 
 Office::Office(bool longNamesToFill)
@@ -63,6 +94,7 @@ ConversionRun::End Office::run()
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
     const ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
+    skipped = conversion.skippedTables();
     EXPECT_FALSE(view.busy);
     return end;
 }

@@ -42,6 +42,13 @@ std::map<QString, QByteArray> filesUnder(const QString& hostFolder);
 // The first row of a table, field by field.
 std::vector<db::Value> firstRow(const QString& hostPath, const QString& table);
 
+// Overwrites the first page of a table with random bytes (a fixed seed): the file opens and lists the table,
+// but reading it, or the integrity check, fails.
+void damageTable(const QString& hostPath, const QString& table);
+
+// "ok" when the database at hostPath passes the engine's integrity check, else what the check or the open says.
+QString integrityOf(const QString& hostPath);
+
 // One office for one run: the data folder with its registry, the boxes the run may show, the window's lines.
 struct Office {
     // longNamesToFill: a registry row that the run fills; without it the registry file stays as it is.
@@ -62,6 +69,7 @@ struct Office {
     RecordingView view;
     bool failingReplace = false;
     std::pair<double, double> versions;
+    QStringList skipped;
 };
 
 } // namespace krm::testing

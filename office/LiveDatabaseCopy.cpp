@@ -1,14 +1,16 @@
-#include "backupset/LiveDatabaseCopy.h"
+#include "office/LiveDatabaseCopy.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "office/DatabaseFiles.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
 #include "platform/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -21,8 +23,7 @@ QString describe(const QString& winPath, const db::DbError& error)
 {
     if (error.number() == db::jet::Locked)
         return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
-    return QStringLiteral("%1: データベースを読み込めません（%2 %3）。")
-        .arg(winPath, error.description(), error.detail());
+    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
 }
 
 // Copies the source's bytes into out, under a read transaction when the source is a database.
@@ -68,7 +69,7 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
     if (status && !out.file().flush())
         status = Status::failure(writeFailureText(out.shownName(), out.file()));
     if (status && !out.file().setFileTime(QFileInfo(*host).lastModified(), QFileDevice::FileModificationTime))
-        status = Status::failure(QStringLiteral("%1: %2").arg(out.shownName(), out.file().errorString()));
+        status = Status::failure(QStringLiteral("%1: %2").arg(out.shownName(), systemErrorText(errno)));
     if (status)
         status = out.close();
     if (status && database)
@@ -78,7 +79,8 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
 
 } // namespace
 
-Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath)
+Status copyLiveDatabase(
+    const QString& sourceWinPath, const QString& targetWinPath, ReplacingFile::Durability durability)
 {
     const auto target = winfs::hostPath(targetWinPath);
     if (!target)
@@ -88,7 +90,7 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
         return opened;
     if (Status copied = copyInto(sourceWinPath, out); !copied)
         return copied;
-    return out.commit();
+    return out.commit(durability);
 }
 
 DatabaseSnapshot::DatabaseSnapshot() = default;

@@ -21,8 +21,10 @@
 
 namespace krm {
 
-// The copy replaces targetWinPath whole (the programs' write-then-rename).
-Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath);
+// The copy replaces targetWinPath whole (the programs' write-then-rename); a copy that fails never takes the
+// name and is removed. Synced: the copy and its name are on the medium before the call returns.
+Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath,
+    ReplacingFile::Durability durability = ReplacingFile::Durability::Normal);
 
 // A copy of a database kept under a work name beside it, for as long as the object lives; the volume writer
 // cuts its volumes from it.
