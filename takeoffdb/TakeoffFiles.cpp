@@ -35,11 +35,13 @@ void removeLeftOversIn(const QString& folderWinPath)
 
 QString databaseErrorText(const QString& name, const db::DbError& error)
 {
-    if (error.number() == db::jet::Locked)
-        return QStringLiteral(
-            "%1 は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。")
-            .arg(name);
-    return error.numberedText();
+    if (error.number() != db::jet::Locked)
+        return error.numberedText();
+    // A blank after a file name, none after a closing bracket: "Hiroi001.mdb は", "テンプレート（Hiroikhn.mdb）は".
+    const bool latinEnd = !name.isEmpty() && name.back().unicode() < 0x80;
+    return name + (latinEnd ? QStringLiteral(" ") : QString())
+        + QStringLiteral(
+            "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
 }
 
 } // namespace krm

@@ -32,8 +32,9 @@ Status copyTemplate(const QString& fromWinPath, const QString& toWinPath);
 // is passed over.
 void removeLeftOversIn(const QString& folderWinPath);
 
-// What a box says of a database error: "<name> は他のプログラムが使用中です。" and what to do for a lock that
-// did not come free, else the error number and its text.
+// What a box says of a database error: for a lock that did not come free, "<name> は他のプログラムが使用中です。"
+// and what to do (name: the file name, or how the program calls the database), else the error number and its
+// text.
 QString databaseErrorText(const QString& name, const db::DbError& error);
 
 } // namespace krm

@@ -120,7 +120,7 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
         office.newTemplate();
     };
     const QString inUse = QStringLiteral(
-        " は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
+        "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
     const Case cases[] = {
         { "no template at all", [](Office&) {}, End::NoTemplate,
             "テンプレート（Hiroikhn.mdb）も新しいテンプレート（Compact.mdb）も見つかりません。\r"
