@@ -4,7 +4,6 @@
 // each the box says what is wrong, and every database on c: is sound and holds what it held.
 
 #include "db/Database.h"
-#include "fixtures/CrashedWriter.h"
 #include "office/DatabaseFiles.h"
 #include "platform/WorkNames.h"
 #include "tests/e2e/EndToEndSupport.h"
@@ -22,11 +21,6 @@ namespace {
 const QString kConverterCaption = QStringLiteral("データコンバート");
 const QString kSelectorCaption = QStringLiteral("現場別標準仕様書の選択");
 const QString kTakeoffDb = QStringLiteral("c:\\KRM\\DATA\\Hiroi001.mdb");
-// A crashed writer's unfinished rows in 登録名: pages of them in the file, the journal that undoes them beside it.
-const QString kUnfinishedRegistrations
-    = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                     "INSERT INTO 登録名 (部位番号, 形状番号, 登録AN) SELECT i, i, i FROM n");
-
 using Databases = std::map<QString, testing::DatabaseContents>;
 
 class TakeoffDbEndToEndTest : public EndToEndTest {
@@ -218,14 +212,13 @@ TEST_F(TakeoffDbEndToEndTest, VintraRefusesACompactMdbThatIsTheTemplateUnderAnot
 }
 
 // No template yet, and Compact.mdb with a crashed writer's journal beside it: the template made from it holds
-// Compact.mdb's content before the crash.
+// Compact.mdb's content before the unfinished change.
 TEST_F(TakeoffDbEndToEndTest, VintraMakesASoundTemplateFromACompactMdbWithAHotJournal)
 {
     ASSERT_TRUE(QFile::remove(host(testing::TemplatePath)));
     const QString newTemplateHost = host(testing::NewTemplatePath);
-    const Databases before = databases();
-    fixtures::leaveCrashedWriter(newTemplateHost, kUnfinishedRegistrations);
-    ASSERT_TRUE(QFile::exists(newTemplateHost + QStringLiteral("-journal")));
+    Databases before = databases();
+    before[newTemplateHost] = testing::leaveHalfChangedRegistrations(newTemplateHost);
 
     convert();
     EXPECT_FALSE(tree.exists(testing::NewTemplatePath));
@@ -240,13 +233,13 @@ TEST_F(TakeoffDbEndToEndTest, VintraMakesASoundTemplateFromACompactMdbWithAHotJo
 }
 
 // No takeoff database for the current project yet, and a crashed writer's journal beside the template: the
-// takeoff database made from it is sound and holds the template's content before the crash.
+// takeoff database made from it is sound and holds the template's content before the unfinished change.
 TEST_F(TakeoffDbEndToEndTest, SevrinMakesASoundTakeoffDatabaseFromATemplateWithAHotJournal)
 {
     ASSERT_TRUE(QFile::remove(host(kTakeoffDb)));
     const QString templateHost = host(testing::TemplatePath);
-    const Databases before = databases();
-    fixtures::leaveCrashedWriter(templateHost, kUnfinishedRegistrations);
+    Databases before = databases();
+    before[templateHost] = testing::leaveHalfChangedRegistrations(templateHost);
 
     QString window;
     auto program = start(QStringLiteral("Sevrin"), kSelectorCaption, window);

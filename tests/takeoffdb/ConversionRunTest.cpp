@@ -8,7 +8,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
-#include "fixtures/CrashedWriter.h"
 #include "fixtures/RegistryBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/WinFs.h"
@@ -44,11 +43,6 @@ using testing::TemplatePath;
 using End = ConversionRun::End;
 
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
-
-// A crashed writer's unfinished rows in 登録名: pages of them in the file, the journal that undoes them beside it.
-const QString UnfinishedRegistrations
-    = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                     "INSERT INTO 登録名 (部位番号, 形状番号, 登録AN) SELECT i, i, i FROM n");
 
 TEST(ConversionRunTest, ConvertsTheTemplateAndKeepsTheOldOneInBak)
 {
@@ -323,9 +317,7 @@ TEST(ConversionRunTest, ACrashedWritersJournalIsRolledBackBeforeATemplateIsCopie
             office.oldTemplate();
         office.newTemplate();
         const QString source = office.tree.host(c.withTemplate ? TemplatePath : NewTemplatePath);
-        const testing::DatabaseContents before = testing::contentsOf(source);
-        fixtures::leaveCrashedWriter(source, UnfinishedRegistrations);
-        ASSERT_TRUE(QFile::exists(source + "-journal"));
+        const testing::DatabaseContents before = testing::leaveHalfChangedRegistrations(source);
 
         EXPECT_EQ(End::Converted, office.run());
         const QString copy = office.tree.host(c.copy);

@@ -5,7 +5,6 @@
 #include "takeoffdb/SpecificationSetCopy.h"
 
 #include "db/DbError.h"
-#include "fixtures/CrashedWriter.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/PrivateProfile.h"
 #include "tests/support/DatabaseContents.h"
@@ -259,28 +258,27 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
 {
     struct Case {
         const char* what;
-        std::function<void(const QString& templateHost)> arrange; // nothing: no template
+        // Gives the template's contents to expect in the copy; nothing: no template.
+        std::function<testing::DatabaseContents(const QString& templateHost)> arrange;
         QString reason; // empty: the copy is made
     };
     const Case cases[] = {
-        { "a template whose writer crashed",
-            [](const QString& templateHost) {
-                fixtures::leaveCrashedWriter(templateHost,
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                    "INSERT INTO 登録名 (部位番号, 形状番号, 登録AN) SELECT i, i, i FROM n");
-            },
-            QString() },
+        { "a template whose writer crashed", testing::leaveHalfChangedRegistrations, QString() },
         { "no template", nullptr, "\\Krm\\Data\\Hiroikhn.mdb が見つかりません。" },
         { "a template that is no database",
             [](const QString& templateHost) {
                 QFile::remove(templateHost);
                 QFile file(templateHost);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("not a database");
+                return testing::DatabaseContents();
             },
             "\\Krm\\Data\\Hiroikhn.mdb はデータベースのファイルではありません。" },
         { "a template with a damaged page",
-            [](const QString& templateHost) { testing::damageTable(templateHost, "登録名"); },
+            [](const QString& templateHost) {
+                testing::damageTable(templateHost, "登録名");
+                return testing::DatabaseContents();
+            },
             "\\Krm\\Data\\Hiroikhn.mdb: データベースが壊れています。" },
     };
     for (const Case& c : cases) {
@@ -290,8 +288,7 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
         testing::DatabaseContents contents;
         if (c.arrange) {
             fixtures::buildTakeoffDatabase(templateHost, sixNamedSets());
-            contents = testing::contentsOf(templateHost);
-            c.arrange(templateHost);
+            contents = c.arrange(templateHost);
         }
         const std::map<QString, QByteArray> before = testing::filesUnder(office.tree.host(Data));
         SpecificationSelector selector(office.boxes);

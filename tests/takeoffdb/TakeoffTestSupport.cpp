@@ -3,7 +3,9 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
+#include "fixtures/CrashedWriter.h"
 #include "fixtures/RegistryBuilder.h"
+#include "tests/support/DatabaseContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,6 +55,18 @@ void damageTable(const QString& hostPath, const QString& table)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
     ASSERT_EQ(pageSize, file.write(page));
+}
+
+std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& hostPath)
+{
+    db::Database::open(hostPath).execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO 登録名 (部位番号, 形状番号, 登録AN) SELECT i, i, i FROM n");
+    std::map<QString, db::QueryResult> before = contentsOf(hostPath);
+    // Every page of the table changes, more than the writer keeps in memory: some reach the file.
+    fixtures::leaveCrashedWriter(hostPath, "UPDATE 登録名 SET 登録AN = 登録AN + 1");
+    EXPECT_TRUE(QFile::exists(hostPath + "-journal"));
+    return before;
 }
 
 QString integrityOf(const QString& hostPath)
