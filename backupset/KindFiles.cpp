@@ -2,8 +2,6 @@
 
 #include "platform/WinPath.h"
 
-#include <QRegularExpression>
-
 namespace krm {
 namespace {
 
@@ -110,27 +108,6 @@ QString backupRootOn(const QString& drive)
 QString setFolderOf(const QString& drive, const QString& siteFolderName)
 {
     return winpath::append(backupRootOn(drive), siteFolderName);
-}
-
-namespace {
-const QString kKeptTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
-}
-
-QString keptSetName(const QString& siteFolderName, const QDateTime& keptAt)
-{
-    return siteFolderName + QLatin1Char('.') + keptAt.toString(kKeptTimeFormat);
-}
-
-std::optional<QDateTime> keptSetTime(const QString& folderName, const QString& siteFolderName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.(\\d{8}-\\d{6})(-\\d{1,2})?$"));
-    if (!folderName.startsWith(siteFolderName, Qt::CaseInsensitive))
-        return std::nullopt;
-    const QRegularExpressionMatch match = pattern.match(folderName.mid(siteFolderName.size()));
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDateTime time = QDateTime::fromString(match.captured(1), kKeptTimeFormat);
-    return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
 } // namespace krm

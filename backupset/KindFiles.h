@@ -5,10 +5,8 @@
 #include "backupset/BackupKinds.h"
 #include "backupset/SiteNames.h"
 
-#include <QDateTime>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace krm {
@@ -56,11 +54,5 @@ QString packedFiles(BackupKind kind, const SiteNames& names, const QString& driv
 // The folder of all sets on a drive, and the set of a site folder name in it ("GENBA001").
 QString backupRootOn(const QString& drive);
 QString setFolderOf(const QString& drive, const QString& siteFolderName);
-
-// The name of a set kept beside the current one from that time: "GENBA001.20261216-171844". A second set kept
-// under a taken name has "-2", "-3" ... after it.
-QString keptSetName(const QString& siteFolderName, const QDateTime& keptAt);
-// The time a kept set of siteFolderName was kept, from its folder name; nothing for any other name.
-std::optional<QDateTime> keptSetTime(const QString& folderName, const QString& siteFolderName);
 
 } // namespace krm

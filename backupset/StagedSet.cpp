@@ -62,6 +62,15 @@ QString StagedSet::shown(const QString& name) const
     return winpath::append(backupRootOn(m_drive), name);
 }
 
+QString StagedSet::asTheSet(QString message) const
+{
+    if (m_folder.isEmpty())
+        return message;
+    return message.replace(m_hostFolder + QLatin1Char('/'), setFolder() + QLatin1Char('\\'))
+        .replace(m_hostFolder, setFolder())
+        .replace(m_folder, setFolder(), Qt::CaseInsensitive);
+}
+
 Status StagedSet::recoverAndSweep(const QString& hostRoot) const
 {
     const QStringList names
@@ -92,6 +101,7 @@ Status StagedSet::begin()
     const QString set = setFolder();
     if (Status links = winfs::refuseLinks(set); !links)
         return links;
+    m_madeRoot = !winfs::folderExists(root);
     if (Status made = winfs::ensureFolder(root); !made)
         return made;
     const auto hostRoot = winfs::hostPath(root);
@@ -234,7 +244,11 @@ Status StagedSet::commit(const SetReplacement& replacement)
     // What cannot be removed now is a work folder that the next run removes.
     if (!earlier.isEmpty())
         (void)worknames::removeTree(earlier);
-    return folderswap::syncFolder(hostRoot, backupRootOn(m_drive));
+    if (Status synced = folderswap::syncFolder(hostRoot, backupRootOn(m_drive)); !synced)
+        return synced;
+    // A drive's set folder made by this run is an entry of the drive's root.
+    return m_madeRoot ? folderswap::syncFolder(QFileInfo(hostRoot).absolutePath(), m_drive + QLatin1Char('\\'))
+                      : Status::success();
 }
 
 void StagedSet::abandon()

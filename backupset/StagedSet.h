@@ -2,9 +2,10 @@
 // A backup set written beside the set it replaces, on a drive where both fit (not the floppy drive): the new
 // set goes into a hidden work folder of the drive's set folder (d:\krmback\.GENBA001~<process>-<hex>.new)
 // and takes the set's name only in commit(), when the run has every kind of it complete and on the medium
-// (every file and the folder synced). The earlier set is then removed, or kept under a name of the caller's
-// (the reset keeps it in a sibling folder named with the date and time). Files of the earlier folder that
-// belong to no set (not kojfile.dat, *.inf or *.0??) are carried into the new one.
+// (every file and the folder synced; after the rename the drive's set folder, and the drive's root where the
+// run made the set folder). The earlier set is then removed, or kept under a name of the caller's (the reset
+// keeps it in a sibling folder named with the date and time). Files of the earlier folder that belong to no
+// set (not kojfile.dat, *.inf or *.0??) are carried into the new one.
 //
 // Replaced, the two folders are swapped in one step where the file system can (otherwise the earlier set is
 // first moved aside under a work name). Kept, the earlier set takes its own name in one step before the new
@@ -50,6 +51,8 @@ public:
     QString setFolder() const;
     // An earlier set was in place at begin().
     bool hasEarlierSet() const { return m_hadEarlier; }
+    // A message that names the work folder, with the set named as the user knows it instead.
+    QString asTheSet(QString message) const;
 
     // The new set takes the set's name; fails, naming why, with the earlier set complete under its own name or
     // the one it was kept under (the message says which).
@@ -73,6 +76,7 @@ private:
     QString m_hostFolder;
     QString m_keptAs;
     bool m_hadEarlier = false;
+    bool m_madeRoot = false; // begin() made the drive's set folder
     bool m_committed = false;
 };
 

@@ -177,7 +177,7 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     // A database is cut from a copy that no writer could tear; a file that is no database, as it stands.
     DatabaseSnapshot snapshot;
     QString cutFrom = *host;
-    if (!info.archived && hasDatabaseHeader(*host)) {
+    if (!info.archived && db::Database::beginsAsDatabase(*host)) {
         if (Status taken = snapshot.take(sourcePath); !taken)
             return fail(kind, folder, 0, taken.message());
         cutFrom = snapshot.hostPath();
@@ -234,8 +234,10 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
     return status;
 }
 
-KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason)
+KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& why)
 {
+    const QString reason
+        = m_shownFolder.isEmpty() ? why : QString(why).replace(m_folder, m_shownFolder, Qt::CaseInsensitive);
     // On a medium that was changed in between, the earlier volumes are out of reach; what is here goes (never
     // through a link; a file that is not there, or not on this medium, is no further failure).
     if (winfs::refuseLinks(folder)) {

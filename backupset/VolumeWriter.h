@@ -51,7 +51,12 @@ public:
     QString backupFolder(const SiteNames& names) const;
 
     // Writes the set into this folder (a Windows path) instead of the drive's set folder: a StagedSet's folder.
-    void writeInto(const QString& folder) { m_folder = folder; }
+    // The messages name the set as shownAs (its own folder, which the user knows) instead of the work folder.
+    void writeInto(const QString& folder, const QString& shownAs = {})
+    {
+        m_folder = folder;
+        m_shownFolder = shownAs;
+    }
 
     // Make_BackupFolder: creates the backup folder (failures ignored) and removes its *.inf and *.0?? files;
     // a failure of that cleaning ends it and is given back, not shown. A folder that is a link (or lies
@@ -105,6 +110,7 @@ private:
     VolumeSink* m_sink;
     CopyPacer m_pacer;
     QString m_folder;
+    QString m_shownFolder;
 };
 
 } // namespace krm

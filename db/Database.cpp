@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace krm::db {
 
 namespace {
@@ -145,14 +148,38 @@ void configure(sqlite3* handle, const OpenOptions& options)
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
-bool hasDatabaseHeader(const QString& hostPath, bool* readable)
+// The engine's own handle of the main file. Reading through it, rather than through a handle of our own,
+// keeps the process's locks on the file: closing any handle of a file gives up every lock the process holds
+// on it, also those of other connections.
+sqlite3_file* mainFileOf(sqlite3* handle, const QString& path)
 {
-    QFile file(hostPath);
-    *readable = file.open(QIODevice::ReadOnly);
-    if (!*readable)
-        return false;
-    const QByteArray start = file.read(sizeof(FileHeader));
-    return start == QByteArray(FileHeader, sizeof(FileHeader));
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw DbError(jet::CannotOpen, path);
+    return file;
+}
+
+// Reads up to length bytes from offset; gives how many there were (fewer at the end of the file).
+qint64 readMainFile(sqlite3* handle, const QString& path, qint64 offset, char* into, qint64 length)
+{
+    sqlite3_file* file = mainFileOf(handle, path);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DbError(jet::DiskError, path);
+    const qint64 available = std::clamp<qint64>(size - offset, 0, length);
+    if (available == 0)
+        return 0;
+    const int rc = file->pMethods->xRead(file, into, static_cast<int>(available), offset);
+    if (rc != SQLITE_OK)
+        throw engineError(nullptr, rc, path);
+    return available;
+}
+
+bool startsWithHeader(sqlite3* handle, const QString& path)
+{
+    char start[sizeof(FileHeader)] = {};
+    return readMainFile(handle, path, 0, start, sizeof(start)) == qint64(sizeof(start))
+        && std::memcmp(start, FileHeader, sizeof(FileHeader)) == 0;
 }
 
 // A file another program keeps in WAL mode cannot be switched while it is open there: refuse it rather than
@@ -186,19 +213,18 @@ Database Database::open(const QString& hostPath, const OpenOptions& options)
     const QFileInfo info(hostPath);
     if (!info.exists())
         throw DbError(jet::FileNotFound, hostPath);
-    bool readable = false;
-    const bool isDatabase = info.isFile() && hasDatabaseHeader(hostPath, &readable);
-    if (!info.isFile() || !readable)
+    if (!info.isFile())
         throw DbError(jet::CannotOpen, hostPath);
-    // An empty or foreign file would otherwise be taken for an empty database and written into.
-    if (!isDatabase)
-        throw DbError(jet::UnrecognizedFormat, hostPath);
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, Closer> handle(raw);
     if (rc != SQLITE_OK)
         throw engineError(handle.get(), rc, hostPath);
+    // An empty or foreign file would otherwise be taken for an empty database and written into. The header
+    // is read through the engine's handle: another connection of this process may hold the file's lock.
+    if (!startsWithHeader(handle.get(), hostPath))
+        throw DbError(jet::UnrecognizedFormat, hostPath);
     configure(handle.get(), options);
     Database database(std::move(handle), hostPath);
     // Reading the schema is what reveals a damaged file.
@@ -239,6 +265,20 @@ Database Database::create(const QString& hostPath, const OpenOptions& options)
         throw;
     }
     return database;
+}
+
+bool Database::beginsAsDatabase(const QString& hostPath) noexcept
+{
+    if (!QFileInfo(hostPath).isFile())
+        return false;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, Closer> handle(raw);
+    try {
+        return rc == SQLITE_OK && startsWithHeader(handle.get(), hostPath);
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 void Database::close() noexcept
@@ -384,6 +424,20 @@ void Database::createTable(
 void Database::addColumn(const QString& table, const ColumnDefinition& column)
 {
     execute(addColumnStatement(table, column));
+}
+
+qint64 Database::fileSize() const
+{
+    sqlite3_file* file = mainFileOf(handle(), m_path);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DbError(jet::DiskError, m_path);
+    return size;
+}
+
+qint64 Database::readFile(qint64 offset, char* into, qint64 length) const
+{
+    return readMainFile(handle(), m_path, offset, into, length);
 }
 
 bool Database::inTransaction() const

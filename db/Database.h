@@ -7,6 +7,10 @@
 // fails; double-quoted string literals off, so a statement naming a missing column fails (as in Jet) instead
 // of reading the name as a text.
 //
+// Locks: a connection's locks are the process's locks on the file, which closing any other handle of the
+// same file gives up. This layer never opens a database file by other means; code that holds a file's lock
+// (WriteLock.h) reads it through the engine too (readFile).
+//
 // Errors: every call throws DbError (DbError.h), except the presence probes prepares(), hasTable() and
 // hasColumn(), which answer false for anything that does not prepare. Text from a user, a file or a medium
 // goes into statements as a bound parameter (?), never into the SQL text.
@@ -41,6 +45,9 @@ public:
     // Creates a new, empty database file and opens it. Fails with 3204 when the file exists and 3044 when
     // its folder does not; a file half made by a failed create is removed.
     static Database create(const QString& hostPath, const OpenOptions& options = {});
+    // The file begins as an SQLite database does. Read through the engine, like every read of this layer, so
+    // that it leaves this process's locks on the file alone.
+    static bool beginsAsDatabase(const QString& hostPath) noexcept;
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -81,6 +88,13 @@ public:
 
     // True while a transaction is open on this connection (Transaction.h).
     bool inTransaction() const;
+
+    // The file's own bytes, read through the engine's handle of it: in a transaction they are those the
+    // transaction sees, and no second handle is opened (closing one would give up every lock this process
+    // holds on the file, those of other connections included). readFile gives how many bytes it read, fewer
+    // than asked at the end of the file.
+    qint64 fileSize() const;
+    qint64 readFile(qint64 offset, char* into, qint64 length) const;
 
 private:
     struct Closer {

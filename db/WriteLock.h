@@ -1,33 +1,63 @@
 #pragma once
-// The write lock of a database file, held for as long as the object lives: no other connection, of this
-// program or of another, can begin a write meanwhile, while reads go on. Taking it rolls back a journal that a
-// crashed writer left beside the file (the engine does so before it locks), so while it is held the file holds
-// committed content only, and a journal file beside it is a left-over that no writer is using.
+// A database file held against other programs' writes for as long as the hold lasts: its connection takes
+// the write lock at once (BEGIN IMMEDIATE), after waiting a short time for another program's write to end,
+// and keeps it. Other programs may still read the file; none can commit a change to it, and one that tries
+// fails at its own busy timeout. What the holder writes goes through database(), inside the held
+// transaction: commit() makes it lasting and ends the hold; release(), or the object's end, undoes it.
 //
-// Nothing is written through the lock; its connection serves the holder's reads. Throws DbError: 3218 when
-// another connection's write goes on beyond the busy timeout, else what Database::open throws.
+// A held file may be deleted (remove()) or replaced under its name: no other program can have written it
+// since the hold began.
+//
+// The lock is the engine's lock of the process on the file: while it is held, the process must not open
+// and close the file by any means other than the engine (Database, Database::readFile), as closing any
+// handle of a file gives up all of the process's locks on it.
+//
+// hold() takes the lock on a connection that is open already, once its own transaction has ended, waiting as
+// long as the connection's busy timeout; taking the lock rolls back a journal that a crashed writer left.
+//
+// Failures: take() and hold() throw DbError: 3218 when another program keeps the file locked beyond the
+// wait, and take() what Database::open throws (a missing file, one that is no database, a damaged one); a
+// file that can only be read cannot be held (3027). commit() throws when the changes cannot be written; the
+// hold is over then and the changes undone.
 
 #include "db/Database.h"
-#include "db/Transaction.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace krm::db {
+
+// Long enough for another program's short write to end, short enough that a refusal comes soon.
+inline constexpr int kWriteLockWaitMs = 5000;
 
 class WriteLock {
 public:
-    explicit WriteLock(const QString& hostPath, const OpenOptions& options = {});
-    // The lock on a connection that is open already (once its own transaction has ended).
-    explicit WriteLock(Database&& database);
+    static WriteLock take(const QString& hostPath, int waitMs = kWriteLockWaitMs);
+    static WriteLock hold(Database&& database);
+
+    WriteLock(WriteLock&&) noexcept = default;
+    WriteLock& operator=(WriteLock&&) noexcept;
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock();
 
-    Database& database() { return m_database; }
+    bool holds() const { return m_database.has_value(); }
+    const QString& path() const { return m_path; }
+    // The held connection; 3420 once the hold is over.
+    Database& database();
+
+    void commit();
+    void release() noexcept;
+    // Deletes the held file, then ends the hold: what was written into it goes with it, and so does its
+    // journal. Throws 3027 when the file cannot be deleted; the hold then goes on.
+    void remove();
 
 private:
-    Database m_database;
-    // BEGIN IMMEDIATE takes the lock; the transaction is rolled back, the lock given up, when the object goes.
-    Transaction m_hold;
+    WriteLock(Database database, QString path);
+
+    std::optional<Database> m_database;
+    QString m_path;
 };
 
 } // namespace krm::db

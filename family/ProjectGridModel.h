@@ -18,6 +18,7 @@ struct GridColumn {
     QString caption;
     QString field;
     int widthTwips = 0; // 0: the grid's default width
+    bool hidden = false; // holds its field but lies beyond the visible area
 };
 
 class ProjectGridModel : public QAbstractTableModel {

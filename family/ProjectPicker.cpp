@@ -32,7 +32,7 @@ PickerOptions PickerOptions::reset()
     PickerOptions options;
     options.columns = { { QStringLiteral("No"), QStringLiteral("番号"), 750 },
         { QStringLiteral("工事名"), QStringLiteral("長い工事名"), 13000 },
-        { QString(), QStringLiteral("データパス"), 0 }, { QStringLiteral("選"), QStringLiteral("予備"), 700 } };
+        { QString(), QStringLiteral("データパス"), 0, true }, { QStringLiteral("選"), QStringLiteral("予備"), 700 } };
     options.headingPoints = 17;
     options.headingBold = false;
     options.ownsNumberBoxKeys = false;
@@ -53,9 +53,10 @@ void applyGridLook(QTableView* grid, const PickerOptions& options)
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 6);
     for (int column = 0; column < static_cast<int>(options.columns.size()); ++column) {
-        const int width = options.columns.at(static_cast<size_t>(column)).widthTwips;
-        if (width > 0)
-            grid->setColumnWidth(column, twipsToPixels(width));
+        const GridColumn& shown = options.columns.at(static_cast<size_t>(column));
+        if (shown.widthTwips > 0)
+            grid->setColumnWidth(column, twipsToPixels(shown.widthTwips));
+        grid->setColumnHidden(column, shown.hidden);
     }
 }
 

@@ -3,15 +3,7 @@
 #include "db/DbError.h"
 #include "platform/WinFs.h"
 
-#include <QFile>
-
 namespace krm {
-
-namespace {
-
-const QByteArray HeaderStart = QByteArray("SQLite format 3", 16);
-
-} // namespace
 
 bool fileListed(const QString& winPath)
 {
@@ -25,12 +17,6 @@ db::Database openDatabaseAt(const QString& winPath, const db::OpenOptions& optio
     if (!host)
         throw db::DbError(db::jet::FileNotFound, host.message());
     return db::Database::open(*host, options);
-}
-
-bool hasDatabaseHeader(const QString& hostPath)
-{
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) && file.read(HeaderStart.size()) == HeaderStart;
 }
 
 Status quickCheck(const QString& hostPath, const QString& shownName)

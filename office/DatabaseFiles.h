@@ -1,7 +1,7 @@
 #pragma once
 // Database files by their Windows paths, as every program of the office opens them: the existence test of a
 // directory listing and opening by Windows path; and, on host paths, the tests a file gets before it is taken
-// for a database of the office: its header, the engine's quick check, and the journal beside it.
+// for a database of the office: the engine's quick check, and the journal beside it.
 
 #include "db/Database.h"
 #include "platform/Result.h"
@@ -16,9 +16,6 @@ bool fileListed(const QString& winPath);
 
 // Opens the database file at a Windows path; throws db::DbError (3024 also when the path does not resolve).
 db::Database openDatabaseAt(const QString& winPath, const db::OpenOptions& options = {});
-
-// The file begins as an SQLite database does.
-bool hasDatabaseHeader(const QString& hostPath);
 
 // The engine's quick check of the whole file, for copies of the office's own databases. hostPath: where the
 // file lies; shownName: how the message names it.

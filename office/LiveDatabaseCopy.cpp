@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <vector>
 
 namespace krm {
@@ -26,6 +26,51 @@ QString describe(const QString& winPath, const db::DbError& error)
     return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
 }
 
+// The bytes of a file that is no database, as it stands.
+Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
+{
+    QFile source(hostPath);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
+    std::vector<char> block(kBlock);
+    for (;;) {
+        const qint64 got = source.read(block.data(), kBlock);
+        if (got < 0)
+            return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
+        if (got == 0)
+            return Status::success();
+        if (Status written = out.write(block.data(), got); !written)
+            return written;
+    }
+}
+
+// A database's bytes under a read transaction, read through the engine's own handle of the file: a handle of
+// our own would give up, when closed, the locks that this process holds on the file (WriteLock.h).
+Status copyDatabase(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
+{
+    try {
+        // Opening reads the schema, which rolls back a journal that a crashed writer left; the transaction's
+        // first read then holds the shared lock until the copy is made.
+        db::Database held = db::Database::open(hostPath);
+        held.execute(QStringLiteral("BEGIN"));
+        held.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        std::vector<char> block(kBlock);
+        const qint64 size = held.fileSize();
+        for (qint64 done = 0; done < size;) {
+            const qint64 got = held.readFile(done, block.data(), std::min(kBlock, size - done));
+            if (got <= 0)
+                return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
+            if (Status written = out.write(block.data(), got); !written)
+                return written;
+            done += got;
+        }
+        held.execute(QStringLiteral("COMMIT"));
+        return Status::success();
+    } catch (const db::DbError& error) {
+        return Status::failure(describe(sourceWinPath, error));
+    }
+}
+
 // Copies the source's bytes into out, under a read transaction when the source is a database.
 Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
 {
@@ -34,37 +79,8 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out)
         return host.status();
     if (!QFileInfo(*host).isFile())
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(sourceWinPath));
-    const bool database = hasDatabaseHeader(*host);
-    std::optional<db::Database> held;
-    QFile source(*host);
-    Status status;
-    try {
-        if (database) {
-            // Opening reads the schema, which rolls back a journal that a crashed writer left; the transaction's
-            // first read then holds the shared lock until the copy is made.
-            held = db::Database::open(*host);
-            held->execute(QStringLiteral("BEGIN"));
-            held->query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        }
-        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            status = Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
-        std::vector<char> block(kBlock);
-        while (status) {
-            const qint64 got = source.read(block.data(), kBlock);
-            if (got < 0)
-                status = Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
-            if (got <= 0)
-                break;
-            status = out.write(block.data(), got);
-        }
-        if (held)
-            held->execute(QStringLiteral("COMMIT"));
-    } catch (const db::DbError& error) {
-        status = Status::failure(describe(sourceWinPath, error));
-    }
-    // Closing another handle of the file gives up the process's locks on it: only once the transaction is over.
-    held.reset();
-    source.close();
+    const bool database = db::Database::beginsAsDatabase(*host);
+    Status status = database ? copyDatabase(*host, sourceWinPath, out) : copyPlainFile(*host, sourceWinPath, out);
     // The copy keeps the database's modification time, as a file copy does.
     if (status && !out.file().flush())
         status = Status::failure(writeFailureText(out.shownName(), out.file()));

@@ -3,7 +3,8 @@
 // transaction on the database: no writer can commit while they are read, and a journal that a crashed writer
 // left beside the file is rolled back first (the engine does so when the transaction begins). The copy is
 // then checked (quick_check) before it counts. The copy holds the file's own bytes: a database at rest is
-// copied byte for byte.
+// copied byte for byte. They are read through the engine's own handle of the file, so a copy leaves alone the
+// locks this process holds on it (a database held by WriteLock.h can be copied).
 //
 // A file that does not begin as a database does is copied as it stands: the engine can neither hold nor
 // check it (the restore refuses it later).

@@ -4,17 +4,21 @@
 // 柱計算, 梁計算, 壁計算 and スラブ計算 set to Null on every row of the four management tables (平面管理,
 // 平面管理ＮＯ１ to ＮＯ３). The progress bar runs from 0 to 13, one step a table, with the busy pointer.
 //
-// A failure of the database's opening or of one of the nine 3D updates is passed over. The first of the four
-// management updates that fails (a missing table; any statement, when the database could not be opened) ends
-// the reset there and is thrown as db::DbError; the management tables after it are not touched. The database is
-// closed and the pointer put back whatever ends it.
+// A failure of one of the nine 3D updates is passed over. The first of the four management updates that fails
+// (a missing table) ends the reset there and is thrown as db::DbError; the management tables after it are not
+// touched. The pointer is put back whatever ends it. (A database that cannot be opened is the caller's: it
+// fails the reset as the first management update would.)
 
 #include <QString>
 
 namespace krm {
 
+namespace db {
+class Database;
+}
+
 class WipeView;
 
-void HeimenMkc(const QString& floorPlanWinPath, WipeView& view);
+void HeimenMkc(db::Database& floorPlan, WipeView& view);
 
 } // namespace krm

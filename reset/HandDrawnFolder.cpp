@@ -3,14 +3,14 @@
 #include "backupset/KindFiles.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
-#include "platform/WinFs.h"
 #include "reset/ResetTarget.h"
+#include "reset/WipeGuard.h"
 #include "reset/WipeView.h"
 
 namespace krm {
 
-Status DelTegakiFolder(
-    const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes, WipeView& view)
+Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes,
+    WipeView& view, WipeGuard& guard)
 {
     if (!noConfirmation)
         (void)boxes.ask(
@@ -18,7 +18,7 @@ Status DelTegakiFolder(
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("削除確認"));
     const BusyPointer busy(view);
     const QString folder = projectFolder(BackupKind::HandDrawn, target.names());
-    if (const Result<int> removed = winfs::removeMatching(folder + QStringLiteral("\\*.*")); !removed)
+    if (const Result<int> removed = guard.removeMatching(folder + QStringLiteral("\\*.*")); !removed)
         return removed.status();
     return Drives::instance().setCurrentFolder(appDrive + QStringLiteral("\\KRM\\DATA"));
 }

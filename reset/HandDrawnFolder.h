@@ -6,7 +6,9 @@
 // 場合があります。" (title "削除確認") comes first; it offers no way to stop. Afterwards appDrive\KRM\DATA is the
 // current folder of the program's drive.
 //
-// A file that cannot be deleted ends it with that failure (the files deleted before it stay deleted).
+// The deletions go through the project's guard (WipeGuard.h): when a file of the project changed after its
+// backup, or is in no set, nothing is deleted and that is the failure. A file that cannot be deleted ends it
+// with that failure (the files deleted before it stay deleted).
 
 #include "platform/Result.h"
 
@@ -16,9 +18,10 @@ namespace krm {
 
 class MessageBoxes;
 class ResetTarget;
+class WipeGuard;
 class WipeView;
 
-Status DelTegakiFolder(
-    const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes, WipeView& view);
+Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes,
+    WipeView& view, WipeGuard& guard);
 
 } // namespace krm

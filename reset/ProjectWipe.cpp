@@ -1,6 +1,5 @@
 #include "reset/ProjectWipe.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "backupset/KindFiles.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -15,6 +14,7 @@
 #include "reset/ResetTarget.h"
 #include "reset/RowBlanking.h"
 #include "reset/TakeoffTableEmptying.h"
+#include "reset/WipeGuard.h"
 #include "reset/WipeView.h"
 
 namespace krm {
@@ -33,20 +33,13 @@ template <typename Step> Status databaseStep(Step step)
     }
 }
 
-Status heldByAnotherProgram(const QString& winPath)
+// A step on the held connection of a database.
+template <typename Step> Status heldStep(WipeGuard& guard, const QString& database, Step step)
 {
-    return Status::failure(
-        QStringLiteral("%1 は使用中です。使っているプログラムを終了してから、もう一度ごわさんしてください。")
-            .arg(winPath));
-}
-
-// Deletes a database file unless another program holds it.
-Status removeDatabase(const QString& winPath)
-{
-    TargetDatabaseLock lock;
-    if (!lock.acquire(winPath))
-        return heldByAnotherProgram(winPath);
-    return winfs::removeFile(winPath);
+    const Result<db::Database*> held = guard.held(database);
+    if (!held)
+        return held.status();
+    return databaseStep([&] { step(**held); });
 }
 
 const KindFile& floorPlanDatabase(const std::vector<KindFile>& files)
@@ -58,13 +51,46 @@ const KindFile& floorPlanDatabase(const std::vector<KindFile>& files)
     return files.back();
 }
 
+QString inHandDrawnFolder(const SiteNames& names, const char* pattern)
+{
+    return projectFolder(BackupKind::HandDrawn, names) + QString::fromLatin1(pattern);
+}
+
 } // namespace
+
+WipeScope wipeScope(const SiteNames& names, const WipeRequest& request)
+{
+    WipeScope scope;
+    const std::vector<KindFile> floorPlan = kindFiles(BackupKind::FloorPlan, names);
+    const QString floorPlanDb = floorPlanDatabase(floorPlan).projectPath;
+    const QString takeoff = projectDatabase(BackupKind::Takeoff, names);
+    const QString site = projectDatabase(BackupKind::Processing, names);
+    scope.databases << floorPlanDb << takeoff << site;
+    // The second pass deletes on either side.
+    if (request.floorPlanFlag == 1) {
+        for (const KindFile& file : floorPlan) {
+            if (file.member->perFloor)
+                scope.deleted << file.projectPath + QStringLiteral(".*");
+        }
+        scope.deleted << floorPlanDb;
+    }
+    if (request.mode == 1)
+        scope.deleted << takeoff;
+    if (request.deleteWooden) {
+        for (const KindFile& file : kindFiles(BackupKind::Wooden, names)) {
+            scope.databases << file.projectPath;
+            scope.deleted << file.projectPath;
+        }
+    }
+    // Replaced by the template, or emptied.
+    scope.deleted << site;
+    scope.deleted << inHandDrawnFolder(names, "\\*.*");
+    return scope;
+}
 
 QString wipeStepName(WipeStep step)
 {
     switch (step) {
-    case WipeStep::ProjectRow:
-        return QStringLiteral("工事テーブル");
     case WipeStep::FloorPlan:
         return QStringLiteral("伏図データ");
     case WipeStep::Takeoff:
@@ -85,45 +111,39 @@ QString wipeStepName(WipeStep step)
     return QString();
 }
 
-WipeOutcome ProjectWipe::Reset_Project(qint64 number, const WipeRequest& request)
+WipeOutcome ProjectWipe::Reset_Project(const ResetTarget& target, const WipeRequest& request, WipeGuard& guard)
 {
     WipeOutcome outcome;
     outcome.takeoffPresent = request.takeoffPresent;
-    const auto fail = [&](WipeStep step, const Status& status, WipeOutcome::End end = WipeOutcome::End::Failed) {
-        outcome.end = end;
+    const auto fail = [&](WipeStep step, const Status& status) {
+        outcome.end = WipeOutcome::End::Failed;
         outcome.failedStep = step;
         outcome.failure = status.message();
         return outcome;
     };
 
-    const Result<ResetTarget> checked = ResetTarget::read(m_family.registry(), number);
-    if (!checked) {
-        m_boxes.inform(checked.message());
-        return fail(WipeStep::ProjectRow, checked.status(), WipeOutcome::End::Refused);
-    }
-    const ResetTarget& target = *checked;
     m_family.siteDbName = target.dataPath();
     (void)profile::writeString(
         QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), target.dataPath(), QString::fromUtf16(SteelIniPath));
 
     if (request.takeoffSide) {
-        if (const Status done = floorPlanStep(target, request.floorPlanFlag); !done)
+        if (const Status done = floorPlanStep(target, request.floorPlanFlag, guard); !done)
             return fail(WipeStep::FloorPlan, done);
-        if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent); !done)
+        if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent, guard); !done)
             return fail(WipeStep::Takeoff, done);
     }
     if (request.deleteWooden) {
-        if (const Status done = woodenStep(target); !done)
+        if (const Status done = woodenStep(target, guard); !done)
             return fail(WipeStep::Wooden, done);
     }
     if (outcome.takeoffPresent) {
         const QString takeoff = projectDatabase(BackupKind::Takeoff, target.names());
-        if (const Status done = databaseStep([&] { Clear_Registrations(takeoff); }); !done)
+        if (const Status done = heldStep(guard, takeoff, [](db::Database& held) { Clear_Registrations(held); }); !done)
             return fail(WipeStep::Registrations, done);
     }
-    if (const Status done = siteDataStep(target); !done)
+    if (const Status done = siteDataStep(target, guard); !done)
         return fail(WipeStep::SiteData, done);
-    if (const Status done = imagesStep(target); !done)
+    if (const Status done = imagesStep(target, guard); !done)
         return fail(WipeStep::Images, done);
     m_view.showStatus(Cleared);
 
@@ -134,82 +154,80 @@ WipeOutcome ProjectWipe::Reset_Project(qint64 number, const WipeRequest& request
     }
     rowStep(target, outcome);
     // The second pass runs on either side, with every existence test made anew.
-    if (const Status done = floorPlanStep(target, request.floorPlanFlag); !done)
+    if (const Status done = floorPlanStep(target, request.floorPlanFlag, guard); !done)
         outcome.passedOver.emplace_back(WipeStep::SecondPass, done.message());
-    if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent); !done)
+    if (const Status done = takeoffStep(target, request.mode, outcome.takeoffPresent, guard); !done)
         outcome.passedOver.emplace_back(WipeStep::SecondPass, done.message());
     m_view.showStatus(Cleared);
     outcome.end = WipeOutcome::End::Completed;
     return outcome;
 }
 
-Status ProjectWipe::floorPlanStep(const ResetTarget& target, int floorPlanFlag)
+Status ProjectWipe::floorPlanStep(const ResetTarget& target, int floorPlanFlag, WipeGuard& guard)
 {
     const std::vector<KindFile> files = kindFiles(BackupKind::FloorPlan, target.names());
     const QString database = floorPlanDatabase(files).projectPath;
     if (floorPlanFlag != 1) {
         if (!fileListed(database))
             return Status::success();
-        return databaseStep([&] { HeimenMkc(database, m_view); });
+        return heldStep(guard, database, [&](db::Database& held) { HeimenMkc(held, m_view); });
     }
     for (const KindFile& file : files) {
         // A floor counts only with its bare file; then its companions go with it.
         if (!file.member->perFloor || !fileListed(file.projectPath))
             continue;
-        if (const Result<int> removed = winfs::removeMatching(file.projectPath + QStringLiteral(".*")); !removed)
+        if (const Result<int> removed = guard.removeMatching(file.projectPath + QStringLiteral(".*")); !removed)
             return removed.status();
     }
-    return fileListed(database) ? removeDatabase(database) : Status::success();
+    return fileListed(database) ? guard.removeFile(database) : Status::success();
 }
 
-Status ProjectWipe::takeoffStep(const ResetTarget& target, int mode, bool& takeoffPresent)
+Status ProjectWipe::takeoffStep(const ResetTarget& target, int mode, bool& takeoffPresent, WipeGuard& guard)
 {
     const QString takeoff = projectDatabase(BackupKind::Takeoff, target.names());
     if (!fileListed(takeoff))
         return Status::success();
     if (mode == 1) {
-        const Status removed = removeDatabase(takeoff);
+        const Status removed = guard.removeFile(takeoff);
         if (removed)
             takeoffPresent = false;
         return removed;
     }
     m_view.setProgressVisible(true);
-    const Status emptied = databaseStep([&] { DoClearShori(takeoff, m_view); });
+    const Status emptied = heldStep(guard, takeoff, [&](db::Database& held) { DoClearShori(held, m_view); });
     m_view.setProgressVisible(false);
     return emptied;
 }
 
-Status ProjectWipe::woodenStep(const ResetTarget& target)
+Status ProjectWipe::woodenStep(const ResetTarget& target, WipeGuard& guard)
 {
     for (const KindFile& file : kindFiles(BackupKind::Wooden, target.names())) {
         if (!fileListed(file.projectPath))
             continue;
-        if (const Status removed = removeDatabase(file.projectPath); !removed)
+        if (const Status removed = guard.removeFile(file.projectPath); !removed)
             return removed;
     }
     return Status::success();
 }
 
-Status ProjectWipe::siteDataStep(const ResetTarget& target)
+Status ProjectWipe::siteDataStep(const ResetTarget& target, WipeGuard& guard)
 {
     const QString site = projectDatabase(BackupKind::Processing, target.names());
     const QString siteTemplate = QString::fromUtf16(SiteTemplatePath);
-    if (!fileListed(siteTemplate))
-        return emptySiteDatabase(site);
+    if (!fileListed(siteTemplate)) {
+        const Result<db::Database*> held = guard.held(site);
+        return held ? emptySiteDatabase(**held) : held.status();
+    }
     // The template takes the site database's place whole (the saved weld tallies go with it); a missing site
     // database is not made from it.
     if (!fileListed(site))
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(site));
-    TargetDatabaseLock lock;
-    if (!lock.acquire(site))
-        return heldByAnotherProgram(site);
-    return winfs::copyFile(siteTemplate, site);
+    return guard.replaceFile(siteTemplate, site);
 }
 
-Status ProjectWipe::emptySiteDatabase(const QString& siteDatabase)
+Status ProjectWipe::emptySiteDatabase(db::Database& site)
 {
     return databaseStep([&] {
-        db::Database site = openDatabaseAt(siteDatabase);
         if (!registryHasRows()) {
             m_boxes.inform(QStringLiteral("データがありません。"));
             return;
@@ -227,12 +245,11 @@ Status ProjectWipe::emptySiteDatabase(const QString& siteDatabase)
     });
 }
 
-Status ProjectWipe::imagesStep(const ResetTarget& target)
+Status ProjectWipe::imagesStep(const ResetTarget& target, WipeGuard& guard)
 {
     m_view.showStatus(QStringLiteral("☆☆ 手書き加工帳データ削除中 ☆☆"));
-    const QString folder = projectFolder(BackupKind::HandDrawn, target.names());
     for (const char* pattern : { "\\*.jpg", "\\*.bmp" }) {
-        if (const Result<int> removed = winfs::removeMatching(folder + QString::fromLatin1(pattern)); !removed)
+        if (const Result<int> removed = guard.removeMatching(inHandDrawnFolder(target.names(), pattern)); !removed)
             return removed.status();
     }
     m_view.showStatus(Cleared);

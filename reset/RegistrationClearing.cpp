@@ -3,7 +3,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
-#include "office/DatabaseFiles.h"
 
 namespace krm {
 namespace {
@@ -91,9 +90,8 @@ RegistrationTarget registrationTarget(
     }
 }
 
-void Clear_Registrations(const QString& takeoffWinPath)
+void Clear_Registrations(db::Database& takeoff)
 {
-    db::Database takeoff = openDatabaseAt(takeoffWinPath);
     const db::TableRows registrations = db::TableRows::read(takeoff, QStringLiteral("登録名"));
     if (registrations.isEmpty())
         return;

@@ -19,8 +19,8 @@
 // Any other 部位番号 or wall shape, and a registration whose key values (登録AN, for a foundation also
 // 形状番号) are Null, releases nothing; it is deleted with the others.
 //
-// Failures: a database that cannot be opened, or a 登録名 that cannot be read, is thrown as db::DbError (an
-// empty 登録名 is no failure: nothing else happens). During the walk the first failure (a member table or
+// Failures: a 登録名 that cannot be read is thrown as db::DbError (an empty 登録名 is no failure: nothing else
+// happens). During the walk the first failure (a member table or
 // column the layout lacks, a row that cannot be saved) ends it and is thrown: members released before it stay
 // released, 登録名 and 壁スリット keep their rows.
 
@@ -30,6 +30,10 @@
 #include <vector>
 
 namespace krm {
+
+namespace db {
+class Database;
+}
 
 // The tables only newer layouts have, as found in one takeoff database.
 struct OptionalTakeoffTables {
@@ -56,6 +60,6 @@ struct RegistrationTarget {
 RegistrationTarget registrationTarget(
     std::optional<qint64> part, std::optional<qint64> shape, const OptionalTakeoffTables& present);
 
-void Clear_Registrations(const QString& takeoffWinPath);
+void Clear_Registrations(db::Database& takeoff);
 
 } // namespace krm

@@ -55,6 +55,10 @@ QString resetSummaryText(const std::vector<ProjectResult>& results)
         lines << QStringLiteral("( %1 ) %2：%3%4").arg(QString::number(result.number), result.name, result.step, how);
         if (!result.reason.isEmpty())
             lines << QStringLiteral("　　") + firstLine(result.reason);
+        if (!result.completeSet.isEmpty())
+            lines << QStringLiteral("　　%1 に消す前の全部のデータがあります。もう一度ごわさんする前に、"
+                                    "そのバックアップをリストアしてください。")
+                         .arg(result.completeSet);
     }
     if (more > 0)
         lines << QStringLiteral("ほか %1件").arg(more);

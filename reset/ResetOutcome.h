@@ -6,7 +6,9 @@
 //   Refused        a check stopped it before anything was deleted: no row, a data path that is not its own,
 //                  or a backup set that did not check out complete;
 //   Failed         a named step failed: before the deletions (record file, a kind's backup, the set) nothing
-//                  was deleted; in the deletions the wipe stopped there, with its backup complete.
+//                  was deleted; in the deletions the wipe stopped there, with its backup complete: the result
+//                  names that set, and the summary says to restore it before the project is reset again (a new
+//                  reset would back up the half-wiped project as the project's current set).
 
 #include <QString>
 
@@ -22,19 +24,23 @@ struct ProjectResult {
     End end = End::Done;
     QString step; // Refused and Failed: where ("伏図データのバックアップ")
     QString reason; // Refused and Failed: why
+    QString completeSet; // Failed in the deletions: the set that holds the whole project ("c:\krmback\GENBA012")
 
-    static ProjectResult done(qint64 number, QString name) { return { number, std::move(name), End::Done, {}, {} }; }
+    static ProjectResult done(qint64 number, QString name)
+    {
+        return { number, std::move(name), End::Done, {}, {}, {} };
+    }
     static ProjectResult skipped(qint64 number, QString name)
     {
-        return { number, std::move(name), End::SkippedByUser, {}, {} };
+        return { number, std::move(name), End::SkippedByUser, {}, {}, {} };
     }
     static ProjectResult refused(qint64 number, QString name, QString step, QString reason)
     {
-        return { number, std::move(name), End::Refused, std::move(step), std::move(reason) };
+        return { number, std::move(name), End::Refused, std::move(step), std::move(reason), {} };
     }
-    static ProjectResult failed(qint64 number, QString name, QString step, QString reason)
+    static ProjectResult failed(qint64 number, QString name, QString step, QString reason, QString completeSet = {})
     {
-        return { number, std::move(name), End::Failed, std::move(step), std::move(reason) };
+        return { number, std::move(name), End::Failed, std::move(step), std::move(reason), std::move(completeSet) };
     }
 };
 
@@ -42,8 +48,9 @@ struct ProjectResult {
 bool needsSummary(const std::vector<ProjectResult>& results);
 
 // "ごわさんできなかった工事があります。", the counts of each end, then one line for each project that was
-// refused or failed (the first 20, then how many more): "( 5 ) 工事名：伏図データのバックアップで失敗しました。"
-// and the first line of the reason.
+// refused or failed (the first 20, then how many more): "( 5 ) 工事名：伏図データのバックアップで失敗しました。",
+// the first line of the reason and, for a wipe that stopped part way, the set to restore before the project is
+// reset again.
 QString resetSummaryText(const std::vector<ProjectResult>& results);
 
 } // namespace krm

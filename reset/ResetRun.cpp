@@ -1,6 +1,7 @@
 #include "reset/ResetRun.h"
 
 #include "backupset/BackupProfile.h"
+#include "backupset/KeptSets.h"
 #include "backupset/KindCollectors.h"
 #include "backupset/KindFiles.h"
 #include "backupset/LeftOverWork.h"
@@ -21,6 +22,7 @@
 #include "reset/ResetState.h"
 #include "reset/ResetTarget.h"
 #include "reset/SelectionFlags.h"
+#include "reset/WipeGuard.h"
 
 #include <utility>
 
@@ -113,7 +115,7 @@ std::optional<ProjectResult> ResetRun::processProject(qint64 number, const Schem
     // before anything is asked or touched.
     std::optional<ResetTarget> target;
     if (!row->dataPath().isEmpty()) {
-        auto checked = ResetTarget::check(number, row->dataPath());
+        auto checked = ResetTarget::check(number, row->dataPath(), name);
         if (!checked)
             return ProjectResult::refused(number, name, QStringLiteral("データパスの確認"), checked.message());
         target = *checked;
@@ -155,6 +157,19 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
             number, name, QStringLiteral("データパスの確認"), QStringLiteral("データパスがありません。"));
     const SiteNames& names = target->names();
 
+    WipeRequest request;
+    request.mode = decision.wipeMode;
+    request.floorPlanFlag = decision.floorPlanFlag;
+    request.takeoffSide = situation.takeoffSide;
+    request.takeoffPresent = situation.takeoffPresent;
+    request.deleteWooden = decision.deleteWooden;
+    request.noConfirmation = noConfirmation;
+    // From before the backup until the wipe is done, no other program can write what the wipe deletes or
+    // empties, and no file that changes after the backup is deleted.
+    WipeGuard guard;
+    if (const Status held = guard.take(wipeScope(names, request)); !held)
+        return ProjectResult::refused(number, name, QStringLiteral("データベースの確保"), held.message());
+
     const QString appDrive = Drives::instance().appPath().left(2);
     removeLeftOverWork(names);
     const BackupProfile profile = BackupProfile::resetProgram(
@@ -163,43 +178,56 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     StagedSet staged(appDrive, names.siteFolderName());
     if (const Status begun = staged.begin(); !begun)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップ先の準備"), begun.message());
-    writer.writeInto(staged.folder());
+    writer.writeInto(staged.folder(), staged.setFolder());
     KindCollectors collectors(writer, m_archiver, m_boxes, CollectorOptions::resetProgram());
 
-    // Every kind the wipe deletes or changes, on either side.
-    std::vector<std::pair<BackupKind, KindOutcome>> kinds;
-    kinds.emplace_back(BackupKind::FloorPlan, collectors.Backup_HeimenData(names));
-    kinds.emplace_back(BackupKind::Takeoff, writer.Write_HiroiVolumes(names));
-    kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names));
-    const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
-    if (handDrawn) {
-        const Status packed = collectors.Pack_TegakiData(names);
-        kinds.emplace_back(
-            BackupKind::HandDrawn, packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message()));
-    }
-    if (situation.woodenPresent)
-        kinds.emplace_back(BackupKind::Wooden, collectors.Backup_MokuzoData(names));
-
-    for (const auto& [kind, written] : kinds) {
+    // Every kind the wipe deletes or changes, on either side, each checked as soon as it is written: the first
+    // that fails ends the project, so the summary names what the user saw last.
+    const auto stopsAt = [&](BackupKind kind, const KindOutcome& written) -> std::optional<ProjectResult> {
         if (written.state == KindOutcome::State::NoData)
-            continue;
+            return std::nullopt;
         if (written.state == KindOutcome::State::Cancelled)
             return ProjectResult::failed(number, name, backupStep(kind), QStringLiteral("取り消されました。"));
         if (written.state == KindOutcome::State::Failed)
             return ProjectResult::failed(number, name, backupStep(kind), written.reason);
         if (const Status verified = verifyWrittenKind(staged.folder(), kind, written.volumes, written.source);
             !verified)
-            return ProjectResult::refused(number, name, QStringLiteral("バックアップの確認"), verified.message());
+            return ProjectResult::refused(
+                number, name, QStringLiteral("バックアップの確認"), staged.asTheSet(verified.message()));
+        return std::nullopt;
+    };
+    if (auto stop = stopsAt(BackupKind::FloorPlan, collectors.Backup_HeimenData(names)))
+        return *stop;
+    if (auto stop = stopsAt(BackupKind::Takeoff, writer.Write_HiroiVolumes(names)))
+        return *stop;
+    if (auto stop = stopsAt(BackupKind::Processing, writer.Write_VovizVolumes(names)))
+        return *stop;
+    const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
+    if (handDrawn) {
+        const Status packed = collectors.Pack_TegakiData(names);
+        if (auto stop = stopsAt(BackupKind::HandDrawn,
+                packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message())))
+            return *stop;
+    }
+    if (situation.woodenPresent) {
+        if (auto stop = stopsAt(BackupKind::Wooden, collectors.Backup_MokuzoData(names)))
+            return *stop;
     }
     const SetReplacement keepEarlier { SetReplacement::Earlier::KeptAside,
         keptSetName(names.siteFolderName(), m_clock.now()) };
     if (const Status committed = staged.commit(keepEarlier); !committed)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップの保存"), committed.message());
 
-    // The set is complete and in place: from here on the project's data may go.
+    // The set is complete and in place: from here on the project's data may go. A step that fails before
+    // anything of the project is touched refuses it; one that fails later leaves the set to restore.
+    const auto stoppedAt = [&](const QString& step, const Status& failure) {
+        if (!guard.touchedProject())
+            return ProjectResult::refused(number, name, step, failure.message());
+        return ProjectResult::failed(number, name, step, failure.message(), staged.setFolder());
+    };
     if (handDrawn) {
-        if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view); !emptied)
-            return ProjectResult::failed(number, name, QStringLiteral("手書きデータの削除"), emptied.message());
+        if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view, guard); !emptied)
+            return stoppedAt(QStringLiteral("手書きデータの削除"), emptied);
         const QString settingsCopy
             = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName() + QStringLiteral("\\STEEL.INI");
         // Without the fixed settings file nothing is copied, and nothing is said.
@@ -210,19 +238,13 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
                 QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));
     }
 
-    WipeRequest request;
-    request.mode = decision.wipeMode;
-    request.floorPlanFlag = decision.floorPlanFlag;
-    request.takeoffSide = situation.takeoffSide;
-    request.takeoffPresent = situation.takeoffPresent;
-    request.deleteWooden = decision.deleteWooden;
-    request.noConfirmation = noConfirmation;
-    const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(number, request);
-    if (wiped.end == WipeOutcome::End::Refused)
-        return ProjectResult::refused(number, name, QStringLiteral("工事の確認"), wiped.failure);
+    const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(*target, request, guard);
+    const Status finished = guard.finish();
     if (wiped.end == WipeOutcome::End::Failed)
-        return ProjectResult::failed(number, name,
-            wipeStepName(wiped.failedStep.value_or(WipeStep::ProjectRow)) + QStringLiteral("の削除"), wiped.failure);
+        return stoppedAt(wipeStepName(wiped.failedStep.value_or(WipeStep::SiteData)) + QStringLiteral("の削除"),
+            Status::failure(wiped.failure));
+    if (!finished)
+        return stoppedAt(QStringLiteral("データベースの書き込み"), finished);
 
     if (!noConfirmation)
         m_boxes.ask(name + QStringLiteral(" をごわさんしました！"), MsgButtons::CancelTryContinue, MsgIcon::Information,

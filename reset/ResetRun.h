@@ -6,24 +6,31 @@
 // project (ProjectWipe.h). At the end every selection flag is cleared; an unattended run then ends the
 // program.
 //
-// Never a wipe without a complete backup. The reset block of one project, in this order:
+// Never a wipe without a complete backup, and nothing wiped that the backup does not hold. The reset block of
+// one project, in this order:
 //   1. the project record file (KOJFILE.DAT): one that cannot be written ends the project, nothing else done;
-//   2. the backup of every kind the wipe deletes or changes, on either side (the wipe's second pass deletes
+//   2. the project's guard (WipeGuard.h): every database the wipe writes, deletes or replaces is held against
+//      other programs' writes until the wipe is done, and every file it deletes is recorded as it lies; a
+//      database that cannot be held (another program keeps it locked) refuses the project, nothing backed up;
+//   3. the backup of every kind the wipe deletes or changes, on either side (the wipe's second pass deletes
 //      the floor-plan and takeoff data on the processing side too): floor plan (the reset's collector: floors
 //      -9 to 99 with every companion), takeoff (while its database is there), processing, hand-drawn (while
 //      its folder holds a file), wooden (while its project database is there); the set is written beside the
 //      earlier one (StagedSet.h);
-//   3. the check of each kind written (SetVerification.h); a kind that failed, was cancelled or fails the
-//      check ends the project: the new set is dropped, the earlier one stays, nothing of the project is
-//      touched;
-//   4. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss" (the
+//   4. each kind checked as soon as it is written (SetVerification.h); the first kind that fails, is cancelled
+//      or fails the check ends the project: the new set is dropped, the earlier one stays, nothing of the
+//      project is touched;
+//   5. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss" (the
 //      program's clock; "-2", "-3" ... after it while that is taken);
-//   5. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe.
+//   6. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe; a
+//      file changed after the backup, or one it does not hold, is not deleted (before the first deletion this
+//      holds for every file the wipe deletes, so such a project is refused untouched).
 // A project whose data path is not its own (ResetTarget.h) is refused before any question.
 //
 // Each project ends as done, skipped by the user, refused by a check or failed at a named step (ResetOutcome.h);
 // "削除が完了しました。" and " をごわさんしました！" come only after success. Whenever a project was refused or
-// failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run.
+// failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run;
+// for a wipe that stopped part way it names the set that holds the whole project.
 
 #include "reset/ResetDecision.h"
 #include "reset/ResetOutcome.h"

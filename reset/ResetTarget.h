@@ -2,33 +2,27 @@
 // A project the reset may touch: its number and a data path that carries exactly that number, "GENBA" + the
 // number in three digits + ".MDB" in any case. Every file the wipe deletes or empties is named from this one
 // checked name (through the kind table, KindFiles.h), so a row whose data path names another project's files
-// can never steer the wipe to them. Made only by check() or read().
+// can never steer the wipe to them. Made only by check(), once, where the run reads the project's row; the
+// backup and the wipe then take the same value.
 
 #include "backupset/SiteNames.h"
 #include "platform/Result.h"
 
 #include <QString>
 
-namespace krm::db {
-class Database;
-}
-
 namespace krm {
 
 class ResetTarget {
 public:
     // Fails with mismatchedDataPathMessage(dataPath) unless the data path (blanks around it removed) is that of the
-    // number, which must lie between 1 and 999.
-    static Result<ResetTarget> check(qint64 number, const QString& dataPath);
-    // The project's row (SELECT * FROM 工事テーブル WHERE 番号 = number), checked. Fails when there is no row
-    // or the table cannot be read (with the engine's text), or as check() does.
-    static Result<ResetTarget> read(db::Database& registry, qint64 number);
+    // number, which must lie between 1 and 999. name: 工事名 of the row.
+    static Result<ResetTarget> check(qint64 number, const QString& dataPath, const QString& name = {});
 
     qint64 number() const { return m_number; }
     // "GENBA001.MDB", as the row spells it.
     const QString& dataPath() const { return m_names.dataPath(); }
     const SiteNames& names() const { return m_names; }
-    // 工事名 of the row, blanks around it removed (empty when Null or when made by check()).
+    // 工事名 of the row, blanks around it removed (empty when Null).
     const QString& name() const { return m_name; }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "office/DatabaseFiles.h"
 #include "reset/WipeView.h"
 
 namespace krm {
@@ -42,12 +41,11 @@ const QStringList& takeoffTablesEmptied()
     return tables;
 }
 
-void DoClearShori(const QString& takeoffWinPath, WipeView& view)
+void DoClearShori(db::Database& takeoff, WipeView& view)
 {
     const SavedProgress saved(view);
     view.setProgressRange(0, static_cast<int>(takeoffTablesEmptied().size()));
     const BusyPointer busy(view);
-    db::Database takeoff = openDatabaseAt(takeoffWinPath);
     int done = 0;
     for (const QString& table : takeoffTablesEmptied()) {
         try {

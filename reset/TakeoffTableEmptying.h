@@ -7,18 +7,21 @@
 // The progress bar runs from 0 to 28, one step a table, with the busy pointer; afterwards the bar's maximum and
 // value are those it had before, whatever ended the emptying.
 //
-// A table the database lacks (an older layout) is passed over. Any other failure (the database cannot be
-// opened, a table cannot be emptied) ends the emptying at that table and is thrown as db::DbError; the tables
-// emptied before it stay empty.
+// A table the database lacks (an older layout) is passed over. Any other failure (a table cannot be emptied)
+// ends the emptying at that table and is thrown as db::DbError; the tables emptied before it stay empty.
 
 #include <QString>
 #include <QStringList>
 
 namespace krm {
 
+namespace db {
+class Database;
+}
+
 class WipeView;
 
-void DoClearShori(const QString& takeoffWinPath, WipeView& view);
+void DoClearShori(db::Database& takeoff, WipeView& view);
 
 // The 28 tables, in the order they are emptied.
 const QStringList& takeoffTablesEmptied();

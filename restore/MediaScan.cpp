@@ -19,7 +19,23 @@ const QString ProjectQuery = QStringLiteral(
     "SD41, SD51, 支給形態 FROM 工事テーブル WHERE 番号 BETWEEN ? AND ? AND 番号 = CAST(番号 AS INTEGER) "
     "ORDER BY 番号, rowid");
 
+// One more row for the set in that folder of the medium, when its record reads.
+void listSet(SourceList& list, const MediumListing& medium, const QString& folderName, const KeptSet* kept)
+{
+    const auto record = medium.readRecord(folderName);
+    if (!record)
+        return;
+    const QString name = record->row.name();
+    list.append(static_cast<qint16>(record->row.number()), kept ? keptSetLabel(*kept, name) : name,
+        kept ? kept->folderName : QString());
+}
+
 } // namespace
+
+QString keptSetLabel(const KeptSet& kept, const QString& name)
+{
+    return QStringLiteral("〔%1〕").arg(kept.keptAt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) + name;
+}
 
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list)
 {
@@ -38,10 +54,10 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
             // The data path names a folder on the medium: only a plain GENBA file name may do so.
             if (dataPath.isNull() || !isAcceptableDataPath(dataPath.toText()))
                 continue;
-            const auto record = medium.readRecord(siteFolderNameOf(dataPath.toText()));
-            if (!record)
-                continue;
-            list.append(static_cast<qint16>(record->row.number()), record->row.name());
+            const QString siteFolderName = siteFolderNameOf(dataPath.toText());
+            listSet(list, medium, siteFolderName, nullptr);
+            for (const KeptSet& kept : medium.keptSetsOf(siteFolderName))
+                listSet(list, medium, kept.folderName, &kept);
         }
     } catch (const db::DbError& error) {
         list.clear();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace krm {
 
 MediumListing MediumListing::of(const QString& drive)
@@ -23,8 +25,18 @@ MediumListing MediumListing::of(const QString& drive)
     listing.m_hostRoot = *host;
     // Hidden names are work folders of a set being written, never a set.
     const QStringList folders = QDir(*host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
         listing.m_setFolders[folder.toCaseFolded()] << folder;
+        // A kept set is named by its project's site folder name, a point and the time it was kept.
+        const QString siteFolderName = folder.left(folder.indexOf(QLatin1Char('.')));
+        if (auto kept = keptSetOf(folder, siteFolderName))
+            listing.m_keptSets[siteFolderName.toCaseFolded()].push_back(std::move(*kept));
+    }
+    for (auto& kept : listing.m_keptSets) {
+        std::sort(kept.begin(), kept.end(), [](const KeptSet& a, const KeptSet& b) {
+            return a.keptAt != b.keptAt ? a.keptAt > b.keptAt : a.sequence > b.sequence;
+        });
+    }
     return listing;
 }
 
@@ -55,6 +67,11 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
         }
     }
     return readProjectRecordAt(folder + QLatin1Char('/') + name, shown);
+}
+
+std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const
+{
+    return m_keptSets.value(siteFolderName.toCaseFolded());
 }
 
 } // namespace krm

@@ -6,12 +6,15 @@
 // A drive that is not ready, a medium without the folder and a backup folder that is a link list nothing.
 // Where two folders differ only in case, the one spelled as asked wins, else the first in name order.
 
+#include "backupset/KeptSets.h"
 #include "backupset/ProjectRecordFile.h"
 #include "platform/Result.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace krm {
 
@@ -23,6 +26,9 @@ public:
     // it: a link, no regular file or one too large is refused. Fails when the set is not there.
     Result<ProjectRecord> readRecord(const QString& setFolderName) const;
 
+    // The sets a reset kept of that site folder name (KeptSets.h), the most recently kept first.
+    std::vector<KeptSet> keptSetsOf(const QString& siteFolderName) const;
+
 private:
     // The host folder of a set, reached without regard to case; empty when there is none.
     QString setFolder(const QString& name) const;
@@ -30,6 +36,7 @@ private:
     QString m_drive;
     QString m_hostRoot;
     QHash<QString, QStringList> m_setFolders; // by case-folded name: the spellings, in name order
+    QHash<QString, std::vector<KeptSet>> m_keptSets; // by case-folded site folder name, the most recent first
 };
 
 } // namespace krm

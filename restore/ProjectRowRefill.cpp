@@ -27,8 +27,10 @@ std::vector<ColumnWrite> writesFor(const ProjectRecord& record, int schemaLevel,
     };
 
     add(field::Name, row.value(field::Name));
-    // Written as the record's text: the column converts it to its number, or refuses it.
-    add(field::CustomerCode, row.value(field::CustomerCode));
+    // Written as the record's text: the column converts it to its number, or refuses it. The record writes a
+    // customer that was Null as an empty text: it comes back as Null.
+    const db::Value& customer = row.value(field::CustomerCode);
+    add(field::CustomerCode, customer.toText().isEmpty() ? db::Value() : customer);
     for (int index = field::FirstSd; index <= field::SupplyForm; ++index)
         add(index, row.value(index));
     if (schemaLevel >= 1) {

@@ -110,13 +110,7 @@ std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& r
         return std::nullopt;
     Source source;
     source.number = leadingNumber(request.sourceText);
-    int sourceRow = -1;
-    for (int row = 0; row <= sources.lastListedRow() && row < sources.store().rowCount(); ++row) {
-        if (!sources.store().numberText(row).isEmpty() && sources.store().numberAt(row) == source.number) {
-            sourceRow = row;
-            break;
-        }
-    }
+    const int sourceRow = sources.sourceRow(source.number, request.sourceRow);
     if (sourceRow < 0) {
         m_boxes.inform(QStringLiteral("リストア元工事ＮＯ %1 はリストにありません。").arg(source.number));
         return std::nullopt;
@@ -134,7 +128,9 @@ std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& r
         m_view.focusTarget();
         return std::nullopt;
     }
-    source.folder = setFolderOf(request.drive, siteFolderNameOf(source.number));
+    // A set the reset kept lies in its own folder; a current set is named by its number.
+    const QString kept = sources.keptFolder(sourceRow);
+    source.folder = setFolderOf(request.drive, kept.isEmpty() ? siteFolderNameOf(source.number) : kept);
     source.recordPath = backupset::projectRecordCopyPath(source.folder);
     return source;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The restore run: what F1 and 実行(F1) do in the restore window. It takes one backup set from the medium
-// (the source project, chosen from the source list) and puts its data kinds back into one project of this
-// computer (the target): floor plan, wooden, takeoff, processing and hand-drawn data, in that order, each
-// through the set reader. It refills the target's registry row from the set's project record and stamps the
-// restored data as received.
+// (the source project, chosen from the source list: the row the box's number came from, so that a set the
+// reset kept is taken when the user moved to it, else the project's first listed set) and puts its data kinds
+// back into one project of this computer (the target): floor plan, wooden, takeoff, processing and hand-drawn
+// data, in that order, each through the set reader. It refills the target's registry row from the set's project record
+// and stamps the restored data as received.
 //
 // Refusals before anything is touched: a source box that is not a number of one to three digits, a source
 // number that is not listed, a target box that is not such a number, the project selected on this computer
@@ -62,6 +63,7 @@ struct RestoreRequest {
     QString sourceText; // txtKojNof
     QString targetText; // txtKojNot
     QString drive; // SourceDrive: the first two characters of the drive list's drive
+    int sourceRow = -1; // the row of the source list the box's number came from: a kept set of the number
 };
 
 class RestoreRun {

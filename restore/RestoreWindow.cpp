@@ -122,6 +122,8 @@ RestoreWindow::RestoreWindow(Services services, QWidget* parent)
         m_sourceBox->setFocus(Qt::MouseFocusReason);
     });
     connect(m_sourceBox, &NumberBox::focusGained, this, &RestoreWindow::confirmMedium);
+    // A number typed names the project's first listed set; one the keys or a click brought names its row.
+    connect(m_sourceBox, &QLineEdit::textEdited, this, [this] { m_shownSourceRow = -1; });
     connect(m_runButton, &QPushButton::clicked, this, &RestoreWindow::runRestore);
     connect(m_exitButton, &QPushButton::clicked, this, &RestoreWindow::endProgram);
 
@@ -208,6 +210,7 @@ void RestoreWindow::scanMedium()
     showWait(QStringLiteral("バックアップデータ検索中"));
     const Result<int> listed = scanBackupMedia(m_state.registry(), m_sourceDrive, m_sourceList);
     m_scannedDrive = m_sourceDrive;
+    m_shownSourceRow = -1;
     hideWait();
     m_sourceHighlights.clear();
     m_sourceModel->reread();
@@ -227,7 +230,7 @@ bool RestoreWindow::onSourceKey(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         clearSourceHighlights();
-        showSourceNumber(m_sourceList.rowForEnter(m_sourceBox->text()));
+        showSourceNumber(m_sourceList.rowForEnter(m_sourceBox->text(), m_shownSourceRow));
         m_targetBox->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Down:
@@ -268,6 +271,7 @@ void RestoreWindow::showSourceNumber(int row)
 {
     m_sourceBox->setText(m_sourceList.numberText(row));
     m_sourceBox->selectAll();
+    m_shownSourceRow = row;
 }
 
 int RestoreWindow::currentSourceRow() const
@@ -304,7 +308,8 @@ void RestoreWindow::runRestore()
         // The set reader takes the drive list's drive as the medium's drive.
         m_sourceDrive = listedDrive();
         RestoreRun run(m_state, m_services, pump, *this);
-        m_lastRun = run.run(RestoreRequest { m_sourceBox->text(), m_targetBox->text(), m_sourceDrive }, m_sourceList);
+        m_lastRun = run.run(
+            RestoreRequest { m_sourceBox->text(), m_targetBox->text(), m_sourceDrive, m_shownSourceRow }, m_sourceList);
     });
 }
 

@@ -92,6 +92,7 @@ private:
     QString m_sourceDrive;
     QString m_scannedDrive; // the drive whose sets the backup grid lists
     QList<int> m_sourceHighlights;
+    int m_shownSourceRow = -1; // the row whose number the source box got last; -1 once the user typed
 
     QTableView* m_sourceGrid;
     QTableView* m_targetGrid;

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace krm {
 
 class SourceList {
@@ -19,14 +21,16 @@ public:
 
     // A scan begins: every row empty, nothing listed.
     void clear();
-    // Lists one more set in the next row; false (nothing stored) when the store is full.
-    bool append(qint16 number, const QString& name);
+    // Lists one more set in the next row; false (nothing stored) when the store is full. keptFolder: the
+    // folder of a set the reset kept ("GENBA001.20261216-171844"), empty for a project's current set.
+    bool append(qint16 number, const QString& name, const QString& keptFolder = {});
     int listedCount() const { return m_listed; }
     bool isFull() const { return m_listed >= m_store.rowCount(); }
 
     // Enter: the first row whose number equals the box's numeric value (an empty row counts as 0); row 0
-    // when that row is not listed or there is none.
-    int rowForEnter(const QString& boxText) const;
+    // when that row is not listed or there is none. A listed row that the box's number came from (a kept set
+    // the keys moved to) stays when its number is still the box's.
+    int rowForEnter(const QString& boxText, int shownRow = -1) const;
     // Left: the box's numeric value taken as a row index, kept within 0 and LastListedRow.
     int rowForLeft(const QString& boxText) const;
     // A row capped at LastListedRow (and kept within the store).
@@ -36,9 +40,15 @@ public:
     int movedRow(int row, int delta) const;
 
     QString numberText(int row) const { return m_store.numberText(row); }
+    // The kept set a listed row stands for; empty for a current set and for rows not listed.
+    QString keptFolder(int row) const;
+    // The listed row of the source number: the given row when it is listed with that number (the row the box's
+    // number came from), else the first listed row with it; -1 when none.
+    int sourceRow(qint64 number, int preferredRow) const;
 
 private:
     RowStore m_store;
+    std::vector<QString> m_keptFolders; // by listed row
     int m_listed = 0;
     qint16 m_lastListedRow = 0;
 };

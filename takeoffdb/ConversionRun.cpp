@@ -93,7 +93,7 @@ ConversionRun::End ConversionRun::convert()
     // in neither the new template nor Bak.
     std::optional<db::WriteLock> oldTemplate;
     try {
-        oldTemplate.emplace(openDatabaseAt(m_templatePath, ShortLockWait));
+        oldTemplate.emplace(db::WriteLock::hold(openDatabaseAt(m_templatePath, ShortLockWait)));
         m_oldVersion = readTemplateVersion(oldTemplate->database());
     } catch (const db::DbError& error) {
         if (error.number() == db::jet::Locked)
@@ -185,7 +185,7 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     // check and the rename.
     std::optional<db::WriteLock> held;
     try {
-        held.emplace(std::move(newTemplate));
+        held.emplace(db::WriteLock::hold(std::move(newTemplate)));
     } catch (const db::DbError& error) {
         return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
     }

@@ -21,7 +21,7 @@ Status copyTemplate(const QString& fromWinPath, const QString& toWinPath)
     if (!fileListed(fromWinPath))
         return Status::failure(QStringLiteral("%1 が見つかりません。").arg(fromWinPath));
     // The live copy carries a file that is no database as it stands: a template must be one.
-    if (!hasDatabaseHeader(*from))
+    if (!db::Database::beginsAsDatabase(*from))
         return Status::failure(QStringLiteral("%1 はデータベースのファイルではありません。").arg(fromWinPath));
     return copyLiveDatabase(fromWinPath, toWinPath, ReplacingFile::Durability::Synced);
 }

@@ -13,6 +13,7 @@
 #include "platform/WorkNames.h"
 #include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/support/CheckedNames.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,49 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
             EXPECT_TRUE(!verified.ok() && verified.message().contains(c.expected)) << verified.message().toStdString();
         for (const QString& name : QDir(setHost).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             EXPECT_FALSE(worknames::isWorkName(name)) << name.toStdString();
+    }
+}
+
+// An archive of one volume is tested where it lies: a disk with less room than its members' bytes passes it. A
+// database is joined first: a disk without that room fails the check, saying how much it needs.
+TEST_F(SetVerificationTest, AnArchiveNeedsNoRoomAndADatabaseSaysHowMuchItNeeds)
+{
+    struct Case {
+        const char* name;
+        BackupKind kind;
+        QStringList files;
+        int volumes;
+        QString source;
+        bool passes;
+    };
+    const Case cases[] = {
+        { "floor-plan archive", BackupKind::FloorPlan, { "Heibackup.001", "Heibackup.inf" }, 1, floorPlanArchive,
+            true },
+        { "site database", BackupKind::Processing, { "kbackup.001", "kbackup.002", "kbackup.003", "kbackup.inf" }, 3,
+            kSiteDb, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString small = QStringLiteral("c:\\small%1").arg(static_cast<int>(c.kind));
+        drives.makeFolder(small);
+        qint64 bytes = 0;
+        for (const QString& name : c.files)
+            bytes += written.at(name).size();
+        // The set and 100 KB: less than the archive's 300 KB of members, less than a second copy of the database.
+        testing::SmallFileSystem disk;
+        if (!disk.mount(drives.host(small), bytes + 100'000))
+            GTEST_SKIP() << "no small file system can be mounted here";
+        for (const QString& name : c.files)
+            drives.writeFile(small + QLatin1Char('\\') + name, written.at(name));
+        const Status verified = verifyWrittenKind(small, c.kind, c.volumes, c.source);
+        if (c.passes) {
+            EXPECT_TRUE(verified.ok()) << verified.message().toStdString();
+        } else {
+            EXPECT_TRUE(verified.message().startsWith(small
+                + QStringLiteral(": 確認には %1 KB の空きが要りますが")
+                      .arg((bytes - written.at("kbackup.inf").size() + 1023) / 1024)))
+                << verified.message().toStdString();
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
 // Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
-// a second reset of a project, which keeps the first set beside the new one; and a second reset killed right
-// after the first set took its kept name.
+// a second reset of a project, which keeps the first set beside the new one, both listed by QVRESTOR; a second
+// reset killed right after the first set took its kept name; another program's write while the run waits after
+// the backup; and a reset refused because another program is writing the site database.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
@@ -10,14 +11,16 @@
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/WindowChecks.h"
 #include "tests/restore/RestoreTestSupport.h"
+#include "tests/support/DatabaseWriter.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
+#include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace krm::e2e {
@@ -96,8 +99,9 @@ protected:
 
     // Answers each box of the run by what it says: Yes to every question but the wooden one, whose answer
     // is given per project; any key to the notices. Ends after the done notice of the last project, or
-    // with the summary of failures.
-    RunBoxes answerRun(qint64 pid, const std::map<int, bool>& deleteWooden)
+    // with the summary of failures. atBox runs while a box waits, before it is answered.
+    RunBoxes answerRun(
+        qint64 pid, const std::map<int, bool>& deleteWooden, const std::function<void(const QString& text)>& atBox = {})
     {
         RunBoxes run;
         int project = 0;
@@ -107,6 +111,8 @@ protected:
                 break;
             const QString text = x.boxText(box);
             run.texts << text;
+            if (atBox)
+                atBox(text);
             QStringList answer = { QStringLiteral("Return") };
             for (const auto& [number, wooden] : deleteWooden) {
                 if (text.contains(QStringLiteral("( %1 ) ").arg(number)))
@@ -125,18 +131,52 @@ protected:
         return run;
     }
 
-    // Restores the set the reset left on c: into the target by keys in QVRESTOR.
-    void restoreFromDriveC(int source, int target)
+    // Restores the set the reset left on c: into the target by keys in QVRESTOR; gives the final message.
+    QString restoreFromDriveC(int source, int target)
     {
         QString window;
         auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
-        ASSERT_FALSE(window.isEmpty());
+        EXPECT_FALSE(window.isEmpty());
         restoreByKeys(*program, window, QString::number(source), QString::number(target), QLatin1Char('c'));
-        const QString shown = x.readAndAnswerBox(program->pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
+        return endRestore(*program, window, target);
+    }
+
+    // Restores the set of a row of QVRESTOR's list, reached from the first by Down, into the target.
+    QString restoreListedRow(int downs, int target)
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVRESTOR"), QStringLiteral("データバックアップ"), window);
+        EXPECT_FALSE(window.isEmpty());
+        // The drive list starts on c:; its Enter goes on to the source box, which asks for the medium.
+        x.keys(window, { "Return" });
+        x.answerBox(program->pid(), QStringLiteral("^ $"), { "y" });
+        for (int i = 0; i < downs; ++i)
+            x.keys(window, { "Down" });
+        x.keys(window, { "Return" });
+        x.type(window, QString::number(target));
+        x.keys(window, { "Return", "Return" });
+        return endRestore(*program, window, target);
+    }
+
+    QString endRestore(ProgramUnderTest& program, const QString& window, int target)
+    {
+        const QString shown = x.readAndAnswerBox(program.pid(), QStringLiteral("^(QVRESTOR| )$"), { "Return" });
         EXPECT_TRUE(shown.contains(
             QStringLiteral("このコンピュータの[ %1番 ]にリストアしました。").arg(target, 3, 10, QLatin1Char('0'))))
             << shown.toStdString();
-        endWithEsc(*program, window);
+        endWithEsc(program, window);
+        return shown;
+    }
+
+    // Project 1's files outside the sets and the work folders, with their digests.
+    std::map<QString, QByteArray> projectOne() const
+    {
+        auto files = driveContents(tree, QLatin1Char('c'));
+        std::erase_if(files, [](const auto& entry) {
+            const QString path = entry.first.toLower();
+            return !path.contains(u"001") || path.startsWith(u"krmback/") || path.startsWith(u"krmlha/");
+        });
+        return files;
     }
 };
 
@@ -227,11 +267,14 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
 }
 
 // A project reset a second time, now without takeoff or wooden data: the floor-plan question and the last
-// question come, and the first set is kept beside the new one as it was.
+// question come, and the first set is kept beside the new one as it was. QVRESTOR lists both, the kept one after
+// the current one: the kept set restores into another number as the project was before its first reset, and the
+// number typed takes the current set.
 TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
 {
     ASSERT_TRUE(IniSettingsStore().save(
         QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("1")));
+    const testing::BackedUpProject first = testing::backedUpProject(tree, 1, nameOf(1));
     std::map<QString, QByteArray> earlier;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
@@ -263,6 +306,13 @@ TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
         << sets.first().toStdString();
     expectSameFiles(earlier, setFiles(sets.first()));
     EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
+
+    // The list: project 1's current set, then its kept one, named with the time it was kept.
+    const QString kept = restoreListedRow(1, 4);
+    EXPECT_TRUE(kept.contains(QStringLiteral("〔")) && kept.contains(first.name)) << kept.toStdString();
+    testing::expectRestoredAs(tree, first, 4);
+    const QString current = restoreFromDriveC(1, 5);
+    EXPECT_FALSE(current.contains(QStringLiteral("〔"))) << current.toStdString();
 }
 
 // The second reset of project 1 killed (the program ends itself at that point, as a power cut would end it)
@@ -271,6 +321,7 @@ TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
 TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
 {
     std::map<QString, QByteArray> earlier;
+    const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
     const auto resetOnce = [&](bool killed) {
         testing::ScopedEnvironment environment;
         if (killed) {
@@ -297,7 +348,7 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
         while (program->isRunning() && timer.elapsed() < 120000) {
             const QStringList boxes = x.windows(program->pid(), kRunBox);
             if (boxes.isEmpty()) {
-                QThread::msleep(100);
+                QTest::qWait(100); // the program's end is seen through the event loop
                 continue;
             }
             const QString text = x.boxText(boxes.first());
@@ -311,14 +362,7 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
     resetOnce(false);
     earlier = setFiles(QStringLiteral("GENBA001"));
     ASSERT_FALSE(earlier.empty());
-    const auto before = driveContents(tree, QLatin1Char('c'));
-    const auto projectOne = [](std::map<QString, QByteArray> files) {
-        std::erase_if(files, [](const auto& entry) {
-            const QString path = entry.first.toLower();
-            return !path.contains(u"001") || path.startsWith(u"krmback/") || path.startsWith(u"krmlha/");
-        });
-        return files;
-    };
+    const auto before = projectOne();
 
     resetOnce(true);
     const QStringList kept = QDir(tree.host(QStringLiteral("c:\\krmback")))
@@ -326,12 +370,66 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
     ASSERT_EQ(1, kept.size());
     expectSameFiles(earlier, setFiles(kept.first()));
     EXPECT_TRUE(setFiles(QStringLiteral("GENBA001")).empty());
-    expectSameFiles(projectOne(before), projectOne(driveContents(tree, QLatin1Char('c'))));
+    expectSameFiles(before, projectOne());
 
     resetOnce(false);
     QStringList sets = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(QStringList({ QStringLiteral("GENBA001"), kept.first() }), sets);
     expectSameFiles(earlier, setFiles(kept.first()));
+    // The kept set holds the project as it was before its first reset: QVRESTOR lists it after the current one
+    // (the wiped project's) and restores it.
+    restoreListedRow(1, 4);
+    testing::expectRestoredAs(tree, whole, 4);
+}
+
+// While QVgoasan waits at its hand-drawn notice, after the set is written, another program tries to commit a row
+// into the project's site database: the write is refused, and the reset ends done with the set holding the
+// database as it was.
+TEST_F(ResetEndToEndTest, AnotherProgramsWriteWhileTheRunWaitsAfterTheBackupIsRefused)
+{
+    const QString site = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"));
+    const auto before = driveContents(tree, QLatin1Char('c'));
+    QString window;
+    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    markAndRun(window, { QStringLiteral("1") });
+    std::vector<testing::OtherWrite> writes;
+    const RunBoxes run = answerRun(program->pid(), { { 1, true } }, [&](const QString& text) {
+        if (text.contains(QStringLiteral("手書き読み取りのデータを消します。")))
+            writes.push_back(testing::writeFromAnotherProgram(
+                site, QStringLiteral("INSERT INTO 加工テーブル (行NO) VALUES (9999)"), 500));
+    });
+    EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+    endWithEsc(*program, window);
+    EXPECT_EQ(std::vector<testing::OtherWrite> { testing::OtherWrite::Locked }, writes);
+    EXPECT_EQ(
+        before.at(QStringLiteral("KRM/DATA/GENBA001.MDB")), setFiles(QStringLiteral("GENBA001")).at("kbackup.001"));
+    EXPECT_EQ(tree.readFile(QStringLiteral("c:\\KRM\\DATA\\genbaORG.mdb")),
+        tree.readFile(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB")));
+}
+
+// Another program in the middle of a write into the site database: the reset refuses the project, says why in
+// its summary, and deletes nothing of it; no set is written.
+TEST_F(ResetEndToEndTest, AResetRefusedBecauseTheSiteDatabaseIsLockedDeletesNothing)
+{
+    const auto before = projectOne();
+    {
+        testing::WriteInProgress other;
+        ASSERT_TRUE(other.start(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB")),
+            QStringLiteral("SELECT count(*) FROM 加工テーブル")));
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        const QString said = run.texts.join(QStringLiteral("\n"));
+        EXPECT_TRUE(run.summary) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("データベースの確保で中止しました。"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("は使用中です。"))) << said.toStdString();
+        endWithEsc(*program, window);
+    }
+    expectSameFiles(before, projectOne());
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))));
 }
 
 } // namespace

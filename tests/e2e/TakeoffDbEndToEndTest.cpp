@@ -4,7 +4,6 @@
 // each the box says what is wrong, and every database on c: is sound and holds what it held.
 
 #include "db/Database.h"
-#include "office/DatabaseFiles.h"
 #include "platform/WorkNames.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/DatabaseContents.h"
@@ -66,7 +65,7 @@ protected:
             QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (hasDatabaseHeader(path) && !leftOut.contains(path))
+            if (db::Database::beginsAsDatabase(path) && !leftOut.contains(path))
                 found[path] = testing::contentsOf(path);
         }
         return found;

@@ -1,5 +1,5 @@
 // Reset_Project and DelTegakiFolder on a built project (1), beside a second project (2) whose files must never
-// change.
+// change, through the project's guard as the run takes it before the backup.
 
 #include "reset/ProjectWipe.h"
 #include "db/Database.h"
@@ -13,7 +13,9 @@
 #include "platform/PrivateProfile.h"
 #include "reset/HandDrawnFolder.h"
 #include "reset/ResetTarget.h"
+#include "reset/WipeGuard.h"
 #include "tests/reset/RecordingWipeView.h"
+#include "tests/support/DatabaseWriter.h"
 #include "tests/support/DriveContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
@@ -85,10 +87,24 @@ protected:
         return files;
     }
 
-    WipeOutcome wipe(const WipeRequest& request, qint64 number = 1)
+    ResetTarget target() const { return *ResetTarget::check(1, "GENBA001.MDB", "本町三丁目ビル新築工事"); }
+
+    // The guard taken as the run takes it, before the backup.
+    void guardFor(const WipeRequest& request)
     {
+        const Status held = guard.take(wipeScope(target().names(), request));
+        ASSERT_TRUE(held.ok()) << held.message().toStdString();
+    }
+
+    // Reset_Project of project 1 under a guard taken now, unless the test took one.
+    WipeOutcome wipe(const WipeRequest& request, bool guarded = false)
+    {
+        if (!guarded)
+            guardFor(request);
         ProjectWipe projectWipe(family, boxes, view);
-        WipeOutcome outcome = projectWipe.Reset_Project(number, request);
+        WipeOutcome outcome = projectWipe.Reset_Project(target(), request, guard);
+        const Status finished = guard.finish();
+        EXPECT_TRUE(finished.ok()) << finished.message().toStdString();
         testing::expectSameFiles(secondProject, projectTwo());
         EXPECT_EQ(0, view.busyDepth);
         return outcome;
@@ -120,6 +136,7 @@ protected:
     testing::ScriptedMessageBoxes boxes;
     testing::RecordingWipeView view;
     FamilyState family;
+    WipeGuard guard;
     std::map<QString, QByteArray> secondProject;
 };
 
@@ -228,58 +245,75 @@ TEST_F(ProjectWipeTest, OnTheProcessingSideTheRowAnswerDecidesTheSecondPass)
     }
 }
 
-TEST_F(ProjectWipeTest, ADataPathOfAnotherProjectIsRefusedAndNothingTouched)
+// A database another program is writing cannot be held: the guard refuses the project before its backup.
+// One held refuses the other program's write until the wipe is done.
+TEST_F(ProjectWipeTest, ADatabaseInUseIsNotHeldAndAHeldOneRefusesOtherProgramsWrites)
 {
-    // Project 3's row names project 1's files.
-    family.registry().execute("UPDATE 工事テーブル SET データパス = 'GENBA001.MDB' WHERE 番号 = 3");
-    const auto before = testing::driveContents(tree, QLatin1Char('c'));
-    boxes.expect(QStringLiteral("データパスと工事番号が一致しません。\rGENBA001.MDB"));
-    const WipeOutcome outcome = wipe({ .mode = 1,
-                                         .floorPlanFlag = 1,
-                                         .takeoffSide = true,
-                                         .takeoffPresent = true,
-                                         .deleteWooden = true,
-                                         .noConfirmation = true },
-        3);
-    EXPECT_EQ(End::Refused, outcome.end);
-    EXPECT_EQ(WipeStep::ProjectRow, outcome.failedStep);
-    testing::expectSameFiles(before, testing::driveContents(tree, QLatin1Char('c')));
+    const WipeRequest request { .mode = 1, .floorPlanFlag = 1, .takeoffPresent = true, .noConfirmation = true };
+    for (const QString& database : { Data + "GENBA001.MDB", Data + "Hiroi001.mdb", Heimen + "HEIMEN3D001.MDB" }) {
+        SCOPED_TRACE(database.toStdString());
+        db::Database other = db::Database::open(tree.host(database));
+        other.execute("BEGIN IMMEDIATE");
+        WipeGuard refused;
+        const Status held = refused.take(wipeScope(target().names(), request), 100);
+        EXPECT_EQ(0,
+            (database
+                + QStringLiteral(" は使用中です。使っているプログラムを終了してから、もう一度ごわさんしてください。"))
+                .compare(held.message(), Qt::CaseInsensitive))
+            << held.message().toStdString();
+        other.execute("ROLLBACK");
+    }
+
+    guardFor(request);
+    const QString site = tree.host(Data + "GENBA001.MDB");
+    EXPECT_EQ(testing::OtherWrite::Locked,
+        testing::writeFromAnotherProgram(site, "INSERT INTO 加工テーブル (階) VALUES (9)", 200));
+    const WipeOutcome outcome = wipe(request, true);
+    EXPECT_EQ(End::Completed, outcome.end) << outcome.failure.toStdString();
+    EXPECT_EQ(testing::OtherWrite::Committed,
+        testing::writeFromAnotherProgram(site, "INSERT INTO 加工テーブル (階) VALUES (9)"));
 }
 
-TEST_F(ProjectWipeTest, ADatabaseInUseIsNeitherReplacedNorDeleted)
+// A file that changed after the backup, or one that came after it (so lies in no set), is not deleted: the first
+// change to the project finds it, and nothing of the project is touched.
+TEST_F(ProjectWipeTest, AFileChangedOrAddedAfterTheBackupStopsTheWipeBeforeItTouchesAnything)
 {
     struct Case {
         const char* what;
-        QString held;
-        WipeRequest request;
-        WipeStep step;
+        QString file;
+        const char* message;
+        bool wasThere;
     };
     const Case cases[] = {
-        { "site database under the template", Data + "GENBA001.MDB",
-            { .mode = 2, .floorPlanFlag = 0, .takeoffSide = true, .takeoffPresent = true, .noConfirmation = true },
-            WipeStep::SiteData },
-        { "takeoff database in mode 1", Data + "Hiroi001.mdb",
-            { .mode = 1, .floorPlanFlag = 0, .takeoffSide = true, .takeoffPresent = true, .noConfirmation = true },
-            WipeStep::Takeoff },
+        { "a floor file written again", Heimen + "HEIMEN2DataFile00101", " はバックアップの後に書き換えられました。",
+            true },
+        { "a new image", Data + "GENBA001\\0003.bmp",
+            " はバックアップの後にできたファイルで、バックアップにありません。", false },
+    };
+    const WipeRequest request {
+        .mode = 1, .floorPlanFlag = 1, .takeoffPresent = true, .deleteWooden = true, .noConfirmation = true
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray heldBytes = tree.readFile(c.held);
-        const db::QueryResult rowBefore = row(1);
-        {
-            // Another program in the middle of reading it.
-            db::Database other = db::Database::open(tree.host(c.held));
-            other.execute("BEGIN");
-            other.query("SELECT count(*) FROM sqlite_master");
-            const WipeOutcome outcome = wipe(c.request);
-            EXPECT_EQ(End::Failed, outcome.end);
-            EXPECT_EQ(c.step, outcome.failedStep);
-            EXPECT_TRUE(outcome.failure.contains(QStringLiteral("使用中"))) << outcome.failure.toStdString();
-            other.execute("ROLLBACK");
-        }
-        EXPECT_EQ(heldBytes, tree.readFile(c.held));
-        EXPECT_TRUE(exists(Data + "GENBA001\\0001.bmp"));
-        EXPECT_EQ(rowBefore.rows(), row(1).rows());
+        guardFor(request);
+        tree.writeFile(c.file, "written after the backup");
+        const auto before = testing::driveContents(tree, QLatin1Char('c'));
+        const WipeOutcome outcome = wipe(request, true);
+        EXPECT_EQ(End::Failed, outcome.end);
+        EXPECT_EQ(WipeStep::FloorPlan, outcome.failedStep);
+        EXPECT_EQ(0, (c.file + QString::fromUtf8(c.message)).compare(outcome.failure, Qt::CaseInsensitive))
+            << outcome.failure.toStdString();
+        EXPECT_FALSE(guard.touchedProject());
+        auto after = testing::driveContents(tree, QLatin1Char('c'));
+        // Only the settings file names the project as the selected one.
+        std::erase_if(after, [](const auto& entry) { return entry.first.endsWith(u"STEEL.INI"); });
+        auto expected = before;
+        std::erase_if(expected, [](const auto& entry) { return entry.first.endsWith(u"STEEL.INI"); });
+        testing::expectSameFiles(expected, after);
+        if (c.wasThere)
+            tree.writeFile(c.file, "floor");
+        else
+            QFile::remove(tree.host(c.file));
     }
 }
 
@@ -315,15 +349,22 @@ TEST_F(ProjectWipeTest, StepsThatFailEndTheWipeWhereTheyStand)
     EXPECT_EQ(WipeStep::SecondPass, outcome.passedOver.front().first);
     EXPECT_FALSE(exists(Data + "Hiroi001.mdb"));
     EXPECT_TRUE(blanked(1));
+
+    // A floor-plan database that is no database cannot be held, so its marks are not cancelled: the first pass
+    // ends there, the file as it was.
+    tree.writeFile(Heimen + "HEIMEN3D001.MDB", QByteArray(4096, 'x'));
+    outcome = wipe({ .mode = 2, .floorPlanFlag = 0, .takeoffSide = true, .noConfirmation = true });
+    EXPECT_EQ(End::Failed, outcome.end);
+    EXPECT_EQ(WipeStep::FloorPlan, outcome.failedStep);
+    EXPECT_EQ(QByteArray(4096, 'x'), tree.readFile(Heimen + "HEIMEN3D001.MDB"));
 }
 
 TEST_F(ProjectWipeTest, DelTegakiFolderEmptiesTheFolderItListsAndPacks)
 {
     tree.writeFile(Data + "GENBA001\\sub\\kept.bmp", "kept");
-    const Result<ResetTarget> target = ResetTarget::read(family.registry(), 1);
-    ASSERT_TRUE(target.ok());
+    guardFor({ .mode = 2 });
     boxes.expect(QStringLiteral("手書き読み取りのデータを消します。\r\n消すにはかなり時間がかかる場合があります。"));
-    ASSERT_TRUE(DelTegakiFolder(*target, "c:", false, boxes, view).ok());
+    ASSERT_TRUE(DelTegakiFolder(target(), "c:", false, boxes, view, guard).ok());
     EXPECT_EQ(std::optional<QString>(QStringLiteral("削除確認")), boxes.shown().back().title);
     EXPECT_EQ(MsgIcon::Information, boxes.shown().back().icon);
     EXPECT_EQ(QStringList(), QDir(tree.host(Data + "GENBA001")).entryList(QDir::Files));
@@ -332,7 +373,7 @@ TEST_F(ProjectWipeTest, DelTegakiFolderEmptiesTheFolderItListsAndPacks)
     EXPECT_EQ(0, view.busyDepth);
 
     // Under the mark nothing is shown, also for an empty folder.
-    ASSERT_TRUE(DelTegakiFolder(*target, "c:", true, boxes, view).ok());
+    ASSERT_TRUE(DelTegakiFolder(target(), "c:", true, boxes, view, guard).ok());
     EXPECT_EQ(1u, boxes.shown().size());
     testing::expectSameFiles(secondProject, projectTwo());
 }

@@ -1,6 +1,7 @@
 // Clear_Registrations: its dispatch table, and the walk on real takeoff databases of both layouts.
 
 #include "reset/RegistrationClearing.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/support/TempDriveTree.h"
@@ -95,6 +96,12 @@ protected:
 
     int registrations() { return rows(QStringLiteral("登録名")).size(); }
 
+    void clearRegistrations()
+    {
+        db::Database takeoff = db::Database::open(tree.host(Takeoff));
+        Clear_Registrations(takeoff);
+    }
+
     testing::TempDriveTree tree;
 };
 
@@ -150,7 +157,7 @@ TEST_F(RegistrationClearingTest, MembersAreReleasedOnceAndTheRegistrationsDelete
         if (!c.omit.contains("壁スリット"))
             described.rows.push_back({ "壁スリット", { { "登録AN", 5 } } });
         build(described);
-        Clear_Registrations(Takeoff);
+        clearRegistrations();
         EXPECT_EQ(c.expected, rows(c.table, c.mark));
         EXPECT_EQ(0, registrations());
         if (!c.omit.contains("壁スリット")) {
@@ -165,7 +172,7 @@ TEST_F(RegistrationClearingTest, ARegistrationWithoutItsNumberReleasesNothingAnd
         .registrations = { { .part = 2, .an = db::Value() }, { .part = 7, .an = 9 } },
         .rows = { { "柱", { { "登録AN", db::Value() }, { "データ30", "自動" } } },
             { "手摺", { { "登録AN", 9 }, { "データ40", "自動" } } } } });
-    Clear_Registrations(Takeoff);
+    clearRegistrations();
     EXPECT_EQ(QStringList { "NULL/\"自動\"" }, rows("柱", "データ30"));
     EXPECT_EQ(QStringList { "0/\"\"" }, rows("手摺", "データ40"));
     EXPECT_EQ(0, registrations());
@@ -176,13 +183,13 @@ TEST_F(RegistrationClearingTest, WithoutRegistrationsNothingElseIsTouched)
     build({ .omitTables = {},
         .registrations = {},
         .rows = { { "壁スリット", { { "登録AN", 5 } } }, { "柱", { { "登録AN", 5 }, { "データ30", "自動" } } } } });
-    Clear_Registrations(Takeoff);
+    clearRegistrations();
     EXPECT_EQ(QStringList { "5" }, rows("壁スリット"));
     EXPECT_EQ(QStringList { "5/\"自動\"" }, rows("柱", "データ30"));
 
     // Without 壁スリット only 登録名 is emptied.
     build({ .omitTables = { "壁スリット" }, .registrations = { { .part = 2, .an = 5 } }, .rows = {} });
-    Clear_Registrations(Takeoff);
+    clearRegistrations();
     EXPECT_EQ(0, registrations());
 }
 
@@ -192,15 +199,11 @@ TEST_F(RegistrationClearingTest, AMemberTableTheLayoutLacksEndsTheWalkThere)
         .registrations = { { .part = 2, .an = 5 }, { .part = 6, .an = 6 }, { .part = 7, .an = 7 } },
         .rows = { { "柱", { { "登録AN", 5 }, { "データ30", "自動" } } },
             { "手摺", { { "登録AN", 7 }, { "データ40", "自動" } } }, { "壁スリット", { { "登録AN", 5 } } } } });
-    EXPECT_THROW(Clear_Registrations(Takeoff), db::DbError);
+    EXPECT_THROW(clearRegistrations(), db::DbError);
     EXPECT_EQ(QStringList { "0/\"\"" }, rows("柱", "データ30"));
     EXPECT_EQ(QStringList { "7/\"自動\"" }, rows("手摺", "データ40"));
     EXPECT_EQ(3, registrations());
     EXPECT_EQ(QStringList { "5" }, rows("壁スリット"));
-
-    // A database that cannot be opened fails as well.
-    tree.writeFile(Takeoff, QByteArray(4096, 'x'));
-    EXPECT_THROW(Clear_Registrations(Takeoff), db::DbError);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "office/FamilyState.h"
 #include "platform/EventPump.h"
 #include "reset/ResetState.h"
+#include "restore/MediaScan.h"
+#include "restore/SourceList.h"
 #include "tests/reset/RecordingWipeView.h"
+#include "tests/support/DatabaseWriter.h"
 #include "tests/support/DriveContents.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/LhaListing.h"
@@ -109,6 +112,34 @@ protected:
     {
         return QDir(tree.host(QStringLiteral("c:\\krmback")))
             .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Every set folder on c: is listed by the restore's scan (a current set under its number, a kept set under
+    // its own folder), so that QVRESTOR can restore each.
+    void expectEverySetListed()
+    {
+        SourceList list;
+        ASSERT_TRUE(scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
+        QStringList listed;
+        for (int row = 0; row < list.listedCount(); ++row) {
+            const QString kept = list.keptFolder(row);
+            listed << (kept.isEmpty() ? siteFolderNameOf(list.store().numberAt(row)) : kept);
+        }
+        QStringList all = sets();
+        listed.sort();
+        all.sort();
+        EXPECT_EQ(all, listed);
+    }
+
+    // The unattended reset of project 2, its questions answered (wooden data kept); what runs while a box
+    // waits, and where the run stops, come from the test.
+    void expectUnattendedQuestionsOfProjectTwo()
+    {
+        reset.handedOverNumber = 2;
+        boxes.expect(QStringLiteral("( 2 ) 東町マンション建設工事 をごわさんします　よろしいですか？"), MsgAnswer::Yes);
+        boxes.expect(
+            QStringLiteral("木造データを消しますか？\r消すなら　はい　をクリック　消さないときは　いいえ　をクリック"),
+            MsgAnswer::No);
     }
 
     void mark(std::initializer_list<int> numbers)
@@ -236,6 +267,29 @@ TEST_F(ResetRunTest, AFailedPackingLeavesTheProjectAsItWas)
         QStringLiteral("( 1 ) 本町三丁目ビル新築工事：伏図データのバックアップで失敗しました。"));
 }
 
+// The first kind that fails ends its project before any later kind is written, so the summary names the failure
+// of the last box the user saw.
+TEST_F(ResetRunTest, TheFirstKindThatFailsEndsTheProjectAndTheSummaryNamesIt)
+{
+    const auto before = projectFiles(2);
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("伏図データ 圧縮エラー"));
+    boxes.expectContaining(Summary);
+    // Every packing fails: the floor plan's, the hand-drawn data's and the wooden data's.
+    const ResetRun::Outcome outcome = run([](const QString&) { return false; });
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
+    EXPECT_TRUE(boxes.shown()
+                    .back()
+                    .text.split(QLatin1Char('\r'))
+                    .contains(QStringLiteral("( 2 ) 東町マンション建設工事：伏図データのバックアップで失敗しました。")))
+        << boxes.shown().back().text.toStdString();
+    testing::expectSameFiles(before, projectFiles(2));
+    EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002"))));
+}
+
 TEST_F(ResetRunTest, ADataPathThatNamesAnotherProjectsFilesIsRefused)
 {
     family.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = 'GENBA0012.MDB' WHERE 番号 = 1"));
@@ -268,6 +322,11 @@ TEST_F(ResetRunTest, AFullDiskFailsTheBackupAndLeavesTheProjectAsItWas)
     EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
     EXPECT_TRUE(outcome.projects[0].reason.contains(QStringLiteral("ディスクの空き容量が足りません。")))
         << outcome.projects[0].reason.toStdString();
+    // The messages name the set as the user knows it, not the hidden folder it is written in.
+    EXPECT_TRUE(outcome.projects[0].reason.startsWith(QStringLiteral("c:\\krmback\\GENBA001\\kbackup.001")))
+        << outcome.projects[0].reason.toStdString();
+    for (const QString& text : boxes.shownTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral(".GENBA"))) << text.toStdString();
     EXPECT_EQ(ProjectResult::End::Done, outcome.projects[1].end) << outcome.projects[1].reason.toStdString();
     testing::expectSameFiles(before, projectFiles(1));
 }
@@ -320,6 +379,7 @@ TEST_F(ResetRunTest, ATakenKeptNameLosesNoEarlierSet)
     EXPECT_EQ(QStringList({ QStringLiteral("GENBA002"), kept, kept + QStringLiteral("-2") }), sets());
     EXPECT_EQ(first, setFiles(kept));
     EXPECT_EQ(second, setFiles(kept + QStringLiteral("-2")));
+    expectEverySetListed();
 }
 
 // A run killed right after a rename of its set's swap: after the rename that gives the new set the set's
@@ -367,7 +427,96 @@ TEST_F(ResetRunTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
         EXPECT_EQ(keptSets, left);
         EXPECT_EQ(earlier, setFiles(kept));
         EXPECT_FALSE(setFiles(QStringLiteral("GENBA002")).empty());
+        expectEverySetListed();
     }
+}
+
+// While the run waits at its notices after the set is written, another program's writes into the project's site
+// database are refused; the run then wipes what its set holds, and no row is lost.
+TEST_F(ResetRunTest, AnotherProgramsWritesWhileTheRunWaitsAfterTheBackupAreRefused)
+{
+    const QString site = tree.host(Data + "GENBA002.MDB");
+    const QByteArray before = file(Data + "GENBA002.MDB");
+    std::vector<testing::OtherWrite> writes;
+    const auto write = [&] {
+        writes.push_back(testing::writeFromAnotherProgram(site, "INSERT INTO 加工テーブル (行NO) VALUES (9999)", 300));
+    };
+    expectUnattendedQuestionsOfProjectTwo();
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"), MsgAnswer::Ok, write);
+    boxes.expectContaining(QStringLiteral("削除が完了しました。"), MsgAnswer::Ok, write);
+    boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::Yes);
+    boxes.expect(QStringLiteral("東町マンション建設工事 をごわさんしました！"), MsgAnswer::Continue);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    EXPECT_EQ((std::vector<testing::OtherWrite> { testing::OtherWrite::Locked, testing::OtherWrite::Locked }), writes);
+    EXPECT_EQ(before, joined(2, QStringLiteral("kbackup")));
+    EXPECT_EQ(file(Data + "genbaORG.mdb"), file(Data + "GENBA002.MDB"));
+}
+
+// A file of the project written while the run waits after its backup is not deleted. Written before the first
+// deletion (at the hand-drawn notice), nothing of the project goes and the project is refused; written later
+// (at "削除が完了しました。", the hand-drawn folder already emptied), the wipe stops at it and the summary names
+// the set that holds the whole project.
+TEST_F(ResetRunTest, AFileWrittenBeforeTheFirstDeletionRefusesTheProjectUntouched)
+{
+    const QString drawing = Data + "GENBA002\\0009.bmp";
+    const auto before = projectFiles(2);
+    expectUnattendedQuestionsOfProjectTwo();
+    boxes.expectContaining(
+        QStringLiteral("手書き読み取りのデータを消します。"), MsgAnswer::Ok, [&] { tree.writeFile(drawing, "new"); });
+    boxes.expectContaining(Summary);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Refused, outcome.projects[0].end);
+    EXPECT_TRUE(outcome.projects[0].completeSet.isEmpty());
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("( 2 ) 東町マンション建設工事：手書きデータの削除で中止しました。")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "　　c:\\KRM\\DATA\\GENBA002\\0009.bmp はバックアップの後にできたファイルで、バックアップにありません。")))
+        << boxes.shown().back().text.toStdString();
+    auto after = projectFiles(2);
+    EXPECT_EQ(1u, after.erase(QStringLiteral("KRM/DATA/GENBA002/0009.bmp")));
+    testing::expectSameFiles(before, after);
+    EXPECT_TRUE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.001"))));
+}
+
+TEST_F(ResetRunTest, AFileWrittenAfterTheFirstDeletionStopsTheWipeAndTheSummaryNamesTheSet)
+{
+    const QString floor = Heimen + "HEIMEN2DataFile00201";
+    expectUnattendedQuestionsOfProjectTwo();
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+    boxes.expectContaining(
+        QStringLiteral("削除が完了しました。"), MsgAnswer::Ok, [&] { tree.writeFile(floor, "written again"); });
+    boxes.expectContaining(Summary);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Failed, outcome.projects[0].end);
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("( 2 ) 東町マンション建設工事：伏図データの削除で失敗しました。")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("　　c:\\krmback\\GENBA002 に消す前の全部のデータがあります。"
+                                              "もう一度ごわさんする前に、そのバックアップをリストアしてください。")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(QByteArray("written again"), file(floor));
+    // The set holds the floor file as it was before the run.
+    EXPECT_TRUE(testing::lhaMembers(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\Heibackup.001")))
+                    .contains(QStringLiteral("HEIMEN2DataFile01")));
+}
+
+// A site database that another program is writing stops its project before anything is backed up or deleted;
+// the other project is reset.
+TEST_F(ResetRunTest, ADatabaseAnotherProgramIsWritingStopsItsProjectBeforeItsBackup)
+{
+    testing::WriteInProgress other;
+    ASSERT_TRUE(other.start(tree.host(Data + "GENBA001.MDB"), QStringLiteral("DELETE FROM 加工テーブル")));
+    boxes.expect(Overall, MsgAnswer::Yes);
+    expectProjectOneLeftWhileTwoIsReset(
+        lha::Run_Unlha, QStringLiteral("( 1 ) 本町三丁目ビル新築工事：データベースの確保で中止しました。"));
 }
 
 // Without the mark every question of the project is asked, then the notices; an unattended run ends the

@@ -115,8 +115,12 @@ TEST_F(ResetStartUpTest, WindowWaitsWithEveryFlagClearedOnItsFirstRow)
     EXPECT_EQ(ResetHandOver, handOverFile());
 
     // The grid: four columns, the long name in the second, the flag in 選 drawn by its text.
-    const QAbstractItemModel* model = child<QTableView>(window.get(), QStringLiteral("dbgKoj"))->model();
+    const auto* grid = child<QTableView>(window.get(), QStringLiteral("dbgKoj"));
+    const QAbstractItemModel* model = grid->model();
     ASSERT_EQ(4, model->columnCount());
+    // The data path is held, not shown; 選 stays in view.
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_FALSE(grid->isColumnHidden(3));
     EXPECT_EQ((QStringList { "No", "工事名", "", "選" }),
         (QStringList { model->headerData(0, Qt::Horizontal).toString(), model->headerData(1, Qt::Horizontal).toString(),
             model->headerData(2, Qt::Horizontal).toString(), model->headerData(3, Qt::Horizontal).toString() }));

@@ -72,7 +72,8 @@ TEST_F(TakeoffAndFloorPlanTest, DoClearShoriEmptiesItsTablesAndPutsTheBarBack)
         view = {};
         view.maximum = 999;
         view.value = 7;
-        DoClearShori(Takeoff, view);
+        db::Database held = db::Database::open(tree.host(Takeoff));
+        DoClearShori(held, view);
 
         for (const QString& table : takeoffTablesEmptied()) {
             if (!c.omit.contains(table)) {
@@ -96,18 +97,16 @@ TEST_F(TakeoffAndFloorPlanTest, DoClearShoriReportsWhatIsNotAMissingTable)
     struct Case {
         const char* what;
         std::function<void()> arrange;
-        int number;
         int emptiedBefore; // how many of the 28 are empty afterwards
     };
     const Case cases[] = {
-        { "no database at the path", [] {}, db::jet::FileNotFound, 0 },
         { "a table that refuses the deletion",
             [&] {
                 takeoff();
                 db::Database::open(tree.host(Takeoff))
                     .execute("CREATE TRIGGER keep BEFORE DELETE ON 柱 BEGIN SELECT RAISE(ABORT, 'kept'); END");
             },
-            db::jet::Generic, 5 },
+            5 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,21 +116,17 @@ TEST_F(TakeoffAndFloorPlanTest, DoClearShoriReportsWhatIsNotAMissingTable)
         view.maximum = 50;
         int number = 0;
         try {
-            DoClearShori(Takeoff, view);
+            db::Database held = db::Database::open(tree.host(Takeoff));
+            DoClearShori(held, view);
         } catch (const db::DbError& error) {
             number = error.number();
         }
         EXPECT_NE(0, number);
-        if (c.number == db::jet::FileNotFound) {
-            EXPECT_EQ(c.number, number);
-            EXPECT_FALSE(tree.exists(Takeoff));
-        } else {
-            int emptied = 0;
-            for (const QString& table : takeoffTablesEmptied())
-                emptied += rowsOf(Takeoff, table) == 0 ? 1 : 0;
-            EXPECT_EQ(c.emptiedBefore, emptied);
-            EXPECT_EQ(1, rowsOf(Takeoff, "柱"));
-        }
+        int emptied = 0;
+        for (const QString& table : takeoffTablesEmptied())
+            emptied += rowsOf(Takeoff, table) == 0 ? 1 : 0;
+        EXPECT_EQ(c.emptiedBefore, emptied);
+        EXPECT_EQ(1, rowsOf(Takeoff, "柱"));
         EXPECT_EQ(50, view.maximum);
         EXPECT_EQ(0, view.busyDepth);
     }
@@ -166,7 +161,8 @@ TEST_F(TakeoffAndFloorPlanTest, HeimenMkcCancelsTheMarksAndStopsAtAMissingManage
 
         bool failed = false;
         try {
-            HeimenMkc(FloorPlan, view);
+            db::Database held = db::Database::open(tree.host(FloorPlan));
+            HeimenMkc(held, view);
         } catch (const db::DbError& error) {
             failed = true;
             EXPECT_EQ(db::jet::TableNotFound, error.number());
@@ -189,21 +185,6 @@ TEST_F(TakeoffAndFloorPlanTest, HeimenMkcCancelsTheMarksAndStopsAtAMissingManage
         // The pointer is put back whatever ends it.
         EXPECT_EQ(0, view.busyDepth);
     }
-}
-
-TEST_F(TakeoffAndFloorPlanTest, HeimenMkcOnADatabaseThatCannotBeOpenedFailsAtTheFirstManagementTable)
-{
-    tree.writeFile(FloorPlan, QByteArray(4096, 'x'));
-    int number = 0;
-    try {
-        HeimenMkc(FloorPlan, view);
-    } catch (const db::DbError& error) {
-        number = error.number();
-    }
-    EXPECT_EQ(db::jet::UnrecognizedFormat, number);
-    EXPECT_EQ(steps(9), view.values);
-    EXPECT_EQ(QByteArray(4096, 'x'), tree.readFile(FloorPlan));
-    EXPECT_EQ(0, view.busyDepth);
 }
 
 } // namespace

@@ -73,6 +73,40 @@ TEST_F(MediaScanTest, ListsTheSetsOfLocalProjectsWithTheirRecordsNumbersAndNames
     EXPECT_EQ(4, list.lastListedRow());
 }
 
+// The sets a reset kept come after the project's current set, the most recently kept first, the time they were
+// kept before the name; a project with kept sets only lists them.
+TEST_F(MediaScanTest, KeptSetsComeAfterTheCurrentSetOfTheirProject)
+{
+    registry({ fixtures::project(1), fixtures::project(2), fixtures::project(3) });
+    set(QStringLiteral("GENBA001"), 1, QStringLiteral("本町ビル"));
+    set(QStringLiteral("GENBA001.20261216-171844"), 1, QStringLiteral("本町ビル旧"));
+    set(QStringLiteral("GENBA001.20261216-171844-2"), 1, QStringLiteral("本町ビル旧2"));
+    set(QStringLiteral("GENBA001.20250101-080000"), 1, QStringLiteral("本町ビル旧旧"));
+    set(QStringLiteral("GENBA002.20261201-120000"), 2, QStringLiteral("東町"));
+    set(QStringLiteral("GENBA003"), 3, QStringLiteral("西町"));
+    // Not kept sets: another name after the point, a work folder.
+    set(QStringLiteral("GENBA003.old"), 3, QStringLiteral("ほか"));
+    set(QStringLiteral(".GENBA003~1-0123456789abcdef.new"), 3, QStringLiteral("書き込み中"));
+
+    ASSERT_EQ(6, *scanBackupMedia(*db, QStringLiteral("d:"), list));
+    const Rows expected { { "1", "本町ビル" }, { "1", "〔2026/12/16 17:18:44〕本町ビル旧2" },
+        { "1", "〔2026/12/16 17:18:44〕本町ビル旧" }, { "1", "〔2025/01/01 08:00:00〕本町ビル旧旧" },
+        { "2", "〔2026/12/01 12:00:00〕東町" }, { "3", "西町" } };
+    EXPECT_EQ(expected, listed());
+    const QStringList folders { list.keptFolder(0), list.keptFolder(1), list.keptFolder(3), list.keptFolder(4) };
+    EXPECT_EQ((QStringList {
+                  QString(), "GENBA001.20261216-171844-2", "GENBA001.20250101-080000", "GENBA002.20261201-120000" }),
+        folders);
+    // The row the box's number came from names the set; a number without it, the project's first.
+    EXPECT_EQ(2, list.sourceRow(1, 2));
+    EXPECT_EQ(0, list.sourceRow(1, 5));
+    EXPECT_EQ(-1, list.sourceRow(7, 0));
+    // Enter keeps a kept set the keys moved to while the box holds its number.
+    EXPECT_EQ(2, list.rowForEnter(QStringLiteral("1"), 2));
+    EXPECT_EQ(0, list.rowForEnter(QStringLiteral("1"), 4));
+    EXPECT_EQ(4, list.rowForEnter(QStringLiteral("2")));
+}
+
 TEST_F(MediaScanTest, BadProjectsAndRecordsAreSkippedAndTheScanGoesOn)
 {
     registry({ fixtures::project(1), fixtures::project(2, {}, { { "データパス", db::Value() } }),

@@ -194,7 +194,6 @@ TEST_F(ProjectRowRefillTest, ARefusedValueLeavesItsColumnAndTheOthersAreWritten)
         bool dropped = false; // a value of the record lost, for the restore to report
     };
     const Case cases[] = {
-        { "empty 取引先コード", field::CustomerCode, "\"\"", RecordLayout::Values44, { "取引先コード" } },
         { "取引先コード beyond 32 bits", field::CustomerCode, "\"3000000000\"", RecordLayout::Values44,
             { "取引先コード" }, true },
         { "取引先コード not a number", field::CustomerCode, "\"A12\"", RecordLayout::Values44, { "取引先コード" },
@@ -234,6 +233,25 @@ TEST_F(ProjectRowRefillTest, ARefusedValueLeavesItsColumnAndTheOthersAreWritten)
         EXPECT_EQ(
             c.layout == RecordLayout::Values44 ? db::Value(4) : before.at(0, "メーカーNo"), row.at(0, "メーカーNo"));
     }
+}
+
+// A project whose 取引先コード was Null has an empty one in its record: it comes back as Null, not as the
+// target's own value nor as 0.
+TEST_F(ProjectRowRefillTest, AnEmptyCustomerCodeComesBackAsNull)
+{
+    tree.makeFolder(QStringLiteral("\\KRM\\DATA"));
+    fixtures::buildRegistry(
+        tree.host(RegistryPath), { .projects = { fixtures::project(Target, "旧名", targetValues(2, true)) } });
+    db::Database database = db::Database::open(tree.host(RegistryPath));
+    QStringList values = recordValues();
+    values[field::CustomerCode] = QStringLiteral("\"\"");
+    tree.writeFile(RecordPath, record(values));
+
+    const Result<RefillOutcome> outcome
+        = refillProjectRow(database, Target, RecordPath, 2, LongNameDefault::ProjectName);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_TRUE(outcome->skippedColumns.isEmpty());
+    EXPECT_TRUE(targetRow(database).at(0, "取引先コード").isNull());
 }
 
 // A write the database itself refuses on saving (here a unique 工事名 held by another project) takes no other

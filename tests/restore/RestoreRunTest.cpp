@@ -92,12 +92,13 @@ protected:
         ASSERT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
     }
 
-    RestoreRun::Outcome restore(const QString& source, const QString& target)
+    // sourceRow: the listed row the source number came from (-1: typed).
+    RestoreRun::Outcome restore(const QString& source, const QString& target, int sourceRow = -1)
     {
         SourceList list;
         (void)scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
         RestoreRun run(state, testing::testServices(boxes, launcher), pump, view);
-        RestoreRun::Outcome outcome = run.run(RestoreRequest { source, target, QStringLiteral("d:") }, list);
+        RestoreRun::Outcome outcome = run.run(RestoreRequest { source, target, QStringLiteral("d:"), sourceRow }, list);
         EXPECT_FALSE(view.restMessage);
         return outcome;
     }
@@ -149,6 +150,30 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     }
     // The source's own data is untouched.
     EXPECT_EQ(source.site.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
+}
+
+// A set that a reset kept beside the project's current one restores from its own folder when the source number
+// came from its row; a number typed takes the current set.
+TEST_F(RestoreRunTest, AKeptSetRestoresFromItsOwnFolder)
+{
+    backUp(2);
+    const QString name = projectRow(state.registry(), 2).at(0, QStringLiteral("工事名")).text();
+    const testing::BackedUpProject earlier = testing::backedUpProject(tree, 2, name);
+    ASSERT_TRUE(QDir().rename(tree.host(QStringLiteral("d:\\krmback\\GENBA002")),
+        tree.host(QStringLiteral("d:\\krmback")) + QStringLiteral("/GENBA002.20261216-093000")));
+    db::Database::open(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")))
+        .execute(QStringLiteral("DELETE FROM 加工テーブル"));
+    backUp(2);
+
+    // The message names the set as the list does.
+    boxes.expect(restoreSuccessText(QStringLiteral("〔2026/12/16 09:30:00〕") + name, QStringLiteral("004")));
+    ASSERT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("4"), 1).end);
+    expectRestoredAs(tree, earlier, 4);
+    boxes.expect(restoreSuccessText(name, QStringLiteral("005")), MsgAnswer::Ok);
+    ASSERT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("5")).end);
+    EXPECT_TRUE(db::Database::open(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA005.MDB")))
+                    .query(QStringLiteral("SELECT * FROM 加工テーブル"))
+                    .isEmpty());
 }
 
 TEST_F(RestoreRunTest, DamagedProcessingVolumeLeavesTheTargetAsItWas)

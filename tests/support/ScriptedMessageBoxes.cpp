@@ -59,6 +59,13 @@ ScriptedMessageBoxes& ScriptedMessageBoxes::expectContaining(const QString& frag
     return *this;
 }
 
+ScriptedMessageBoxes& ScriptedMessageBoxes::expectContaining(
+    const QString& fragment, MsgAnswer answer, std::function<void()> whileShown)
+{
+    m_queue.push_back(Expected { fragment, true, answer, std::move(whileShown) });
+    return *this;
+}
+
 MsgAnswer ScriptedMessageBoxes::show(const MessageBox& box)
 {
     m_shown.push_back(box);
@@ -73,6 +80,8 @@ MsgAnswer ScriptedMessageBoxes::show(const MessageBox& box)
         ADD_FAILURE() << "message box text differs\n  expected: " << expected.text.toStdString()
                       << "\n  shown:    " << box.text.toStdString();
     }
+    if (expected.whileShown)
+        expected.whileShown();
     if (!offers(box.buttons, expected.answer)) {
         ADD_FAILURE() << "answer " << toString(expected.answer) << " is not a button of the box ("
                       << toString(box.buttons) << "): " << box.text.toStdString();

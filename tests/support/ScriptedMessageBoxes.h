@@ -1,6 +1,7 @@
 #pragma once
 // Scripted message boxes for tests: a test queues the boxes it expects, in order, with their answers; every
-// box shown is recorded (text, title, buttons, icon, default). A box nobody expected, a box whose text differs
+// box shown is recorded (text, title, buttons, icon, default). What happens while a box waits for its answer
+// (another program writing, a file changing) can be queued with it. A box nobody expected, a box whose text differs
 // from the next expected one, or an answer the box does not offer fails the test; the destructor fails the test
 // when queued boxes were never shown.
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace krm::testing {
@@ -21,6 +23,8 @@ public:
     ScriptedMessageBoxes& expect(const QString& text, MsgAnswer answer = MsgAnswer::Ok);
     // The next box's text must contain this fragment.
     ScriptedMessageBoxes& expectContaining(const QString& fragment, MsgAnswer answer = MsgAnswer::Ok);
+    // The next box's text must contain this fragment; while it is shown, whileShown runs.
+    ScriptedMessageBoxes& expectContaining(const QString& fragment, MsgAnswer answer, std::function<void()> whileShown);
 
     MsgAnswer show(const MessageBox& box) override;
 
@@ -33,6 +37,7 @@ private:
         QString text;
         bool fragment = false;
         MsgAnswer answer = MsgAnswer::Ok;
+        std::function<void()> whileShown {};
     };
     std::deque<Expected> m_queue;
     std::vector<MessageBox> m_shown;
