@@ -121,7 +121,7 @@ ConversionRun::End ConversionRun::convert()
 
     TemplateBackup backup(m_dataFolder);
     m_view.showPhase(QStringLiteral("データベースのバックアップ"));
-    if (Status staged = backup.stage(m_templatePath); !staged)
+    if (Status staged = backup.stage(oldTemplate->database()); !staged)
         return stop(End::BackupFailed,
             QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
                 + staged.message() + Unchanged);
@@ -190,9 +190,8 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
         return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
     }
     const Result<QString> templateHost = winfs::hostPath(m_templatePath);
-    const Result<QString> newTemplateHost = winfs::hostPath(m_newTemplatePath);
-    if (!templateHost || !newTemplateHost)
-        return failed(templateHost ? newTemplateHost.message() : templateHost.message());
+    if (!templateHost)
+        return failed(templateHost.message());
     const QString folder = QFileInfo(*templateHost).absolutePath();
 
     // A journal beside the template's name would be applied to the new file. The old template is locked, so a
@@ -202,9 +201,13 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
         return failed(QStringLiteral("Hiroikhn.mdb-journal を削除できません。"));
 
     // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
-    // name after it: a power cut leaves one whole template.
-    if (Status synced = folderswap::syncFile(*newTemplateHost, m_newTemplatePath); !synced)
-        return failed(synced.message());
+    // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
+    // handle of our own would give up the lock when it is closed.
+    try {
+        held->database().syncFile();
+    } catch (const db::DbError& error) {
+        return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
+    }
     if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
         return failed(synced.message());
     if (Status replaced = replaceFile(m_newTemplatePath, m_templatePath); !replaced)

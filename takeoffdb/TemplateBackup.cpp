@@ -1,5 +1,7 @@
 #include "takeoffdb/TemplateBackup.h"
 
+#include "db/Database.h"
+#include "db/DbError.h"
 #include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
 
@@ -13,6 +15,18 @@ namespace krm {
 namespace {
 
 const QString TemplateName = QStringLiteral("Hiroikhn.mdb");
+
+Result<QByteArray> bytesOf(const db::Database& held)
+{
+    try {
+        QByteArray bytes(held.fileSize(), Qt::Uninitialized);
+        if (held.readFile(0, bytes.data(), bytes.size()) != bytes.size())
+            return Status::failure(QStringLiteral("%1: 読み込めません。").arg(TemplateName));
+        return bytes;
+    } catch (const db::DbError& error) {
+        return Status::failure(QStringLiteral("%1: 読み込めません（%2）。").arg(TemplateName, error.description()));
+    }
+}
 
 } // namespace
 
@@ -31,22 +45,19 @@ QString TemplateBackup::backupWinPath() const
     return m_bakFolder + u'\\' + TemplateName;
 }
 
-Status TemplateBackup::stage(const QString& templateWinPath)
+Status TemplateBackup::stage(const db::Database& heldTemplate)
 {
     if (!winfs::folderExists(m_bakFolder)) {
         if (Status made = winfs::ensureFolder(m_bakFolder); !made)
             return made;
         m_madeFolder = true;
     }
-    const Result<QString> templateHost = winfs::hostPath(templateWinPath);
-    if (!templateHost)
-        return templateHost.status();
     const Result<QString> target = winfs::hostPath(backupWinPath());
     if (!target)
         return target.status();
     if (QFileInfo(*target).isDir())
         return Status::failure(QStringLiteral("%1: 同じ名前のフォルダがあります。").arg(backupWinPath()));
-    const Result<QByteArray> original = winfs::readFile(templateWinPath);
+    const Result<QByteArray> original = bytesOf(heldTemplate);
     if (!original)
         return original.status();
 
@@ -56,7 +67,7 @@ Status TemplateBackup::stage(const QString& templateWinPath)
     if (Status written = m_copy->write(*original); !written)
         return written;
     // The copy keeps the template's modification time, as a file copy does.
-    if (!m_copy->file().setFileTime(QFileInfo(*templateHost).lastModified(), QFileDevice::FileModificationTime))
+    if (!m_copy->file().setFileTime(QFileInfo(heldTemplate.path()).lastModified(), QFileDevice::FileModificationTime))
         return Status::failure(QStringLiteral("%1: %2").arg(backupWinPath(), systemErrorText(errno)));
     if (Status closed = m_copy->close(); !closed)
         return closed;

@@ -10,7 +10,8 @@
 // left is a work file that the next run removes.
 //
 // The caller holds the template's write lock (db/WriteLock.h) while it copies: the bytes are committed content
-// and cannot change meanwhile.
+// and cannot change meanwhile. They are read through the held connection, as a handle of our own would give up
+// the lock when it is closed.
 
 #include "platform/ReplacingFile.h"
 #include "platform/Result.h"
@@ -21,6 +22,10 @@
 
 namespace krm {
 
+namespace db {
+class Database;
+}
+
 class TemplateBackup {
 public:
     // dataFolder ends in a separator ("c:\KRM\Data\").
@@ -29,8 +34,9 @@ public:
     TemplateBackup(const TemplateBackup&) = delete;
     TemplateBackup& operator=(const TemplateBackup&) = delete;
 
-    // Fails when Bak cannot be made, the copy cannot be written, or it differs from the template.
-    Status stage(const QString& templateWinPath);
+    // heldTemplate: the template's connection that holds its write lock. Fails when Bak cannot be made, the
+    // template cannot be read, the copy cannot be written, or it differs from the template.
+    Status stage(const db::Database& heldTemplate);
     // Fails when the staged copy cannot take its name; the earlier copy then stays.
     Status promote();
 

@@ -13,6 +13,7 @@
 #include "platform/WinFs.h"
 #include "platform/WorkNames.h"
 #include "tests/support/DatabaseContents.h"
+#include "tests/support/DatabaseWriter.h"
 #include "tests/support/LeftOverNames.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
@@ -38,8 +39,10 @@ using testing::filesUnder;
 using testing::firstRow;
 using testing::NewTemplatePath;
 using testing::Office;
+using testing::OtherWrite;
 using testing::TempDriveTree;
 using testing::TemplatePath;
+using testing::writeFromAnotherProgram;
 using End = ConversionRun::End;
 
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
@@ -257,6 +260,26 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
         EXPECT_EQ(QStringLiteral("-- 確認メッセージ --"), office.boxes.shown()[0].title.value_or(QString()));
         EXPECT_EQ(MsgIcon::Warning, office.boxes.shown()[0].icon);
     }
+}
+
+// Both templates stay locked from the backup through the rename, however the run reads, copies and syncs them
+// meanwhile (closing a handle of its own would give the locks up): another program's write to either would be
+// in neither the new template nor Bak.
+TEST(ConversionRunTest, AnotherProgramCannotWriteEitherTemplateUntilTheRename)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    const QString write = QStringLiteral("CREATE TABLE 他のプログラム (番号 INTEGER)");
+    std::vector<OtherWrite> writes;
+    office.beforeRename = [&] {
+        for (const QString& file : { TemplatePath, NewTemplatePath })
+            writes.push_back(writeFromAnotherProgram(office.tree.host(file), write, 300));
+    };
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_EQ((std::vector { OtherWrite::Locked, OtherWrite::Locked }), writes);
+    for (const QString& file : { TemplatePath, BackupPath })
+        EXPECT_FALSE(db::Database::open(office.tree.host(file)).hasTable(QStringLiteral("他のプログラム")));
 }
 
 TEST(ConversionRunTest, ARenameThatFailsLeavesTheOldTemplateInUse)

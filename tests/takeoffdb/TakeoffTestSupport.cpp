@@ -5,6 +5,7 @@
 #include "db/TableRows.h"
 #include "fixtures/CrashedWriter.h"
 #include "fixtures/RegistryBuilder.h"
+#include "platform/WinFs.h"
 #include "tests/support/DatabaseContents.h"
 
 #include <QDir>
@@ -106,6 +107,11 @@ ConversionRun::End Office::run()
     if (failingReplace)
         conversion.replaceFile
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
+    else if (beforeRename)
+        conversion.replaceFile = [this](const QString& from, const QString& to) {
+            beforeRename();
+            return winfs::replaceFile(from, to);
+        };
     const ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
     skipped = conversion.skippedTables();

@@ -74,6 +74,8 @@ struct Office {
     ScriptedMessageBoxes boxes;
     RecordingView view;
     bool failingReplace = false;
+    // Called just before the rename that puts the new template in place, when set.
+    std::function<void()> beforeRename;
     std::pair<double, double> versions;
     QStringList skipped;
 };
