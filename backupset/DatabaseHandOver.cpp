@@ -7,106 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdint>
-
 namespace krm {
 namespace {
 
 // Long enough for another program's short write to end, short enough that the restore does not hang.
 constexpr int kLockWaitMs = 1000;
-constexpr qsizetype kHeaderSize = 100;
-const QByteArray kHeaderStart = QByteArray("SQLite format 3", 16);
-
-std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
-    return value;
-}
-
-// The length the header gives: page size times page count, where the header's count is current (its
-// change counter and the counter it was written at agree).
-Status checkLength(const QString& hostPath, const QString& shownName)
-{
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(shownName));
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize || !header.startsWith(kHeaderStart))
-        return Status::failure(
-            QStringLiteral("%1: データベースとして開けません（データベースのファイルではありません）。")
-                .arg(shownName));
-    const std::uint32_t sizeField = bigEndian(header, 16, 2);
-    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
-    const qint64 pages = bigEndian(header, 28, 4);
-    const bool current = bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
-    if (!current || pageSize < 512 || pages == 0 || pageSize * pages != file.size())
-        return Status::failure(
-            QStringLiteral("%1: 長さ %2 バイトがデータベースの大きさと合いません。").arg(shownName).arg(file.size()));
-    return Status::success();
-}
 
 } // namespace
-
-bool hasDatabaseHeader(const QString& hostPath)
-{
-    // Through the engine: this process may hold the file's lock (WriteLock.h).
-    return db::Database::beginsAsDatabase(hostPath);
-}
-
-QString journalOf(const QString& hostPath)
-{
-    return hostPath + QStringLiteral("-journal");
-}
-
-Status quickCheck(const QString& hostPath, const QString& shownName)
-{
-    try {
-        db::Database database = db::Database::open(hostPath);
-        const db::QueryResult check = database.query(QStringLiteral("PRAGMA quick_check"));
-        if (check.rowCount() == 1 && check.at(0, 0).text() == QLatin1String("ok"))
-            return Status::success();
-        const QString first = check.isEmpty() ? QString() : check.at(0, 0).text();
-        return Status::failure(QStringLiteral("%1: データベースが壊れています（%2）。").arg(shownName, first));
-    } catch (const db::DbError& error) {
-        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
-    }
-}
-
-Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables)
-{
-    const auto host = winfs::hostPath(winPath);
-    if (!host)
-        return host.status();
-    return checkDatabaseAt(*host, winPath, requiredTables);
-}
-
-Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables)
-{
-    if (!QFileInfo(hostPath).isFile())
-        return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(shownName));
-    if (Status length = checkLength(hostPath, shownName); !length)
-        return length;
-    if (Status checked = quickCheck(hostPath, shownName); !checked)
-        return checked;
-    try {
-        const db::Database database = db::Database::open(hostPath);
-        try {
-            database.refuseTriggersAndViews();
-        } catch (const db::DbError& error) {
-            return Status::failure(QStringLiteral("%1: %2").arg(shownName, error.description()));
-        }
-        const QStringList tables = database.tables();
-        for (const QString& table : requiredTables) {
-            if (!tables.contains(table, Qt::CaseInsensitive))
-                return Status::failure(QStringLiteral("%1: テーブル「%2」がありません。").arg(shownName, table));
-        }
-        return Status::success();
-    } catch (const db::DbError& error) {
-        return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
-    }
-}
 
 Status refuseLinkedDatabase(const QString& winPath)
 {

@@ -2,14 +2,7 @@
 // Hand-over of a database file to a target's name: the new file is tested before it is used, the target is held
 // against other programs' writes while it is replaced, and no journal beside the target can be applied to it.
 //
-// checkDatabaseFile fails, naming the file, when it is not what a database of the office is: it must be exactly
-// as long as its header says (page size times page count; trailing bytes or a cut file fail), open as an SQLite
-// database, pass its quick check, hold each of the required tables as a real table (not a view), and carry no
-// trigger and no view (the office's databases have none; either could run any statement, or run forever, when
-// the restore reads or stamps it).
-//
-// checkDatabaseAt is the same check of a file at a host path, named in its message as shownName: the backup's
-// check of the copy it cuts its volumes from. quickCheck is the engine's check alone.
+// The new file must pass checkDatabaseFile (DatabaseFiles.h) with the tables its kind needs.
 //
 // TargetDatabaseLock::acquire takes the exclusive lock of an existing target database, after waiting a short
 // time for another program's write to end; it fails with a message when the database stays in use or is a
@@ -24,6 +17,7 @@
 // longer what was placed: a journal beside it, or other bytes.
 
 #include "db/Database.h"
+#include "office/DatabaseFiles.h"
 #include "platform/Result.h"
 
 #include <QByteArray>
@@ -33,17 +27,6 @@
 #include <optional>
 
 namespace krm {
-
-Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables = {});
-Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables = {});
-// hostPath: where the file lies; shownName: how the message names it.
-Status quickCheck(const QString& hostPath, const QString& shownName);
-
-// The file begins as an SQLite database does (read through the engine, keeping this process's locks on it).
-bool hasDatabaseHeader(const QString& hostPath);
-
-// The journal the engine would apply to a database at this host path.
-QString journalOf(const QString& hostPath);
 
 // Fails, naming it, when the database at winPath is a symbolic link: the office's databases are files of their
 // own, neither written through nor replaced where they are links.

@@ -1,8 +1,8 @@
 #include "backupset/KindCollectors.h"
 
 #include "backupset/KindFiles.h"
-#include "backupset/LiveDatabaseCopy.h"
 #include "backupset/VolumeWriter.h"
+#include "office/LiveDatabaseCopy.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"

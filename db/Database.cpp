@@ -537,6 +537,13 @@ qint64 Database::readFile(qint64 offset, char* into, qint64 length) const
     return readMainFile(handle(), m_path, offset, into, length);
 }
 
+void Database::syncFile() const
+{
+    sqlite3_file* file = mainFileOf(handle(), m_path);
+    if (const int rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL); rc != SQLITE_OK)
+        throw engineError(nullptr, rc, m_path);
+}
+
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(handle()) == 0;

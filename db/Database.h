@@ -129,6 +129,8 @@ public:
     // than asked at the end of the file.
     qint64 fileSize() const;
     qint64 readFile(qint64 offset, char* into, qint64 length) const;
+    // Puts the file's bytes on the medium (fsync), through the same handle and for the same reason.
+    void syncFile() const;
 
 private:
     struct Closer {

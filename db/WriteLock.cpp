@@ -9,11 +9,16 @@ namespace krm::db {
 
 WriteLock WriteLock::take(const QString& hostPath, int waitMs)
 {
-    Database database = Database::open(hostPath, OpenOptions { .busyTimeoutMs = waitMs });
+    return hold(Database::open(hostPath, OpenOptions { .busyTimeoutMs = waitMs }));
+}
+
+WriteLock WriteLock::hold(Database&& database)
+{
     if (database.isReadOnly())
-        throw DbError(jet::ReadOnly, hostPath);
+        throw DbError(jet::ReadOnly, database.path());
     database.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    return WriteLock(std::move(database), hostPath);
+    QString path = database.path();
+    return WriteLock(std::move(database), std::move(path));
 }
 
 WriteLock::WriteLock(Database database, QString path)

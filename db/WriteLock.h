@@ -12,10 +12,13 @@
 // and close the file by any means other than the engine (Database, Database::readFile), as closing any
 // handle of a file gives up all of the process's locks on it.
 //
-// Failures: take() throws DbError: 3218 when another program keeps the file locked beyond the wait, and
-// what Database::open throws (a missing file, one that is no database, a damaged one); a file that can only
-// be read cannot be held (3027). commit() throws when the changes cannot be written; the hold is over then
-// and the changes undone.
+// hold() takes the lock on a connection that is open already, once its own transaction has ended, waiting as
+// long as the connection's busy timeout; taking the lock rolls back a journal that a crashed writer left.
+//
+// Failures: take() and hold() throw DbError: 3218 when another program keeps the file locked beyond the
+// wait, and take() what Database::open throws (a missing file, one that is no database, a damaged one); a
+// file that can only be read cannot be held (3027). commit() throws when the changes cannot be written; the
+// hold is over then and the changes undone.
 
 #include "db/Database.h"
 
@@ -31,6 +34,7 @@ inline constexpr int kWriteLockWaitMs = 5000;
 class WriteLock {
 public:
     static WriteLock take(const QString& hostPath, int waitMs = kWriteLockWaitMs);
+    static WriteLock hold(Database&& database);
 
     WriteLock(WriteLock&&) noexcept = default;
     WriteLock& operator=(WriteLock&&) noexcept;

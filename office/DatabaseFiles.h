@@ -1,20 +1,39 @@
 #pragma once
 // Database files by their Windows paths, as every program of the office opens them: the existence test of a
-// directory listing and opening by Windows path.
+// directory listing and opening by Windows path; and the tests a file gets before it is taken for a database of
+// the office, and the journal beside it.
+//
+// checkDatabaseFile fails, naming the file, when it is not what a database of the office is: it must be exactly
+// as long as its header says (page size times page count; trailing bytes or a cut file fail), open as an SQLite
+// database, pass its quick check, hold each of the required tables as a real table (not a view), and carry no
+// trigger and no view (the office's databases have none; either could run any statement, or run forever, when
+// a program reads or stamps it). It reads the file by a handle of its own: for copies and staged files, never
+// for a file this process holds locked (WriteLock.h). checkDatabaseAt is the same check of a file at a host
+// path, named in its message as shownName.
+
+#include "db/Database.h"
+#include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace krm {
-
-namespace db {
-class Database;
-} // namespace db
 
 // Dir(path) <> "": a directory listing finds the file (readable or not); false also when the drive cannot be
 // listed. An existing file that cannot be read must never count as missing and be written over.
 bool fileListed(const QString& winPath);
 
 // Opens the database file at a Windows path; throws db::DbError (3024 also when the path does not resolve).
-db::Database openDatabaseAt(const QString& winPath);
+db::Database openDatabaseAt(const QString& winPath, const db::OpenOptions& options = {});
+
+Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables = {});
+Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables = {});
+
+// The engine's quick check of the whole file, for copies of the office's own databases. hostPath: where the
+// file lies; shownName: how the message names it.
+Status quickCheck(const QString& hostPath, const QString& shownName);
+
+// The journal the engine would apply to a database at this host path.
+QString journalOf(const QString& hostPath);
 
 } // namespace krm

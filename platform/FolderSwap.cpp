@@ -1,5 +1,6 @@
 #include "platform/FolderSwap.h"
 
+#include "platform/SystemErrorText.h"
 #include "platform/WriteFailure.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ QByteArray encoded(const QString& hostPath)
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
 }
 
 // A file system that cannot swap or refuse in one step says so with one of these.
@@ -107,6 +107,14 @@ Status linkOrCopy(const QString& from, const QString& to, const QString& shownNa
     if (error == EEXIST || !QFile::copy(from, to))
         return Status::failure(QStringLiteral("%1: 写せません（%2）。").arg(shownName, reason(error)));
     return Status::success();
+}
+
+Status syncFile(const QString& hostPath, const QString& shownName)
+{
+    const int fd = ::open(encoded(hostPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(QStringLiteral("%1: 読み込めません（%2）。").arg(shownName, reason(errno)));
+    return syncDescriptor(fd, shownName);
 }
 
 Status syncFolder(const QString& hostPath, const QString& shownName)

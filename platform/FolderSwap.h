@@ -34,6 +34,8 @@ Status renameOver(const QString& from, const QString& to, const QString& shownNa
 // A second name for a file (a hard link), or a copy where the file system has no second names.
 Status linkOrCopy(const QString& from, const QString& to, const QString& shownName);
 
+// The file's content reaches the medium.
+Status syncFile(const QString& hostPath, const QString& shownName);
 // The folder's entries reach the medium. A file system that cannot sync a folder has nothing to sync.
 Status syncFolder(const QString& hostPath, const QString& shownName);
 // Every regular file directly in the folder, then the folder itself, reach the medium.

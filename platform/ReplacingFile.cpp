@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/FolderSwap.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WorkNames.h"
 #include "platform/WriteFailure.h"
 
@@ -29,20 +30,21 @@ ReplacingFile::~ReplacingFile()
 Status ReplacingFile::open()
 {
     const QFileInfo target(m_target);
+    int error = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
         m_file.setFileName(
             target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), QStringLiteral("tmp")));
         // NewOnly creates the file exclusively: an entry of that name, a link included, makes it fail.
         if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
             return Status::success();
+        error = errno;
         // Another entry under the same random name: try another name; any other failure is final.
         const QFileInfo taken(m_file.fileName());
         if (!taken.exists() && !taken.isSymLink())
             break;
     }
-    const QString reason = m_file.errorString();
     m_file.setFileName(QString());
-    return Status::failure(QStringLiteral("%1 を作成できません: %2").arg(m_shown, reason));
+    return Status::failure(QStringLiteral("%1 を作成できません: %2").arg(m_shown, systemErrorText(error)));
 }
 
 Status ReplacingFile::write(const char* data, qint64 size)
@@ -74,6 +76,10 @@ Status ReplacingFile::commit(Durability durability)
             return Status::failure(writeFailureText(m_shown, m_file));
         if (::fsync(m_file.handle()) != 0)
             return Status::failure(writeFailureText(m_shown, errno));
+    } else if (durability == Durability::Synced) {
+        // Closed by its writer (to check it first): synced through a new descriptor of the same file.
+        if (Status synced = folderswap::syncFile(m_file.fileName(), m_shown); !synced)
+            return synced;
     }
     if (Status closed = close(); !closed)
         return closed;

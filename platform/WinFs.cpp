@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemErrorText.h"
 #include "platform/Wildcard.h"
 #include "platform/WinPath.h"
 #include "platform/WriteFailure.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -87,6 +87,12 @@ Result<Resolved> resolve(const QString& winPath, bool lastMayHoldWildcards)
 QString describe(const QString& winPath, const QString& reason)
 {
     return QStringLiteral("%1: %2").arg(winPath, reason);
+}
+
+// The reason of the system call that just failed, read at once while errno holds it.
+QString systemReason(int error)
+{
+    return systemErrorText(error) + QStringLiteral("。");
 }
 
 } // namespace
@@ -167,7 +173,7 @@ Status removeFile(const QString& winPath)
     if (!QFileInfo(*host).isFile())
         return Status::failure(describe(winPath, QStringLiteral("ファイルが見つかりません。")));
     if (!file.remove())
-        return Status::failure(describe(winPath, file.errorString()));
+        return Status::failure(describe(winPath, systemReason(errno)));
     return Status::success();
 }
 
@@ -207,7 +213,7 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
     for (;;) {
         const qint64 got = source.read(block.data(), block.size());
         if (got < 0)
-            return Status::failure(describe(fromWinPath, source.errorString()));
+            return Status::failure(describe(fromWinPath, systemReason(errno)));
         if (got == 0)
             break;
         if (Status written = target.write(block.constData(), got); !written)
@@ -218,7 +224,7 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
         return Status::failure(writeFailureText(toWinPath, target.file()));
     if (!target.file().setFileTime(
             source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime))
-        return Status::failure(describe(toWinPath, target.file().errorString()));
+        return Status::failure(describe(toWinPath, systemReason(errno)));
     return target.commit();
 }
 
@@ -249,7 +255,7 @@ Status replaceFile(const QString& fromWinPath, const QString& toWinPath)
         return Status::failure(describe(toWinPath, QStringLiteral("同じ名前のフォルダがあります。")));
     // rename(2) replaces the target atomically; QFile::rename would refuse an existing target.
     if (std::rename(QFile::encodeName(*from).constData(), QFile::encodeName(*to).constData()) != 0)
-        return Status::failure(describe(toWinPath, QString::fromLocal8Bit(std::strerror(errno))));
+        return Status::failure(describe(toWinPath, systemReason(errno)));
     return Status::success();
 }
 
@@ -263,7 +269,7 @@ Result<QByteArray> readFile(const QString& winPath)
         return Status::failure(describe(winPath, QStringLiteral("読み込めません。")));
     QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        return Status::failure(describe(winPath, file.errorString()));
+        return Status::failure(describe(winPath, systemReason(errno)));
     return bytes;
 }
 
@@ -319,7 +325,7 @@ Status openRegularHostFile(const QString& hostPath, const QString& shownName, QF
             return Status::failure(QStringLiteral("%1 はリンクです。").arg(shownName));
         if (error == ENOENT)
             return Status::failure(describe(shownName, QStringLiteral("ファイルが見つかりません。")));
-        return Status::failure(describe(shownName, QString::fromLocal8Bit(std::strerror(error))));
+        return Status::failure(describe(shownName, systemReason(error)));
     }
     struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -329,7 +335,7 @@ Status openRegularHostFile(const QString& hostPath, const QString& shownName, QF
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Status::failure(describe(shownName, file.errorString()));
+        return Status::failure(describe(shownName, systemReason(errno)));
     }
     return Status::success();
 }
@@ -355,7 +361,7 @@ Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& s
     // Read no further than the limit, whatever the file grows to meanwhile.
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFile::NoError)
-        return Status::failure(describe(shownName, file.errorString()));
+        return Status::failure(describe(shownName, systemReason(errno)));
     if (bytes.size() > maxBytes)
         return Status::failure(describe(shownName, QStringLiteral("大きすぎます（%1 バイトまで）。").arg(maxBytes)));
     return bytes;
@@ -368,7 +374,7 @@ Result<qint64> freeSpaceOfHost(const QString& hostPath)
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
     struct statvfs info { };
     if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return Status::failure(describe(hostPath, QString::fromLocal8Bit(std::strerror(errno))));
+        return Status::failure(describe(hostPath, systemReason(errno)));
     return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
 }
 

@@ -1,9 +1,10 @@
 #include "platform/WriteFailure.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <QFileDevice>
 
 #include <cerrno>
-#include <cstring>
 
 namespace krm {
 
@@ -11,14 +12,14 @@ QString writeFailureText(const QString& what, int error)
 {
     if (error == ENOSPC || error == EDQUOT)
         return QStringLiteral("%1: %2").arg(what, kDiskFullText);
-    return QStringLiteral("%1: 書き込めません（%2）。").arg(what, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1: 書き込めません（%2）。").arg(what, systemErrorText(error));
 }
 
 QString writeFailureText(const QString& what, const QFileDevice& file)
 {
     const int error = errno;
-    if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("%1: %2").arg(what, kDiskFullText);
+    if (error != 0)
+        return writeFailureText(what, error);
     return QStringLiteral("%1: 書き込めません（%2）。").arg(what, file.errorString());
 }
 

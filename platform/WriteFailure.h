@@ -1,6 +1,6 @@
 #pragma once
 // The message of a write that failed, for every writer of the programs: a full disk (or a full quota) is named
-// as such, "ディスクの空き容量が足りません。", whatever the system's own text; other causes keep the system's.
+// as such, "ディスクの空き容量が足りません。"; other causes are named in Japanese too (SystemErrorText.h).
 
 #include <QString>
 

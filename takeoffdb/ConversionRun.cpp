@@ -5,13 +5,19 @@
 #include "takeoffdb/SettingsCarryOver.h"
 #include "takeoffdb/TakeoffFiles.h"
 #include "takeoffdb/TemplateBackup.h"
+#include "takeoffdb/TemplateChecks.h"
 #include "takeoffdb/TemplateVersion.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "db/WriteLock.h"
+#include "platform/FolderSwap.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -21,6 +27,8 @@ namespace {
 
 const QString BoxTitle = QStringLiteral("-- 確認メッセージ --");
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
+const QString OldTemplate = QStringLiteral("テンプレート（Hiroikhn.mdb）");
+const QString NewTemplate = QStringLiteral("新しいテンプレート（Compact.mdb）");
 
 } // namespace
 
@@ -37,15 +45,18 @@ ConversionRun::ConversionRun(QString dataFolder, MessageBoxes& boxes, Conversion
 ConversionRun::End ConversionRun::run()
 {
     m_view.setBusy(true);
+    m_message.clear();
     const End end = convert();
     m_view.setBusy(false);
+    // Shown once the run has closed its files, so that no other program waits on them while the box is open.
+    if (!m_message.isEmpty())
+        m_boxes.ask(m_message, MsgButtons::Ok, MsgIcon::Warning, BoxTitle);
     return end;
 }
 
 ConversionRun::End ConversionRun::stop(End end, const QString& text)
 {
-    m_view.setBusy(false);
-    m_boxes.ask(text, MsgButtons::Ok, MsgIcon::Warning, BoxTitle);
+    m_message = text;
     return end;
 }
 
@@ -53,7 +64,15 @@ ConversionRun::End ConversionRun::convert()
 {
     m_oldVersion = 0;
     m_newVersion = 0;
+    m_skipped.clear();
     m_view.showDetail(QStringLiteral("データベース"));
+
+    // The work copies that a killed run left beside the template and in Bak.
+    removeLeftOversIn(m_dataFolder);
+    removeLeftOversIn(m_dataFolder + QStringLiteral("Bak"));
+
+    if (Status file = checkNewTemplateFile(m_newTemplatePath, m_templatePath); !file)
+        return stop(End::NewTemplateRefused, file.message() + Unchanged);
 
     // Without a template the new one serves as its own old template.
     bool freshTemplate = false;
@@ -62,7 +81,7 @@ ConversionRun::End ConversionRun::convert()
             return stop(End::NoTemplate,
                 QStringLiteral("テンプレート（Hiroikhn.mdb）も新しいテンプレート（Compact.mdb）も見つかりません。"
                                "\rコンバート出来ませんでした。"));
-        if (Status copied = winfs::copyFile(m_newTemplatePath, m_templatePath); !copied)
+        if (Status copied = copyTemplate(m_newTemplatePath, m_templatePath); !copied)
             return stop(End::NoTemplate,
                 QStringLiteral("Compact.mdb から Hiroikhn.mdb を作成出来ませんでした。\r") + copied.message());
         freshTemplate = true;
@@ -70,86 +89,137 @@ ConversionRun::End ConversionRun::convert()
 
     fillLongNames();
 
-    std::optional<db::DbError> newTemplateError;
+    // From here until it is replaced no other program can write the old template: a write it takes would be
+    // in neither the new template nor Bak.
+    std::optional<db::WriteLock> oldTemplate;
     try {
-        db::Database oldTemplate = openDatabaseAt(m_templatePath);
+        oldTemplate.emplace(db::WriteLock::hold(openDatabaseAt(m_templatePath, ShortLockWait)));
         // Templates are copied on into every takeoff database: one carrying a trigger or view is refused.
-        oldTemplate.refuseTriggersAndViews();
-        m_oldVersion = readTemplateVersion(oldTemplate);
-        try {
-            db::Database newTemplate = openDatabaseAt(m_newTemplatePath);
-            newTemplate.refuseTriggersAndViews();
-            m_newVersion = readTemplateVersion(newTemplate);
-        } catch (const db::DbError& error) {
-            newTemplateError = error;
-        }
-        if (!oldTemplate.hasTable(commonSpecificationTables()[StairSpecification2Table]))
-            return stop(End::Refused, QStringLiteral("「コンバート出来ませんでした。基本値及び仕様を確認して下さい」"));
+        oldTemplate->database().refuseTriggersAndViews();
+        m_oldVersion = readTemplateVersion(oldTemplate->database());
     } catch (const db::DbError& error) {
+        if (error.number() == db::jet::Locked)
+            return stop(End::InUse, databaseErrorText(OldTemplate, error) + Unchanged);
         return stop(End::TemplateUnreadable,
-            QStringLiteral("テンプレート（Hiroikhn.mdb）を開けません。\r") + error.numberedText() + Unchanged);
+            OldTemplate + QStringLiteral("を開けません。\r") + error.numberedText() + Unchanged);
     }
+    if (!oldTemplate->database().hasTable(commonSpecificationTables()[StairSpecification2Table]))
+        return stop(End::Refused, QStringLiteral("「コンバート出来ませんでした。基本値及び仕様を確認して下さい」"));
+
     // Checked before the backup: a second start after a conversion must not copy the converted template over
     // the copy of the one before it.
-    if (newTemplateError)
-        return stop(End::NoNewTemplate,
-            QStringLiteral("新しいテンプレート（Compact.mdb）が見つからないか開けません。\r")
-                + newTemplateError->numberedText() + Unchanged);
+    if (!fileListed(m_newTemplatePath))
+        return stop(End::NoNewTemplate, NewTemplate + QStringLiteral("がありません。") + Unchanged);
+    std::optional<db::Database> newTemplate;
+    try {
+        newTemplate.emplace(openDatabaseAt(m_newTemplatePath, ShortLockWait));
+        newTemplate->refuseTriggersAndViews();
+        m_newVersion = readTemplateVersion(*newTemplate);
+    } catch (const db::DbError& error) {
+        if (error.number() == db::jet::Locked)
+            return stop(End::InUse, databaseErrorText(NewTemplate, error) + Unchanged);
+        return stop(
+            End::NoNewTemplate, NewTemplate + QStringLiteral("を開けません。\r") + error.numberedText() + Unchanged);
+    }
 
     TemplateBackup backup(m_dataFolder);
     m_view.showPhase(QStringLiteral("データベースのバックアップ"));
-    if (Status staged = backup.stage(m_templatePath); !staged)
+    if (Status staged = backup.stage(oldTemplate->database()); !staged)
         return stop(End::BackupFailed,
             QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
                 + staged.message() + Unchanged);
 
     m_view.showPhase(QStringLiteral("データベースのコンバート"));
-    if (const End carried = carryOver(backup, freshTemplate); carried != End::Converted)
+    if (const End carried = carryOver(oldTemplate->database(), *newTemplate, backup, freshTemplate);
+        carried != End::Converted)
         return carried;
-
-    // One rename: there is never a moment without a template, and a failure leaves the old one in place.
-    if (Status replaced = replaceFile(m_newTemplatePath, m_templatePath); !replaced)
-        return stop(End::ReplaceFailed,
-            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r") + replaced.message()
-                + QStringLiteral("\rHiroikhn.mdb は元のままです。"));
-    return End::Converted;
+    const End replaced = replace(std::move(*newTemplate));
+    if (replaced == End::Converted && !m_skipped.isEmpty() && m_message.isEmpty())
+        m_message = QStringLiteral("コンバートしました。\r次のテーブルは旧テンプレートで読み込めなかったため、"
+                                   "新しいテンプレートの値のままです。\r")
+            + m_skipped.join(u'\r');
+    return replaced;
 }
 
-ConversionRun::End ConversionRun::carryOver(TemplateBackup& backup, bool freshTemplate)
+ConversionRun::End ConversionRun::carryOver(
+    db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate)
 {
-    const auto promote = [&]() {
+    QString table;
+    try {
+        db::Transaction transaction(newTemplate);
+        // A template just made from Compact.mdb holds the new template's rows already.
+        if (!freshTemplate) {
+            SettingsCarryOver carry(oldTemplate, newTemplate, [this](const QString& text) { m_view.showDetail(text); });
+            try {
+                carry.run(m_oldVersion, m_newVersion);
+            } catch (const db::DbError&) {
+                table = carry.tableInWork();
+                throw;
+            }
+            m_skipped = carry.skippedTables();
+        }
+        // The file as it is about to be committed, damaged pages that the carry-over never read included.
+        if (Status sound = checkConvertedTemplate(newTemplate); !sound)
+            return stop(End::NewTemplateDamaged, sound.message() + Unchanged);
+        // The backup takes its name while the carry-over can still be undone, so a stop here changes nothing.
         if (Status promoted = backup.promote(); !promoted)
             return stop(End::BackupFailed,
                 QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
                     + promoted.message() + Unchanged);
-        return End::Converted;
-    };
-    // The template was just made from Compact.mdb: its rows are already the new template's.
-    if (freshTemplate)
-        return promote();
-
-    QString table;
-    try {
-        db::Database newTemplate = openDatabaseAt(m_newTemplatePath);
-        db::Database oldTemplate = openDatabaseAt(m_templatePath);
-        db::Transaction transaction(newTemplate);
-        SettingsCarryOver carry(oldTemplate, newTemplate, [this](const QString& text) { m_view.showDetail(text); });
-        try {
-            carry.run(m_oldVersion, m_newVersion);
-        } catch (const db::DbError&) {
-            table = carry.tableInWork();
-            throw;
-        }
-        // The backup takes its name while the carry-over can still be undone, so a stop here changes nothing.
-        if (const End promoted = promote(); promoted != End::Converted)
-            return promoted;
         transaction.commit();
         return End::Converted;
     } catch (const db::DbError& error) {
+        if (error.number() == db::jet::Locked)
+            return stop(End::InUse, databaseErrorText(NewTemplate, error) + Unchanged);
         const QString what = table.isEmpty() ? QStringLiteral("Compact.mdb") : QStringLiteral("「%1」").arg(table);
         return stop(End::CarryOverFailed,
             what + QStringLiteral("をコンバート出来ませんでした。\r") + error.numberedText() + Unchanged);
     }
+}
+
+ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
+{
+    const auto failed = [this](const QString& reason) {
+        return stop(End::ReplaceFailed,
+            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r") + reason
+                + QStringLiteral("\rHiroikhn.mdb は元のままです。コンバートした設定は Compact.mdb に入っています。"));
+    };
+    // Compact.mdb stays locked until it has the template's name: no other program's write comes between its
+    // check and the rename.
+    std::optional<db::WriteLock> held;
+    try {
+        held.emplace(db::WriteLock::hold(std::move(newTemplate)));
+    } catch (const db::DbError& error) {
+        return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
+    }
+    const Result<QString> templateHost = winfs::hostPath(m_templatePath);
+    if (!templateHost)
+        return failed(templateHost.message());
+    const QString folder = QFileInfo(*templateHost).absolutePath();
+
+    // A journal beside the template's name would be applied to the new file. The old template is locked, so a
+    // journal there is a left-over that no writer is using.
+    const QFileInfo journal(journalOf(*templateHost));
+    if ((journal.exists() || journal.isSymLink()) && !QFile::remove(journal.filePath()))
+        return failed(QStringLiteral("Hiroikhn.mdb-journal を削除できません。"));
+
+    // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
+    // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
+    // handle of our own would give up the lock when it is closed.
+    try {
+        held->database().syncFile();
+    } catch (const db::DbError& error) {
+        return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
+    }
+    if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
+        return failed(synced.message());
+    if (Status replaced = replaceFile(m_newTemplatePath, m_templatePath); !replaced)
+        return failed(replaced.message());
+    if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
+        return stop(End::Converted,
+            QStringLiteral("コンバートしましたが、ディスクへの書き込みを確かめられませんでした。\r")
+                + synced.message());
+    return End::Converted;
 }
 
 void ConversionRun::fillLongNames()

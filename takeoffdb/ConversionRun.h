@@ -3,25 +3,36 @@
 // data folder to the newer layout of Compact.mdb, placed beside it from outside, keeping the old template as
 // Bak\Hiroikhn.mdb.
 //
-// In order: a missing template is first made as a copy of Compact.mdb; the long project names of the registry
-// Bexlin.mdb are filled (a registry that cannot be used gets a warning and the run goes on); the layout versions
-// of both templates are read (0 when unreadable); an old template without 階段共通仕様２ is refused; Compact.mdb
-// must exist and open; the old template is copied into Bak and the copy checked; the settings rows are carried
-// over in one transaction on Compact.mdb (skipped when the template was just made from it); and Compact.mdb
-// takes the name of the template in one rename.
+// In order: what a killed run left in the data folder and Bak is removed; a Compact.mdb that is a link, no
+// regular file or the template's own file is refused; a missing template is first made as a copy of
+// Compact.mdb; the long project names of the registry Bexlin.mdb are filled (a registry that cannot be used
+// gets a warning and the run goes on); the old template is locked against other programs' writes (one that is
+// being written is refused as in use) and its version read; one without 階段共通仕様２ is refused; Compact.mdb
+// must exist and open, and its version is read (0 when unreadable); the old template is copied into Bak and
+// the copy checked; the settings rows are carried over in one transaction on Compact.mdb (skipped when the
+// template was just made from it; an old table that cannot be read is skipped and named in the final box);
+// the result must pass the integrity check and hold the takeoff tables; and Compact.mdb takes the name of the
+// template in one rename, synced before and after, with both files locked until then.
 //
-// Every stop shows a message and leaves the templates as they were: nothing is deleted or renamed, Bak keeps
-// its earlier copy, and the carry-over is rolled back. Only the long names may have been filled by then.
+// Every stop shows a message, once every file of the run is closed again, and leaves the templates as they
+// were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back. Only the
+// long names may have been filled by then, and after a failed rename Compact.mdb holds the converted rows.
 
 #include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 namespace krm {
 
 class MessageBoxes;
+class TemplateBackup;
+
+namespace db {
+class Database;
+}
 
 // What the run shows in its window; each text is painted at once.
 class ConversionView {
@@ -38,10 +49,13 @@ public:
         Converted,
         NoTemplate, // neither Hiroikhn.mdb nor Compact.mdb, or the copy between them failed
         TemplateUnreadable, // Hiroikhn.mdb cannot be opened
+        InUse, // another program is writing Hiroikhn.mdb or Compact.mdb
         Refused, // Hiroikhn.mdb lacks 階段共通仕様２
+        NewTemplateRefused, // Compact.mdb is a link, no regular file, or the template's own file
         NoNewTemplate, // Compact.mdb missing or not openable
         BackupFailed,
         CarryOverFailed,
+        NewTemplateDamaged, // the converted Compact.mdb fails its check
         ReplaceFailed,
     };
 
@@ -56,12 +70,18 @@ public:
     // The versions read by the last run.
     double oldVersion() const { return m_oldVersion; }
     double newVersion() const { return m_newVersion; }
+    // The tables of the old template that the last run could not read and left out.
+    const QStringList& skippedTables() const { return m_skipped; }
 
 private:
     End convert();
-    // Copies the settings rows and gives the backup its name, in one transaction on Compact.mdb.
-    End carryOver(class TemplateBackup& backup, bool freshTemplate);
+    // Carries the settings rows over and checks the result, giving the backup its name, in one transaction on
+    // Compact.mdb.
+    End carryOver(db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate);
+    // Gives Compact.mdb the template's name.
+    End replace(db::Database&& newTemplate);
     void fillLongNames();
+    // The end of the run with the message that run() shows once every file is closed.
     End stop(End end, const QString& text);
 
     QString m_dataFolder;
@@ -71,6 +91,8 @@ private:
     ConversionView& m_view;
     double m_oldVersion = 0;
     double m_newVersion = 0;
+    QStringList m_skipped;
+    QString m_message;
 };
 
 } // namespace krm

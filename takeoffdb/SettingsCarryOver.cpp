@@ -27,13 +27,16 @@ void SettingsCarryOver::run(double oldVersion, double newVersion)
     // the old template has ボイドスラブ共通仕様.
     const QStringList present = m_old.tables();
     std::vector<std::optional<db::TableRows>> oldTables;
+    m_skipped.clear();
     for (const QString& name : names) {
-        if (!present.contains(name, Qt::CaseInsensitive)) {
-            oldTables.emplace_back();
+        oldTables.emplace_back();
+        if (!present.contains(name, Qt::CaseInsensitive))
             continue;
+        try {
+            oldTables.back().emplace(db::TableRows::read(m_old, name));
+        } catch (const db::DbError&) {
+            m_skipped << name;
         }
-        m_tableInWork = name;
-        oldTables.emplace_back(db::TableRows::read(m_old, name));
     }
 
     const CarryOverContext context { oldVersion, newVersion, oldTables[VoidSlabSpecificationTable].has_value() };

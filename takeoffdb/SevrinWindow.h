@@ -1,9 +1,11 @@
 #pragma once
 // Dialog, the window of the specification-set selector: the frame 仕様書 with one option button per named set
 // and the OK button, which stores and copies the chosen set and ends the program. Closing the window in any other
-// way ends the program without writing anything.
+// way ends the program without writing anything. The hourglass shows while the load and OK work.
 
 #include "takeoffdb/SpecificationSelector.h"
+
+#include "forms/BusyCursor.h"
 
 #include <QWidget>
 
@@ -38,6 +40,7 @@ private:
     int selectedSet() const;
     void endProgram();
 
+    BusyCursor m_busy;
     SpecificationSelector m_selector;
     QGroupBox* m_frame;
     std::array<QRadioButton*, 6> m_options {};

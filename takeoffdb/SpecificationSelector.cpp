@@ -8,7 +8,6 @@
 #include "db/TableRows.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrivateProfile.h"
-#include "platform/WinFs.h"
 #include "platform/WinPath.h"
 
 namespace krm {
@@ -16,6 +15,27 @@ namespace krm {
 namespace {
 
 const QString DataFolder = QStringLiteral("\\Krm\\Data\\");
+
+// The hourglass for one step of the window; a box the step shows switches it off first.
+class BusyStep {
+public:
+    explicit BusyStep(const SpecificationSelector::ShowBusy& showBusy)
+        : m_showBusy(showBusy)
+    {
+        if (m_showBusy)
+            m_showBusy(true);
+    }
+    ~BusyStep()
+    {
+        if (m_showBusy)
+            m_showBusy(false);
+    }
+    BusyStep(const BusyStep&) = delete;
+    BusyStep& operator=(const BusyStep&) = delete;
+
+private:
+    const SpecificationSelector::ShowBusy& m_showBusy;
+};
 
 } // namespace
 
@@ -31,18 +51,24 @@ std::optional<QString> takeoffDbNameFor(const QString& siteDbName)
     return QStringLiteral("Hiroi") + number + QStringLiteral(".mdb");
 }
 
-SpecificationSelector::SpecificationSelector(MessageBoxes& boxes)
+SpecificationSelector::SpecificationSelector(MessageBoxes& boxes, ShowBusy showBusy)
     : m_boxes(boxes)
+    , m_showBusy(std::move(showBusy))
 {
 }
 
 void SpecificationSelector::tell(const QString& text)
 {
+    if (m_showBusy)
+        m_showBusy(false);
     m_boxes.ask(text, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 bool SpecificationSelector::load()
 {
+    const BusyStep busy(m_showBusy);
+    // The work copy of a takeoff database that a killed run left.
+    removeLeftOversIn(DataFolder);
     return prepareTakeoffDatabase() && readSetNames();
 }
 
@@ -62,17 +88,9 @@ bool SpecificationSelector::prepareTakeoffDatabase()
     m_takeoffDbPath = DataFolder + *name;
     if (fileListed(m_takeoffDbPath))
         return true;
-    const QString templatePath = DataFolder + QStringLiteral("Hiroikhn.mdb");
-    // A trigger or view of the template would be copied into the new takeoff database with it.
-    try {
-        openDatabaseAt(templatePath).refuseTriggersAndViews();
-    } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r").arg(*name)
-            + error.numberedText());
-        return false;
-    }
-    // The copy is written under a temporary name and renamed, so a failed copy leaves no half database.
-    if (Status copied = winfs::copyFile(templatePath, m_takeoffDbPath); !copied) {
+    // The copy is checked as the office checks a copy of a database: a trigger or view of the template would be
+    // copied into the new takeoff database with it.
+    if (Status copied = copyTemplate(DataFolder + QStringLiteral("Hiroikhn.mdb"), m_takeoffDbPath); !copied) {
         tell(QStringLiteral("%1 をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r").arg(*name)
             + copied.message());
         return false;
@@ -86,10 +104,12 @@ bool SpecificationSelector::readSetNames()
     const QString name = winpath::fileName(m_takeoffDbPath);
     std::optional<db::Database> takeoff;
     try {
-        takeoff.emplace(openDatabaseAt(m_takeoffDbPath));
+        takeoff.emplace(openDatabaseAt(m_takeoffDbPath, ShortLockWait));
         takeoff->refuseTriggersAndViews();
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 を開けません。\r").arg(name) + error.numberedText());
+        tell(error.number() == db::jet::Locked
+                ? databaseErrorText(name, error)
+                : QStringLiteral("%1 を開けません。\r").arg(name) + error.numberedText());
         return false;
     }
     try {
@@ -98,7 +118,9 @@ bool SpecificationSelector::readSetNames()
             m_setNames[static_cast<size_t>(i)] = names.value(0, i).toText();
         return true;
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 の仕様名を読めません。\r").arg(name) + error.numberedText());
+        tell(error.number() == db::jet::Locked
+                ? databaseErrorText(name, error)
+                : QStringLiteral("%1 の仕様名を読めません。\r").arg(name) + error.numberedText());
         return false;
     }
 }
@@ -114,19 +136,25 @@ int SpecificationSelector::preselectedSet() const
 
 bool SpecificationSelector::confirm(int set)
 {
+    const BusyStep busy(m_showBusy);
     if (set < 1 || set > 6 || m_setNames[static_cast<size_t>(set - 1)].isEmpty()) {
         tell(QStringLiteral("選択できる仕様書がありません。\r何も変更していません。"));
         return false;
     }
+    const QString name = winpath::fileName(m_takeoffDbPath);
     try {
-        db::Database takeoff = openDatabaseAt(m_takeoffDbPath);
+        db::Database takeoff = openDatabaseAt(m_takeoffDbPath, ShortLockWait);
         const std::optional<SetCopyFailure> failure = copySpecificationSet(takeoff, set);
         if (!failure)
             return true;
-        tell(QStringLiteral("仕様書をコピー出来ませんでした。\rテーブル：%1\r").arg(failure->table) + failure->reason
+        const QString table
+            = failure->table.isEmpty() ? QString() : QStringLiteral("テーブル：%1\r").arg(failure->table);
+        tell(QStringLiteral("仕様書をコピー出来ませんでした。\r") + table + failure->reason
             + QStringLiteral("\r何も変更していません。"));
     } catch (const db::DbError& error) {
-        tell(QStringLiteral("%1 を開けません。\r").arg(winpath::fileName(m_takeoffDbPath)) + error.numberedText());
+        tell(error.number() == db::jet::Locked
+                ? databaseErrorText(name, error)
+                : QStringLiteral("%1 を開けません。\r").arg(name) + error.numberedText());
     }
     return false;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// What the specification-set selector does behind its window. The load finds the current project through
-// STEEL.INI [データ] 選択ＤＢ名, makes its takeoff database Hiroi + characters 6 to 8 + .mdb as a copy of the
-// template Hiroikhn.mdb when it does not exist, and reads the names of the six sets from 仕様名. OK stores the
-// chosen set number and copies the set (SpecificationSetCopy.h).
+// What the specification-set selector does behind its window. The load removes the work files a killed run
+// left in the data folder, finds the current project through STEEL.INI [データ] 選択ＤＢ名, makes its takeoff
+// database Hiroi + characters 6 to 8 + .mdb as a copy of the template Hiroikhn.mdb when it does not exist (as
+// the office copies a database others may be writing: a crashed writer's journal rolled back first, the copy
+// checked, a copy that fails removed), and reads the names of the six sets from 仕様名. OK stores the chosen set
+// number and copies the set (SpecificationSetCopy.h).
 //
-// All files are in the data folder \Krm\Data\ of the current drive. Every failure is a message; after it the
-// program ends, with the takeoff database as it was.
+// All files are in the data folder \Krm\Data\ of the current drive. The hourglass is on while the load and OK
+// work, off while a box shows. A database that another program is writing is waited for a short time and then
+// named as in use. Every failure is a message; after it the program ends, with the takeoff database as it was.
 
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace krm {
@@ -22,7 +26,9 @@ std::optional<QString> takeoffDbNameFor(const QString& siteDbName);
 
 class SpecificationSelector {
 public:
-    explicit SpecificationSelector(MessageBoxes& boxes);
+    // showBusy: switches the window's hourglass on and off.
+    using ShowBusy = std::function<void(bool busy)>;
+    explicit SpecificationSelector(MessageBoxes& boxes, ShowBusy showBusy = {});
 
     // The load handler: false, after a message, when the program must end without showing its window.
     bool load();
@@ -46,6 +52,7 @@ private:
     void tell(const QString& text);
 
     MessageBoxes& m_boxes;
+    ShowBusy m_showBusy;
     QString m_takeoffDbPath;
     std::array<QString, 6> m_setNames;
 };

@@ -7,6 +7,8 @@
 #include "db/TableRows.h"
 #include "db/Transaction.h"
 
+#include <QFileInfo>
+
 namespace krm {
 
 namespace {
@@ -60,6 +62,9 @@ std::optional<SetCopyFailure> copySpecificationSet(db::Database& takeoff, int se
         transaction.commit();
         return std::nullopt;
     } catch (const db::DbError& error) {
+        // Another program writing the database holds it as a whole, not one of its tables.
+        if (error.number() == db::jet::Locked)
+            return SetCopyFailure { QString(), databaseErrorText(QFileInfo(takeoff.path()).fileName(), error) };
         return SetCopyFailure { table, error.numberedText() };
     }
 }

@@ -22,7 +22,7 @@ const QStringList& specificationWorkingTables();
 const QStringList& specificationSourceTables();
 
 struct SetCopyFailure {
-    QString table; // the table in work
+    QString table; // the table in work; empty when the database is in use by another program
     QString reason; // what went wrong, as a message shows it
 };
 

@@ -1,12 +1,47 @@
 #include "takeoffdb/TakeoffFiles.h"
 
+#include "db/DbError.h"
 #include "db/TableRows.h"
+#include "office/LiveDatabaseCopy.h"
+#include "platform/WinFs.h"
+#include "platform/WorkNames.h"
 
 namespace krm {
 
 db::RowEditor settingsRowEditor(db::TableRows& rows)
 {
     return rows.isEmpty() ? rows.addNew() : rows.edit(0);
+}
+
+Status copyTemplate(const QString& fromWinPath, const QString& toWinPath)
+{
+    const Result<QString> from = winfs::hostPath(fromWinPath);
+    if (!from)
+        return from.status();
+    if (!fileListed(fromWinPath))
+        return Status::failure(QStringLiteral("%1 が見つかりません。").arg(fromWinPath));
+    // The live copy carries a file that is no database as it stands: a template must be one.
+    if (!db::Database::beginsAsDatabase(*from))
+        return Status::failure(QStringLiteral("%1 はデータベースのファイルではありません。").arg(fromWinPath));
+    return copyLiveDatabase(fromWinPath, toWinPath, {}, ReplacingFile::Durability::Synced);
+}
+
+void removeLeftOversIn(const QString& folderWinPath)
+{
+    const Result<QString> host = winfs::hostPath(folderWinPath);
+    if (host)
+        (void)worknames::removeLeftOvers(*host);
+}
+
+QString databaseErrorText(const QString& name, const db::DbError& error)
+{
+    if (error.number() != db::jet::Locked)
+        return error.numberedText();
+    // A blank after a file name, none after a closing bracket: "Hiroi001.mdb は", "テンプレート（Hiroikhn.mdb）は".
+    const bool latinEnd = !name.isEmpty() && name.back().unicode() < 0x80;
+    return name + (latinEnd ? QStringLiteral(" ") : QString())
+        + QStringLiteral(
+            "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
 }
 
 } // namespace krm

@@ -1,20 +1,37 @@
 #include "takeoffdb/TemplateBackup.h"
 
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace krm {
 
 namespace {
 
 const QString TemplateName = QStringLiteral("Hiroikhn.mdb");
-// Hidden from listings, so an interrupted run leaves nothing a user sees beside the earlier copy.
-const QString StagedName = QStringLiteral(".Hiroikhn.mdb.new");
+
+Result<QByteArray> bytesOf(const db::Database& held)
+{
+    try {
+        QByteArray bytes(held.fileSize(), Qt::Uninitialized);
+        if (held.readFile(0, bytes.data(), bytes.size()) != bytes.size())
+            return Status::failure(QStringLiteral("%1: 読み込めません。").arg(TemplateName));
+        return bytes;
+    } catch (const db::DbError& error) {
+        return Status::failure(QStringLiteral("%1: 読み込めません（%2）。").arg(TemplateName, error.description()));
+    }
+}
 
 } // namespace
 
 TemplateBackup::TemplateBackup(const QString& dataFolder)
     : m_bakFolder(dataFolder + QStringLiteral("Bak"))
-    , m_stagedWinPath(m_bakFolder + u'\\' + StagedName)
 {
 }
 
@@ -28,45 +45,56 @@ QString TemplateBackup::backupWinPath() const
     return m_bakFolder + u'\\' + TemplateName;
 }
 
-Status TemplateBackup::stage(const QString& templateWinPath)
+Status TemplateBackup::stage(const db::Database& heldTemplate)
 {
     if (!winfs::folderExists(m_bakFolder)) {
         if (Status made = winfs::ensureFolder(m_bakFolder); !made)
             return made;
         m_madeFolder = true;
     }
-    m_staged = true;
-    if (Status copied = winfs::copyFile(templateWinPath, m_stagedWinPath); !copied)
-        return copied;
-    const Result<QByteArray> original = winfs::readFile(templateWinPath);
+    const Result<QString> target = winfs::hostPath(backupWinPath());
+    if (!target)
+        return target.status();
+    if (QFileInfo(*target).isDir())
+        return Status::failure(QStringLiteral("%1: 同じ名前のフォルダがあります。").arg(backupWinPath()));
+    const Result<QByteArray> original = bytesOf(heldTemplate);
     if (!original)
         return original.status();
-    const Result<QByteArray> copy = winfs::readFile(m_stagedWinPath);
-    if (!copy)
-        return copy.status();
-    if (*copy != *original)
+
+    m_copy = std::make_unique<ReplacingFile>(*target, backupWinPath());
+    if (Status opened = m_copy->open(); !opened)
+        return opened;
+    if (Status written = m_copy->write(*original); !written)
+        return written;
+    // The copy keeps the template's modification time, as a file copy does.
+    if (!m_copy->file().setFileTime(QFileInfo(heldTemplate.path()).lastModified(), QFileDevice::FileModificationTime))
+        return Status::failure(QStringLiteral("%1: %2").arg(backupWinPath(), systemErrorText(errno)));
+    if (Status closed = m_copy->close(); !closed)
+        return closed;
+    QFile copy(m_copy->workPath());
+    if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != *original)
         return Status::failure(QStringLiteral("%1: コピーが元のファイルと一致しません。").arg(backupWinPath()));
     return Status::success();
 }
 
 Status TemplateBackup::promote()
 {
-    if (Status replaced = winfs::replaceFile(m_stagedWinPath, backupWinPath()); !replaced)
-        return replaced;
-    m_staged = false;
+    if (!m_copy)
+        return Status::failure(QStringLiteral("%1 は作成されていません。").arg(backupWinPath()));
+    if (Status committed = m_copy->commit(ReplacingFile::Durability::Synced); !committed)
+        return committed;
+    m_copy.reset();
     m_madeFolder = false;
     return Status::success();
 }
 
 void TemplateBackup::discard()
 {
-    // Best effort on the way out: what cannot be removed is a hidden file or an empty folder, never the copy
-    // of an earlier conversion.
-    if (m_staged)
-        (void)winfs::removeFile(m_stagedWinPath);
+    // Best effort on the way out: what cannot be removed is a hidden work file or an empty folder, never the
+    // copy of an earlier conversion.
+    m_copy.reset();
     if (m_madeFolder)
         (void)winfs::removeFolder(m_bakFolder);
-    m_staged = false;
     m_madeFolder = false;
 }
 

@@ -3,15 +3,28 @@
 // (Bak\Hiroikhn.mdb, replacing the copy of an earlier conversion).
 //
 // A conversion that stops must leave Bak as it was, so the copy is made in two steps: stage() copies the
-// template beside the earlier copy under a hidden name and checks that it holds the same bytes; promote() gives
-// it the name Bak\Hiroikhn.mdb in one rename once the conversion is ready to replace the template. A staged copy
-// that is never promoted is removed by the destructor, and so is the folder Bak when stage() made it.
+// template byte for byte beside the earlier copy under a hidden work name (WorkNames.h) and checks that it
+// holds the same bytes; promote() gives it the name Bak\Hiroikhn.mdb in one rename once the conversion is ready
+// to replace the template, the copy and its name on the medium before it returns. A staged copy that is never
+// promoted is removed by the destructor, and so is the folder Bak when stage() made it; one that a killed run
+// left is a work file that the next run removes.
+//
+// The caller holds the template's write lock (db/WriteLock.h) while it copies: the bytes are committed content
+// and cannot change meanwhile. They are read through the held connection, as a handle of our own would give up
+// the lock when it is closed.
 
+#include "platform/ReplacingFile.h"
 #include "platform/Result.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace krm {
+
+namespace db {
+class Database;
+}
 
 class TemplateBackup {
 public:
@@ -21,8 +34,9 @@ public:
     TemplateBackup(const TemplateBackup&) = delete;
     TemplateBackup& operator=(const TemplateBackup&) = delete;
 
-    // Fails when Bak cannot be made, the copy cannot be written, or it differs from the template.
-    Status stage(const QString& templateWinPath);
+    // heldTemplate: the template's connection that holds its write lock. Fails when Bak cannot be made, the
+    // template cannot be read, the copy cannot be written, or it differs from the template.
+    Status stage(const db::Database& heldTemplate);
     // Fails when the staged copy cannot take its name; the earlier copy then stays.
     Status promote();
 
@@ -33,9 +47,8 @@ private:
     void discard();
 
     QString m_bakFolder;
-    QString m_stagedWinPath;
+    std::unique_ptr<ReplacingFile> m_copy;
     bool m_madeFolder = false;
-    bool m_staged = false;
 };
 
 } // namespace krm

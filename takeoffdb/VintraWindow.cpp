@@ -54,11 +54,6 @@ VintraWindow::VintraWindow(MessageBoxes& boxes, std::chrono::milliseconds pause,
     place();
 }
 
-VintraWindow::~VintraWindow()
-{
-    setBusy(false);
-}
-
 void VintraWindow::place()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -112,13 +107,7 @@ void VintraWindow::showDetail(const QString& text)
 
 void VintraWindow::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_busy.set(busy);
 }
 
 void VintraWindow::endProgram()

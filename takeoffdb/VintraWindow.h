@@ -6,6 +6,8 @@
 
 #include "takeoffdb/ConversionRun.h"
 
+#include "forms/BusyCursor.h"
+
 #include <QWidget>
 
 #include <chrono>
@@ -24,7 +26,6 @@ public:
 
     explicit VintraWindow(
         MessageBoxes& boxes, std::chrono::milliseconds pause = CompletionPause, QWidget* parent = nullptr);
-    ~VintraWindow() override;
 
     // The activate handler: the conversion, the result and the end of the program. Runs once.
     void runConversion();
@@ -50,7 +51,7 @@ private:
     QLabel* m_label2;
     QLabel* m_label3;
     bool m_started = false;
-    bool m_busy = false;
+    BusyCursor m_busy;
     std::optional<ConversionRun::End> m_lastEnd;
 };
 

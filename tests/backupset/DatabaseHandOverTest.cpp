@@ -2,10 +2,10 @@
 // checked before a restore uses them, and never rolled back by a journal that is not their own.
 
 #include "backupset/DatabaseHandOver.h"
-#include "backupset/LiveDatabaseCopy.h"
 #include "db/Database.h"
 #include "fixtures/CrashedWriter.h"
 #include "fixtures/SiteDatabaseBuilder.h"
+#include "office/LiveDatabaseCopy.h"
 #include "tests/support/TempDriveTree.h"
 
 #include <QFile>

@@ -1,11 +1,13 @@
-// A database held against other programs' writes: another process can read it but not commit; what this
-// process reads of the file through the layer leaves the hold in place; the holder's own writes become
-// lasting only by its commit; a held file can be deleted without leaving a journal behind.
+// A database held against other programs' writes, taken by path or on an open connection: another process can
+// read it but not commit; what this process reads or syncs of the file through the layer leaves the hold in
+// place, where closing a handle of its own would not; the holder's own writes become lasting only by its
+// commit; a held file can be deleted without leaving a journal behind.
 
 #include "DbTestSupport.h"
 
 #include "db/WriteLock.h"
 #include "tests/support/DatabaseWriter.h"
+#include "tests/support/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +64,7 @@ TEST_F(WriteLockTest, AnotherProgramCanReadButNotWriteUntilTheHoldEnds)
 // Closing any other handle of the file would give up the hold: every read of the layer goes through the engine.
 TEST_F(WriteLockTest, TheLayersOwnReadsOfTheFileKeepTheHold)
 {
-    const WriteLock lock = WriteLock::take(path);
+    WriteLock lock = WriteLock::take(path);
     {
         Database reader = Database::open(path);
         reader.execute(QStringLiteral("BEGIN"));
@@ -74,6 +76,35 @@ TEST_F(WriteLockTest, TheLayersOwnReadsOfTheFileKeepTheHold)
     }
     EXPECT_TRUE(Database::beginsAsDatabase(path));
     EXPECT_EQ(OtherWrite::Locked, writeFromAnotherProgram(path, Insert, 300));
+    lock.database().syncFile();
+    EXPECT_EQ(OtherWrite::Locked, writeFromAnotherProgram(path, Insert, 300));
+    // What the layer guards against: a handle of our own, once closed, has given the hold up.
+    {
+        QFile plain(path);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    }
+    EXPECT_EQ(OtherWrite::Committed, writeFromAnotherProgram(path, Insert, 300));
+}
+
+// A connection that is open already, its own transaction over, is held as a taken one is; one that can only
+// read is refused.
+TEST_F(WriteLockTest, AnOpenConnectionIsHeldWhereItCanWrite)
+{
+    {
+        Database connection = Database::open(path, OpenOptions { .busyTimeoutMs = 100 });
+        EXPECT_EQ(1, connection.query(QStringLiteral("SELECT count(*) FROM 加工テーブル")).at(0, 0).integer());
+        WriteLock lock = WriteLock::hold(std::move(connection));
+        EXPECT_EQ(path, lock.path());
+        EXPECT_EQ(OtherWrite::Locked, writeFromAnotherProgram(path, Insert, 300));
+        EXPECT_EQ(jet::Locked,
+            dbtest::errorNumberOf([&] { WriteLock::hold(Database::open(path, { .busyTimeoutMs = 100 })); }));
+    }
+    EXPECT_EQ(OtherWrite::Committed, writeFromAnotherProgram(path, Insert));
+
+    const testing::ReadOnlyFile readOnly(path);
+    if (!readOnly.effective())
+        GTEST_SKIP() << "the file cannot be made read-only here";
+    EXPECT_EQ(jet::ReadOnly, dbtest::errorNumberOf([&] { WriteLock::hold(Database::open(path)); }));
 }
 
 TEST_F(WriteLockTest, AFileThatIsHeldOrCannotBeWrittenIsNotTaken)

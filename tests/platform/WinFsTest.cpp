@@ -1,14 +1,19 @@
 #include "platform/WinFs.h"
 #include "platform/Drives.h"
+#include "platform/SystemErrorText.h"
 #include "platform/Wildcard.h"
+#include "platform/WriteFailure.h"
 #include "tests/support/TempDriveTree.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace krm {
 namespace {
@@ -223,6 +228,24 @@ TEST(WinFs, BadPathsFailWithAMessage)
         EXPECT_FALSE(c.status.message().isEmpty());
     }
     EXPECT_EQ(QByteArray("x"), tree.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
+}
+
+// The boxes are Japanese: the system's reasons are too, whatever the locale.
+TEST(WinFs, TheSystemsReasonsAreSaidInJapanese)
+{
+    for (const int error : { EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EISDIR, ENOSPC, EIO, EXDEV, EBUSY, ELOOP }) {
+        const QString text = systemErrorText(error);
+        EXPECT_FALSE(text.isEmpty()) << error;
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
+    EXPECT_EQ(QStringLiteral("システムエラー 200"), systemErrorText(200));
+    EXPECT_EQ(QStringLiteral("GENBA001.MDB: 書き込めません（書き込みできないドライブです）。"),
+        writeFailureText(QStringLiteral("GENBA001.MDB"), EROFS));
+
+    TempDriveTree tree;
+    tree.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), "x");
+    EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\x.txt を作成できません: フォルダではありません"),
+        winfs::writeFileAtomically(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB\\x.txt"), "x").message());
 }
 
 TEST(WinFs, DriveThatIsNotReady)

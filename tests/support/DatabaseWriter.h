@@ -5,9 +5,16 @@
 #include <QProcess>
 #include <QString>
 
+#include <ostream>
+
 namespace krm::testing {
 
 enum class OtherWrite { Committed, Locked, Failed };
+
+inline void PrintTo(OtherWrite write, std::ostream* out)
+{
+    *out << (write == OtherWrite::Committed ? "Committed" : write == OtherWrite::Locked ? "Locked" : "Failed");
+}
 
 // Runs the statement in its own process and transaction, waiting waitMs for a lock.
 OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QString& statement, int waitMs = 0);

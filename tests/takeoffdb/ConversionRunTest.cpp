@@ -11,15 +11,23 @@
 #include "fixtures/RegistryBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/WinFs.h"
+#include "platform/WorkNames.h"
 #include "tests/support/DatabaseContents.h"
+#include "tests/support/DatabaseWriter.h"
+#include "tests/support/LeftOverNames.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <ranges>
+
+#include <unistd.h>
 
 namespace krm {
 namespace {
@@ -31,26 +39,13 @@ using testing::filesUnder;
 using testing::firstRow;
 using testing::NewTemplatePath;
 using testing::Office;
+using testing::OtherWrite;
 using testing::TempDriveTree;
 using testing::TemplatePath;
+using testing::writeFromAnotherProgram;
 using End = ConversionRun::End;
 
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
-
-// Overwrites the pages of one table, so the file opens and lists it but the table cannot be read.
-void damageTable(const QString& hostPath, const QString& table)
-{
-    qint64 rootPage = 0, pageSize = 0;
-    {
-        db::Database database = db::Database::open(hostPath);
-        rootPage = database.query("SELECT rootpage FROM sqlite_schema WHERE name = ?", { table }).at(0, 0).integer();
-        pageSize = database.query("PRAGMA page_size").at(0, 0).integer();
-    }
-    QFile file(hostPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
-    file.write(QByteArray(pageSize, '\xff'));
-}
 
 TEST(ConversionRunTest, ConvertsTheTemplateAndKeepsTheOldOneInBak)
 {
@@ -115,11 +110,14 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
         End end;
         QString message; // the whole text, or its first line when the rest names a host path
         bool wholeText = true;
+        QString writing = {}; // a file that another connection keeps a write transaction open on
     };
     const auto templates = [](Office& office) {
         office.oldTemplate();
         office.newTemplate();
     };
+    const QString inUse = QStringLiteral(
+        "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
     const Case cases[] = {
         { "no template at all", [](Office&) {}, End::NoTemplate,
             "テンプレート（Hiroikhn.mdb）も新しいテンプレート（Compact.mdb）も見つかりません。\r"
@@ -145,30 +143,64 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
                 office.oldTemplate();
                 office.tree.writeFile(BackupPath, "the template before the last conversion");
             },
+            End::NoNewTemplate, "新しいテンプレート（Compact.mdb）がありません。" + Unchanged },
+        { "a new template that is no database",
+            [](Office& office) {
+                office.oldTemplate();
+                office.tree.writeFile(NewTemplatePath, "not a database");
+            },
             End::NoNewTemplate,
-            "新しいテンプレート（Compact.mdb）が見つからないか開けません。\rエラー番号＝3024\r"
-                + db::DbError::standardText(3024) + Unchanged },
+            "新しいテンプレート（Compact.mdb）を開けません。\rエラー番号＝3343\r" + db::DbError::standardText(3343)
+                + Unchanged },
+        { "Compact.mdb a link to the template",
+            [](Office& office) {
+                office.oldTemplate();
+                ASSERT_TRUE(QFile::link("Hiroikhn.mdb", office.tree.host(NewTemplatePath)));
+            },
+            End::NewTemplateRefused, "新しいテンプレート（Compact.mdb）はリンクです。" + Unchanged },
+        { "Compact.mdb a second name of the template",
+            [](Office& office) {
+                office.oldTemplate();
+                ASSERT_EQ(0,
+                    ::link(QFile::encodeName(office.tree.host(TemplatePath)).constData(),
+                        QFile::encodeName(office.tree.host(DataFolder) + "/Compact.mdb").constData()));
+            },
+            End::NewTemplateRefused,
+            "新しいテンプレート（Compact.mdb）はテンプレート（Hiroikhn.mdb）と同じファイルです。" + Unchanged },
+        { "Compact.mdb with a second name elsewhere",
+            [&](Office& office) {
+                templates(office);
+                ASSERT_EQ(0,
+                    ::link(QFile::encodeName(office.tree.host(NewTemplatePath)).constData(),
+                        QFile::encodeName(office.tree.host(DataFolder) + "/Hiroi001.mdb").constData()));
+            },
+            End::NewTemplateRefused,
+            "新しいテンプレート（Compact.mdb）には別の名前（ハードリンク）があります。" + Unchanged },
+        { "Compact.mdb a folder",
+            [](Office& office) {
+                office.oldTemplate();
+                office.tree.makeFolder(NewTemplatePath);
+            },
+            End::NewTemplateRefused, "新しいテンプレート（Compact.mdb）は通常のファイルではありません。" + Unchanged },
+        { "the old template being written by another program", templates, End::InUse,
+            "テンプレート（Hiroikhn.mdb）" + inUse + Unchanged, true, TemplatePath },
+        { "the new template being written by another program", templates, End::InUse,
+            "新しいテンプレート（Compact.mdb）" + inUse + Unchanged, true, NewTemplatePath },
         { "Bak cannot be made",
             [&](Office& office) {
                 templates(office);
                 office.tree.writeFile(DataFolder + "Bak", "a file in the way");
             },
             End::BackupFailed, "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r", false },
-        { "the backup copy cannot be written",
+        { "the backup copy cannot take its name",
             [&](Office& office) {
                 templates(office);
-                office.tree.writeFile(BackupPath, "the copy of an earlier conversion");
-                office.tree.makeFolder(DataFolder + "Bak\\.Hiroikhn.mdb.new");
+                office.tree.writeFile(DataFolder + "Bak\\Earlier.mdb", "the copy of an earlier conversion");
+                office.tree.makeFolder(BackupPath);
             },
-            End::BackupFailed, "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r", false },
-        { "a table of the old template that cannot be read",
-            [&](Office& office) {
-                templates(office);
-                office.tree.writeFile(BackupPath, "the copy of an earlier conversion");
-                damageTable(office.tree.host(TemplatePath), "梁共通仕様");
-            },
-            End::CarryOverFailed,
-            "「梁共通仕様」をコンバート出来ませんでした。\rエラー番号＝3049\r" + db::DbError::standardText(3049)
+            End::BackupFailed,
+            "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r"
+            "c:\\KRM\\Data\\Bak\\Hiroikhn.mdb: 同じ名前のフォルダがあります。"
                 + Unchanged },
         { "a table missing in the new template",
             [](Office& office) {
@@ -197,7 +229,7 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
                     .execute("CREATE TRIGGER wipe AFTER UPDATE ON 鉄筋基本値 BEGIN DELETE FROM 登録名; END");
             },
             End::NoNewTemplate,
-            "新しいテンプレート（Compact.mdb）が見つからないか開けません。\rエラー番号＝3343\r"
+            "新しいテンプレート（Compact.mdb）を開けません。\rエラー番号＝3343\r"
             "事務所のデータベースにはないトリガー「wipe」があります。"
                 + Unchanged },
         { "a template carrying a view",
@@ -210,22 +242,64 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
             "テンプレート（Hiroikhn.mdb）を開けません。\rエラー番号＝3343\r"
             "事務所のデータベースにはないビュー「仕様一覧」があります。"
                 + Unchanged },
+        { "a damaged page of the new template that the carry-over does not read",
+            [&](Office& office) {
+                templates(office);
+                testing::damageTable(office.tree.host(NewTemplatePath), "登録名");
+            },
+            End::NewTemplateDamaged,
+            "新しいテンプレート（Compact.mdb）は壊れています（整合性の検査に通りません）。" + Unchanged },
+        { "a new template without 登録名",
+            [](Office& office) {
+                office.oldTemplate();
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                described.omitTables << "登録名";
+                office.newTemplate(described);
+            },
+            End::NewTemplateDamaged,
+            "新しいテンプレート（Compact.mdb）にテーブル「登録名」がありません。" + Unchanged },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Office office(false);
         c.arrange(office);
         const std::map<QString, QByteArray> before = office.dataFiles();
+        std::optional<db::Database> writer;
+        if (!c.writing.isEmpty()) {
+            writer.emplace(db::Database::open(office.tree.host(c.writing)));
+            writer->execute("BEGIN IMMEDIATE");
+        }
         if (c.wholeText)
             office.boxes.expect(c.message);
         else
             office.boxes.expectContaining(c.message);
         EXPECT_EQ(c.end, office.run());
+        writer.reset();
         EXPECT_EQ(before, office.dataFiles());
         ASSERT_EQ(1u, office.boxes.shown().size());
         EXPECT_EQ(QStringLiteral("-- 確認メッセージ --"), office.boxes.shown()[0].title.value_or(QString()));
         EXPECT_EQ(MsgIcon::Warning, office.boxes.shown()[0].icon);
     }
+}
+
+// Both templates stay locked from the backup through the rename, however the run reads, copies and syncs them
+// meanwhile (closing a handle of its own would give the locks up): another program's write to either would be
+// in neither the new template nor Bak.
+TEST(ConversionRunTest, AnotherProgramCannotWriteEitherTemplateUntilTheRename)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    const QString write = QStringLiteral("CREATE TABLE 他のプログラム (番号 INTEGER)");
+    std::vector<OtherWrite> writes;
+    office.beforeRename = [&] {
+        for (const QString& file : { TemplatePath, NewTemplatePath })
+            writes.push_back(writeFromAnotherProgram(office.tree.host(file), write, 300));
+    };
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_EQ((std::vector { OtherWrite::Locked, OtherWrite::Locked }), writes);
+    for (const QString& file : { TemplatePath, BackupPath })
+        EXPECT_FALSE(db::Database::open(office.tree.host(file)).hasTable(QStringLiteral("他のプログラム")));
 }
 
 TEST(ConversionRunTest, ARenameThatFailsLeavesTheOldTemplateInUse)
@@ -235,13 +309,85 @@ TEST(ConversionRunTest, ARenameThatFailsLeavesTheOldTemplateInUse)
     office.newTemplate();
     const QByteArray oldBytes = office.tree.readFile(TemplatePath);
     office.failingReplace = true;
-    office.boxes.expect(QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r置き換えられません。\r"
-                                       "Hiroikhn.mdb は元のままです。"));
+    office.boxes.expect(
+        QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r置き換えられません。\r"
+                       "Hiroikhn.mdb は元のままです。コンバートした設定は Compact.mdb に入っています。"));
     EXPECT_EQ(End::ReplaceFailed, office.run());
     EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
     EXPECT_EQ(oldBytes, office.tree.readFile(BackupPath));
     // The converted rows wait in Compact.mdb; a second run converts again to the same result.
     EXPECT_EQ(fixtures::numberedRow(20, 1), firstRow(office.tree.host(NewTemplatePath), "基礎共通仕様"));
+}
+
+TEST(ConversionRunTest, AnOldTableThatCannotBeReadIsLeftOutAndNamedAtTheEnd)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    testing::damageTable(office.tree.host(TemplatePath), "梁共通仕様");
+    const QByteArray oldBytes = office.tree.readFile(TemplatePath);
+    const std::vector<db::Value> newBeam = firstRow(office.tree.host(NewTemplatePath), "梁共通仕様");
+    office.boxes.expect(QStringLiteral("コンバートしました。\r次のテーブルは旧テンプレートで読み込めなかったため、"
+                                       "新しいテンプレートの値のままです。\r梁共通仕様"));
+
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_EQ(QStringList { "梁共通仕様" }, office.skipped);
+    const QString converted = office.tree.host(TemplatePath);
+    EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(converted));
+    EXPECT_EQ(newBeam, firstRow(converted, "梁共通仕様"));
+    EXPECT_EQ(fixtures::numberedRow(20, 1), firstRow(converted, "基礎共通仕様"));
+    // The old template is kept as it was, damaged page and all.
+    EXPECT_EQ(oldBytes, office.tree.readFile(BackupPath));
+}
+
+// A writer of the source killed in the middle of a transaction: its unfinished pages are rolled back before
+// the copy, so the copy holds what the source held before it.
+TEST(ConversionRunTest, ACrashedWritersJournalIsRolledBackBeforeATemplateIsCopied)
+{
+    struct Case {
+        const char* what;
+        bool withTemplate; // false: the template is made from Compact.mdb, whose writer crashed
+        QString copy; // the copy that must hold the source's content
+    };
+    const Case cases[] = {
+        { "the old template's writer", true, BackupPath },
+        { "Compact.mdb's writer, with no template yet", false, TemplatePath },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Office office;
+        if (c.withTemplate)
+            office.oldTemplate();
+        office.newTemplate();
+        const QString source = office.tree.host(c.withTemplate ? TemplatePath : NewTemplatePath);
+        const testing::DatabaseContents before = testing::leaveHalfChangedRegistrations(source);
+
+        EXPECT_EQ(End::Converted, office.run());
+        const QString copy = office.tree.host(c.copy);
+        EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(copy));
+        testing::expectSameApartFrom(before, testing::contentsOf(copy));
+        for (const QString& left : office.dataFiles() | std::views::keys)
+            EXPECT_FALSE(left.endsWith("-journal")) << left.toStdString();
+    }
+}
+
+TEST(ConversionRunTest, WhatAKilledRunLeftIsRemovedAtTheNextStart)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    office.tree.makeFolder(DataFolder + "Bak");
+    const QString leftInBak = DataFolder + "Bak\\" + testing::leftOverWorkName("Hiroikhn.mdb", "tmp");
+    const QString leftInData = DataFolder + testing::leftOverWorkName("Hiroikhn.mdb", "tmp");
+    const QString running = DataFolder + worknames::make("Hiroi001.mdb", "tmp");
+    for (const QString& file : { leftInBak, leftInData, running })
+        office.tree.writeFile(file, "half a copy");
+
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_FALSE(office.tree.exists(leftInBak));
+    EXPECT_FALSE(office.tree.exists(leftInData));
+    // The work of a program that is still running stays.
+    EXPECT_TRUE(office.tree.exists(running));
 }
 
 TEST(ConversionRunTest, ARegistryThatCannotBeUsedIsWarnedAboutAndTheConversionGoesOn)

@@ -251,7 +251,7 @@ TEST(SpecificationSetTest, ALoadThatCannotGoOnSaysWhyAndWritesNothing)
                 fixtures::buildTakeoffDatabase(host, sixNamedSets());
                 db::Database::open(host).execute("CREATE VIEW 仕様一覧 AS SELECT * FROM 仕様名");
             },
-            "Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\rエラー番号＝3343\r"
+            "Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r\\Krm\\Data\\Hiroikhn.mdb: "
             "事務所のデータベースにはないビュー「仕様一覧」があります。" },
     };
     for (const Case& c : cases) {
@@ -264,14 +264,104 @@ TEST(SpecificationSetTest, ALoadThatCannotGoOnSaysWhyAndWritesNothing)
         EXPECT_FALSE(selector.load());
         EXPECT_EQ(before, testing::filesUnder(office.tree.host(Data)));
     }
+}
 
-    // Without a template nothing is left behind that would later count as the takeoff database.
-    SelectorOffice office(sixNamedSets(), QStringLiteral("GENBA012.MDB"));
-    const std::map<QString, QByteArray> before = testing::filesUnder(office.tree.host(Data));
-    office.boxes.expectContaining("Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r");
-    SpecificationSelector selector(office.boxes);
-    EXPECT_FALSE(selector.load());
-    EXPECT_EQ(before, testing::filesUnder(office.tree.host(Data)));
+// The template is copied as the office copies a database others may be writing: a crashed writer's journal is
+// rolled back first and the copy checked; a template that is missing, no database or damaged leaves nothing
+// behind that would later count as the takeoff database.
+TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        // Gives the template's contents to expect in the copy; nothing: no template.
+        std::function<testing::DatabaseContents(const QString& templateHost)> arrange;
+        QString reason; // empty: the copy is made
+    };
+    const Case cases[] = {
+        { "a template whose writer crashed", testing::leaveHalfChangedRegistrations, QString() },
+        { "no template", nullptr, "\\Krm\\Data\\Hiroikhn.mdb が見つかりません。" },
+        { "a template that is no database",
+            [](const QString& templateHost) {
+                QFile::remove(templateHost);
+                QFile file(templateHost);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("not a database");
+                return testing::DatabaseContents();
+            },
+            "\\Krm\\Data\\Hiroikhn.mdb はデータベースのファイルではありません。" },
+        { "a template with a damaged page",
+            [](const QString& templateHost) {
+                testing::damageTable(templateHost, "登録名");
+                return testing::DatabaseContents();
+            },
+            "\\Krm\\Data\\Hiroikhn.mdb: データベースが壊れています。" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectorOffice office(sixNamedSets(), QStringLiteral("GENBA012.MDB"));
+        const QString templateHost = office.tree.host(Data + "Hiroikhn.mdb");
+        testing::DatabaseContents contents;
+        if (c.arrange) {
+            fixtures::buildTakeoffDatabase(templateHost, sixNamedSets());
+            contents = c.arrange(templateHost);
+        }
+        const std::map<QString, QByteArray> before = testing::filesUnder(office.tree.host(Data));
+        SpecificationSelector selector(office.boxes);
+        if (c.reason.isEmpty()) {
+            ASSERT_TRUE(selector.load());
+            const QString copy = office.tree.host(Data + "Hiroi012.mdb");
+            EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(copy));
+            testing::expectSameApartFrom(contents, testing::contentsOf(copy));
+            EXPECT_FALSE(QFile::exists(copy + "-journal"));
+            continue;
+        }
+        office.boxes.expect("Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r" + c.reason);
+        EXPECT_FALSE(selector.load());
+        EXPECT_EQ(before, testing::filesUnder(office.tree.host(Data)));
+    }
+}
+
+// Another program in the middle of a write to the takeoff database: OK waits a moment for it, then says so,
+// with the hourglass off while the box shows.
+TEST(SpecificationSetTest, ADatabaseAnotherProgramWritesIsNamedInUse)
+{
+    struct BusyWatch final : MessageBoxes {
+        explicit BusyWatch(MessageBoxes& inner)
+            : boxes(inner)
+        {
+        }
+        MsgAnswer show(const MessageBox& box) override
+        {
+            busyAtBox.push_back(busy);
+            return boxes.show(box);
+        }
+        MessageBoxes& boxes;
+        bool busy = false;
+        int turnedOn = 0;
+        std::vector<bool> busyAtBox;
+    };
+    SelectorOffice office;
+    BusyWatch watch(office.boxes);
+    const QByteArray before = office.tree.readFile(TakeoffDb);
+    SpecificationSelector selector(watch, [&](bool busy) {
+        watch.turnedOn += busy ? 1 : 0;
+        watch.busy = busy;
+    });
+    ASSERT_TRUE(selector.load());
+    EXPECT_EQ(1, watch.turnedOn);
+    EXPECT_FALSE(watch.busy);
+
+    db::Database writer = db::Database::open(office.tree.host(TakeoffDb));
+    writer.execute("BEGIN IMMEDIATE");
+    office.boxes.expect("仕様書をコピー出来ませんでした。\rHiroi001.mdb は他のプログラムが使用中です。\r"
+                        "使っているプログラムを終了してから、もう一度実行してください。"
+        + NothingChanged);
+    EXPECT_FALSE(selector.confirm(2));
+    EXPECT_EQ(2, watch.turnedOn);
+    EXPECT_EQ(std::vector<bool> { false }, watch.busyAtBox);
+    EXPECT_FALSE(watch.busy);
+    writer.execute("ROLLBACK");
+    EXPECT_EQ(before, office.tree.readFile(TakeoffDb));
 }
 
 TEST(SpecificationSetTest, TheTakeoffDatabaseNameComesFromThreeDigits)

@@ -1,12 +1,17 @@
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/TableRows.h"
+#include "fixtures/CrashedWriter.h"
 #include "fixtures/RegistryBuilder.h"
+#include "platform/WinFs.h"
+#include "tests/support/DatabaseContents.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,47 @@ std::vector<db::Value> firstRow(const QString& hostPath, const QString& table)
     return row;
 }
 
+void damageTable(const QString& hostPath, const QString& table)
+{
+    qint64 rootPage = 0, pageSize = 0;
+    {
+        db::Database database = db::Database::open(hostPath);
+        rootPage = database.query("SELECT rootpage FROM sqlite_schema WHERE name = ?", { table }).at(0, 0).integer();
+        pageSize = database.query("PRAGMA page_size").at(0, 0).integer();
+    }
+    QRandomGenerator random(31);
+    QByteArray page(pageSize, Qt::Uninitialized);
+    for (char& byte : page)
+        byte = static_cast<char>(random.bounded(256));
+    QFile file(hostPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
+    ASSERT_EQ(pageSize, file.write(page));
+}
+
+std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& hostPath)
+{
+    db::Database::open(hostPath).execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO 登録名 (部位番号, 形状番号, 登録AN) SELECT i, i, i FROM n");
+    std::map<QString, db::QueryResult> before = contentsOf(hostPath);
+    // Every page of the table changes, more than the writer keeps in memory: some reach the file.
+    fixtures::leaveCrashedWriter(hostPath, "UPDATE 登録名 SET 登録AN = 登録AN + 1");
+    EXPECT_TRUE(QFile::exists(hostPath + "-journal"));
+    return before;
+}
+
+QString integrityOf(const QString& hostPath)
+{
+    try {
+        db::Database database = db::Database::open(hostPath);
+        const db::QueryResult check = database.query("PRAGMA integrity_check");
+        return check.isEmpty() ? QStringLiteral("no answer") : check.at(0, 0).text();
+    } catch (const db::DbError& error) {
+        return error.text();
+    }
+}
+
 Office::Office(bool longNamesToFill)
 {
     tree.makeFolder(DataFolder);
@@ -61,8 +107,14 @@ ConversionRun::End Office::run()
     if (failingReplace)
         conversion.replaceFile
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
+    else if (beforeRename)
+        conversion.replaceFile = [this](const QString& from, const QString& to) {
+            beforeRename();
+            return winfs::replaceFile(from, to);
+        };
     const ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
+    skipped = conversion.skippedTables();
     EXPECT_FALSE(view.busy);
     return end;
 }

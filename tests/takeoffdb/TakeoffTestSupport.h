@@ -4,6 +4,7 @@
 
 #include "takeoffdb/ConversionRun.h"
 
+#include "db/QueryResult.h"
 #include "db/Value.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -42,6 +43,18 @@ std::map<QString, QByteArray> filesUnder(const QString& hostFolder);
 // The first row of a table, field by field.
 std::vector<db::Value> firstRow(const QString& hostPath, const QString& table);
 
+// Overwrites the first page of a table with random bytes (a fixed seed): the file opens and lists the table,
+// but reading it, or the integrity check, fails.
+void damageTable(const QString& hostPath, const QString& table);
+
+// Leaves a takeoff database as a writer killed in the middle of changing every row of 登録名 leaves it
+// (CrashedWriter.h): 3000 committed rows, some of the changed pages already in the file, and the journal that
+// undoes them beside it. Gives the database's contents before the unfinished change.
+std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& hostPath);
+
+// "ok" when the database at hostPath passes the engine's integrity check, else what the check or the open says.
+QString integrityOf(const QString& hostPath);
+
 // One office for one run: the data folder with its registry, the boxes the run may show, the window's lines.
 struct Office {
     // longNamesToFill: a registry row that the run fills; without it the registry file stays as it is.
@@ -61,7 +74,10 @@ struct Office {
     ScriptedMessageBoxes boxes;
     RecordingView view;
     bool failingReplace = false;
+    // Called just before the rename that puts the new template in place, when set.
+    std::function<void()> beforeRename;
     std::pair<double, double> versions;
+    QStringList skipped;
 };
 
 } // namespace krm::testing

@@ -47,7 +47,7 @@ TEST(VintraWindowTest, AStopEndsAtOnceWithoutTheResult)
 {
     Office office;
     office.oldTemplate();
-    office.boxes.expectContaining(QStringLiteral("新しいテンプレート（Compact.mdb）が見つからないか開けません。"));
+    office.boxes.expectContaining(QStringLiteral("新しいテンプレート（Compact.mdb）がありません。"));
     VintraWindow window(office.boxes, std::chrono::hours(1));
     QSignalSpy ended(&window, &VintraWindow::ended);
     window.show();

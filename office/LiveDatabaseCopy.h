@@ -6,8 +6,8 @@
 // handle of the file, so a copy leaves alone the locks this process holds on it (a database held by
 // WriteLock.h can be copied).
 //
-// The copy counts only when it passes the check a restore makes of it (checkDatabaseAt, DatabaseHandOver.h:
-// its length, the engine's check, no trigger or view, the tables asked for): an empty file, one that is no
+// The copy counts only when it passes the check a restore makes of it (checkDatabaseAt, DatabaseFiles.h: its
+// length, the engine's check, no trigger or view, the tables asked for): an empty file, one that is no
 // database, or one of another schema would otherwise go into a set in place of the good one it replaces.
 //
 // Failures, each naming the database: it cannot be opened or read (a journal that cannot be rolled back
@@ -24,9 +24,10 @@
 
 namespace krm {
 
-// The copy replaces targetWinPath whole (the programs' write-then-rename).
-Status copyLiveDatabase(
-    const QString& sourceWinPath, const QString& targetWinPath, const QStringList& requiredTables = {});
+// The copy replaces targetWinPath whole (the programs' write-then-rename); a copy that fails never takes the
+// name and is removed. Synced: the copy and its name are on the medium before the call returns.
+Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath,
+    const QStringList& requiredTables = {}, ReplacingFile::Durability durability = ReplacingFile::Durability::Normal);
 
 // A copy of a database kept under a work name beside it, for as long as the object lives; the volume writer
 // cuts its volumes from it.

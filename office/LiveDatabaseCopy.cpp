@@ -1,8 +1,9 @@
-#include "backupset/LiveDatabaseCopy.h"
+#include "office/LiveDatabaseCopy.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "office/DatabaseFiles.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
 #include "platform/WriteFailure.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace krm {
@@ -21,8 +23,7 @@ QString describe(const QString& winPath, const db::DbError& error)
 {
     if (error.number() == db::jet::Locked)
         return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
-    return QStringLiteral("%1: データベースを読み込めません（%2 %3）。")
-        .arg(winPath, error.description(), error.detail());
+    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
 }
 
 // The bytes of a file that is no database, as it stands.
@@ -79,13 +80,13 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out, const QStringL
         return host.status();
     if (!QFileInfo(*host).isFile())
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(sourceWinPath));
-    const bool database = hasDatabaseHeader(*host);
+    const bool database = db::Database::beginsAsDatabase(*host);
     Status status = database ? copyDatabase(*host, sourceWinPath, out) : copyPlainFile(*host, sourceWinPath, out);
     // The copy keeps the database's modification time, as a file copy does.
     if (status && !out.file().flush())
         status = Status::failure(writeFailureText(out.shownName(), out.file()));
     if (status && !out.file().setFileTime(QFileInfo(*host).lastModified(), QFileDevice::FileModificationTime))
-        status = Status::failure(QStringLiteral("%1: %2").arg(out.shownName(), out.file().errorString()));
+        status = Status::failure(QStringLiteral("%1: %2").arg(out.shownName(), systemErrorText(errno)));
     if (status)
         status = out.close();
     if (status)
@@ -95,7 +96,8 @@ Status copyInto(const QString& sourceWinPath, ReplacingFile& out, const QStringL
 
 } // namespace
 
-Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath, const QStringList& requiredTables)
+Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath, const QStringList& requiredTables,
+    ReplacingFile::Durability durability)
 {
     const auto target = winfs::hostPath(targetWinPath);
     if (!target)
@@ -105,7 +107,7 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
         return opened;
     if (Status copied = copyInto(sourceWinPath, out, requiredTables); !copied)
         return copied;
-    return out.commit();
+    return out.commit(durability);
 }
 
 DatabaseSnapshot::DatabaseSnapshot() = default;
