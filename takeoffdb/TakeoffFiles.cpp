@@ -20,7 +20,7 @@ Status copyTemplate(const QString& fromWinPath, const QString& toWinPath)
         return from.status();
     if (!fileListed(fromWinPath))
         return Status::failure(QStringLiteral("%1 が見つかりません。").arg(fromWinPath));
-    // The live copy carries a file that is no database as it stands: a template must be one.
+    // A template that is no database is named so at once, before the copy and its check.
     if (!db::Database::beginsAsDatabase(*from))
         return Status::failure(QStringLiteral("%1 はデータベースのファイルではありません。").arg(fromWinPath));
     return copyLiveDatabase(fromWinPath, toWinPath, {}, ReplacingFile::Durability::Synced);
