@@ -63,13 +63,10 @@ public:
     // called; the archiver's failure shows "LHA 圧縮エラー", the other failures show nothing.
     Status Pack_TegakiData(const SiteNames& names);
 
-    // Backup_HeimenData, Pack_HeimenData: gather and pack the floor-plan files, then Write_HeimenVolumes.
-    KindOutcome Backup_HeimenData(const SiteNames& names) { return Pack_HeimenData(names); }
-    KindOutcome Pack_HeimenData(const SiteNames& names) { return packMembers(BackupKind::FloorPlan, names); }
-
-    // Backup_MokuzoData, Pack_MokuzoData: gather and pack the wooden databases, then Write_MokuzoVolumes.
-    KindOutcome Backup_MokuzoData(const SiteNames& names) { return Pack_MokuzoData(names); }
-    KindOutcome Pack_MokuzoData(const SiteNames& names) { return packMembers(BackupKind::Wooden, names); }
+    // Gathers and packs the floor-plan files, then writes their volumes.
+    KindOutcome Backup_HeimenData(const SiteNames& names) { return packMembers(BackupKind::FloorPlan, names); }
+    // Gathers and packs the wooden databases, then writes their volumes.
+    KindOutcome Backup_MokuzoData(const SiteNames& names) { return packMembers(BackupKind::Wooden, names); }
 
     // Where this program packs the floor plan (on c: in the backup program).
     QString floorPlanArchive() const;

@@ -81,19 +81,6 @@ public:
     KindOutcome Write_VovizVolumes(const SiteNames& names) { return writeKind(BackupKind::Processing, names); }
     KindOutcome Write_HiroiVolumes(const SiteNames& names) { return writeKind(BackupKind::Takeoff, names); }
     KindOutcome Write_TegakiVolumes(const SiteNames& names) { return writeKind(BackupKind::HandDrawn, names); }
-    KindOutcome Write_HeimenVolumes(const SiteNames& names, const QString& archivePath)
-    {
-        return writeKind(BackupKind::FloorPlan, names, archivePath);
-    }
-    KindOutcome Write_MokuzoVolumes(const SiteNames& names, const QString& archivePath)
-    {
-        return writeKind(BackupKind::Wooden, names, archivePath);
-    }
-
-    KindOutcome Write_VovizInf(int k, const SiteNames& names, int count)
-    {
-        return writeInformationFile(BackupKind::Processing, k, count, names);
-    }
 
     // File_Exists: a file that opens for reading.
     static bool File_Exists(const QString& winPath);

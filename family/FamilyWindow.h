@@ -50,7 +50,6 @@ public:
     void showAsMainWindow();
 
     FamilyState& state() { return m_state; }
-    MessageBoxes& messageBoxes() { return m_services.boxes; }
     const Services& services() const { return m_services; }
     bool isRunning() const { return m_running; }
 
@@ -85,7 +84,6 @@ protected:
     // Lays out the two panels; gives the area between them.
     QRect layOutPanels();
 
-    Panel3D* topPanel() const { return m_topPanel; }
     Panel3D* bottomPanel() const { return m_bottomPanel; }
 
     Services m_services;

@@ -96,11 +96,6 @@ Result<QString> decode(const QByteArray& bytes)
         QStringLiteral("Shift_JIS (CP932) の文字として読めないバイトがあります（%1 バイト目）。").arg(failedAt + 1));
 }
 
-bool canEncode(const QString& text)
-{
-    return encode(text).ok();
-}
-
 int fittingPrefix(const QByteArray& bytes, int maxBytes)
 {
     int position = 0;

@@ -16,9 +16,6 @@ Result<QByteArray> encode(const QString& text);
 // Fails on bytes that are not CP932 text.
 Result<QString> decode(const QByteArray& bytes);
 
-// True when every character has a CP932 form.
-bool canEncode(const QString& text);
-
 // Length in bytes of the CP932 form of the characters at the start of bytes that fit into maxBytes,
 // never splitting a double-byte character.
 int fittingPrefix(const QByteArray& bytes, int maxBytes);

@@ -95,8 +95,6 @@ public:
 
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
-    void setCurrentX(double x) { m_x = x; }
-    void setCurrentY(double y) { m_y = y; }
     void setCurrentPosition(double x, double y)
     {
         m_x = x;

@@ -49,9 +49,4 @@ bool matchesWildcard(const QString& name, const QString& pattern)
     return match(name, 0, pattern, 0);
 }
 
-bool hasWildcard(const QString& text)
-{
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
-}
-
 } // namespace krm

@@ -9,6 +9,4 @@ namespace krm {
 
 bool matchesWildcard(const QString& name, const QString& pattern);
 
-bool hasWildcard(const QString& text);
-
 } // namespace krm

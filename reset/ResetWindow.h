@@ -60,8 +60,6 @@ public:
     ProjectPicker& picker() { return *m_picker; }
     // Goasan_Check, the no-confirmation mark "連続自動".
     bool isNoConfirmationMarked() const override;
-    // What the wipe of a project shows on this window.
-    WipeView& wipeView() { return *this; }
 
 protected:
     void runMainAction() override { runReset(); }

@@ -160,16 +160,6 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const SiteNames& names)
     return RestoreOutcome::placed();
 }
 
-RestoreOutcome RestorePlacing::Place_HeimenFiles(const SiteNames& names)
-{
-    return placeMembers(BackupKind::FloorPlan, names);
-}
-
-RestoreOutcome RestorePlacing::Place_MokuzoData(const SiteNames& names)
-{
-    return placeMembers(BackupKind::Wooden, names);
-}
-
 RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& names)
 {
     if (auto failed = extractIntoStaging(kind))

@@ -57,8 +57,6 @@ public:
     // The joined database over the target's database of the kind (site or takeoff).
     RestoreOutcome placeDatabase(BackupKind kind, const SiteNames& names);
     RestoreOutcome Extract_TegakiArchive(const SiteNames& names);
-    RestoreOutcome Place_HeimenFiles(const SiteNames& names);
-    RestoreOutcome Place_MokuzoData(const SiteNames& names);
 
 private:
     // Empties the staging folder and extracts the kind's archive into it; gives the failed outcome (shown).

@@ -47,7 +47,6 @@ public:
     QPushButton* exitButton() const { return m_exitButton; }
     // SourceDrive: the medium's drive as last asked about ("d:"); empty until then.
     const QString& sourceDrive() const { return m_sourceDrive; }
-    void setSourceDrive(const QString& drive) { m_sourceDrive = drive; }
     // The first two characters of the drive list's drive.
     QString listedDrive() const;
     // RestMSG, the restore-in-progress picture.

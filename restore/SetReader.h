@@ -54,27 +54,6 @@ public:
     // names: the target project's.
     RestoreOutcome restoreKind(BackupKind kind, const QString& backupFolder, const SiteNames& names);
 
-    RestoreOutcome Restore_HeimenData(const QString& backupFolder, const SiteNames& names)
-    {
-        return restoreKind(BackupKind::FloorPlan, backupFolder, names);
-    }
-    RestoreOutcome Restore_MokuzoData(const QString& backupFolder, const SiteNames& names)
-    {
-        return restoreKind(BackupKind::Wooden, backupFolder, names);
-    }
-    RestoreOutcome Restore_HiroiData(const QString& backupFolder, const SiteNames& names)
-    {
-        return restoreKind(BackupKind::Takeoff, backupFolder, names);
-    }
-    RestoreOutcome Restore_VovizData(const QString& backupFolder, const SiteNames& names)
-    {
-        return restoreKind(BackupKind::Processing, backupFolder, names);
-    }
-    RestoreOutcome Restore_TegakiData(const QString& backupFolder, const SiteNames& names)
-    {
-        return restoreKind(BackupKind::HandDrawn, backupFolder, names);
-    }
-
     // Joins the kind's volumes into RestorePlacing::joinedFile(kind). Nothing: the joined file is complete;
     // otherwise the outcome that ends the kind. Starts the kind afresh (no count, no text).
     std::optional<RestoreOutcome> joinVolumes(BackupKind kind, const QString& backupFolder);
@@ -84,9 +63,8 @@ public:
     Check checkVolume(BackupKind kind, int k, const QString& backupFolder);
     QString volumeName(BackupKind kind, int k, const QString& backupFolder) const;
 
-    // VolumeCount (-1 until an information file of the kind was read) and InfText of the current kind.
+    // VolumeCount of the current kind: -1 until an information file of the kind was read.
     int volumeCount() const { return m_volumeCount; }
-    const QString& infText() const { return m_infText; }
 
     RestorePlacing& placing() { return m_placing; }
 

@@ -66,11 +66,6 @@ std::vector<int> TallyDisplay::rightColumns()
     return { tallycol::RowTotal, tallycol::FloorTotal };
 }
 
-bool TallyDisplay::isHiddenColumn(int column)
-{
-    return column == tallycol::FloorCode || column == tallycol::PartNo || column == tallycol::SizeCode;
-}
-
 int pageStep(double gridWidthTwips)
 {
     return gridWidthTwips < 16000 ? 13 : 9;

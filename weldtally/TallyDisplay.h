@@ -34,13 +34,10 @@ public:
     bool hasRightPane() const { return m_rightPane; }
     bool pageButtonVisible() const { return m_rightPane; }
     const QString& pageCaption() const { return m_caption; }
-    int pageOffset() const { return m_offset; }
 
     // The columns of the left and right panes.
     static std::vector<int> leftColumns();
     static std::vector<int> rightColumns();
-    // The columns that are never shown: 階実データ, 部位実データ, 太さ.
-    static bool isHiddenColumn(int column);
 
 private:
     int m_option = 0;

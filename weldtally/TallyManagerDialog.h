@@ -30,7 +30,6 @@ public:
     bool prepare();
     void remove(); // DelButton
     void rename(); // RenameButton
-    bool isNaming() const { return m_naming; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -106,7 +106,6 @@ bool TallyTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     // Totals of the row, its floor and the whole tally changed with the cell.
     emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
-    emit countCommitted(index.row(), index.column());
     return true;
 }
 

@@ -25,7 +25,6 @@ public:
     // The grid was replaced (a recount or a load): every view reads it again.
     void reload();
     void setEditing(bool editing) { m_editing = editing; }
-    bool isEditing() const { return m_editing; }
     void setCellFont(const QFont& font) { m_font = font; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,10 +33,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-signals:
-    // A count was committed.
-    void countCommitted(int row, int column);
 
 private:
     TallySession& m_session;

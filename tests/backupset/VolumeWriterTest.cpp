@@ -204,11 +204,15 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
             QStringLiteral("手書き加工帳のバックアップできました。"),
             QStringLiteral("手書き加工帳のデータがありませんでした。") },
         { "Heibackup", "heimenbackup Information File", QStringLiteral("c:\\krmlha\\heimen.lzh"),
-            [](VolumeWriter& w) { return w.Write_HeimenVolumes(kNames, QStringLiteral("c:\\krmlha\\heimen.lzh")); },
+            [](VolumeWriter& w) {
+                return w.writeKind(BackupKind::FloorPlan, kNames, QStringLiteral("c:\\krmlha\\heimen.lzh"));
+            },
             kPlainTail, QStringLiteral("伏図データのバックアップできました。"),
             QStringLiteral("伏図データはありませんでした！！！") },
         { "Mokbackup", "Mokmenbackup Information File", QStringLiteral("\\krmlha\\Mokuzo.lzh"),
-            [](VolumeWriter& w) { return w.Write_MokuzoVolumes(kNames, QStringLiteral("\\krmlha\\Mokuzo.lzh")); },
+            [](VolumeWriter& w) {
+                return w.writeKind(BackupKind::Wooden, kNames, QStringLiteral("\\krmlha\\Mokuzo.lzh"));
+            },
             kPlainTail, QString(), QString() },
     };
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);

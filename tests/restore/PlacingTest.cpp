@@ -98,7 +98,7 @@ TEST_F(PlacingTest, FloorFilesAreReplacedAsASetUnderTheTargetNumber)
             { "HEIMEN2DataFile01.dat", "floor 1 dat" }, { "HEIMEN2DataFile01.bak", "floor 1 bak" },
             { "HEIMEN2DataFile03.dat", "floor 3 dat" }, { "HEIMEN2DataFile-9", "floor -9" }, { "HEIMEN3D", plan } });
 
-    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles(namesOf("GENBA001.MDB")));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.place(BackupKind::FloorPlan, namesOf("GENBA001.MDB")));
     // Companions other than .dat, as the reset's sets carry them, come back too.
     EXPECT_EQ(QStringList(
                   { "HEIMEN2DataFile001-9", "HEIMEN2DataFile00100", "HEIMEN2DataFile00101", "HEIMEN2DataFile00101.bak",
@@ -116,7 +116,7 @@ TEST_F(PlacingTest, AnArchiveWithoutItsDatabaseLeavesTheTargetsOwn)
     drives.writeFile("\\HEIMEN\\data\\HEIMEN3D012.MDB", "the target's own plan");
     joinArchive(
         BackupKind::FloorPlan, { { "HEIMEN2DataFile05", "floor 5" }, { "HEIMEN2DataFile05.dat", "floor 5 dat" } });
-    EXPECT_EQ(RestoreOutcome::placed(), placing.Place_HeimenFiles(namesOf("GENBA012.MDB")));
+    EXPECT_EQ(RestoreOutcome::placed(), placing.place(BackupKind::FloorPlan, namesOf("GENBA012.MDB")));
     EXPECT_EQ("the target's own plan", drives.readFile("\\HEIMEN\\data\\HEIMEN3D012.MDB"));
     EXPECT_EQ(QStringList({ "HEIMEN2DataFile01205", "HEIMEN2DataFile01205.dat" }), floorFiles());
 
@@ -130,7 +130,7 @@ TEST_F(PlacingTest, AnArchiveWithoutItsDatabaseLeavesTheTargetsOwn)
         drives.writeFile("\\KRM\\Mokuzo\\MokuzoData003.MDB", "own data");
         drives.writeFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB", "own koji");
         joinWoodenArchive({ 12 }, c.withData, c.withKoji);
-        EXPECT_EQ(RestoreOutcome::placed(), placing.Place_MokuzoData(namesOf("GENBA003.MDB")));
+        EXPECT_EQ(RestoreOutcome::placed(), placing.place(BackupKind::Wooden, namesOf("GENBA003.MDB")));
         EXPECT_EQ(c.withData, drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB") != "own data");
         EXPECT_EQ(c.withKoji, drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB") != "own koji");
     }
@@ -159,7 +159,7 @@ TEST_F(PlacingTest, TheWoodenProjectRowIsRenumberedToTheTargetsSiteNumber)
         joinWoodenArchive(c.rows);
         RestorePlacing renumbering(boxes, lha::Run_Unlha, c.source);
         EXPECT_EQ(RestoreOutcome::placed(),
-            renumbering.Place_MokuzoData(testing::checkedNames(QStringLiteral("GENBA") + c.value.right(7))));
+            renumbering.place(BackupKind::Wooden, testing::checkedNames(QStringLiteral("GENBA") + c.value.right(7))));
         const QString koji = QStringLiteral("\\KRM\\Mokuzo\\MokuzoKoji") + c.value.right(7);
         EXPECT_EQ(c.expected, testing::woodenNumbers(drives.host(koji)));
         EXPECT_EQ((std::vector<qint64> { 12 }),
@@ -182,7 +182,7 @@ TEST_F(PlacingTest, AWoodenProjectDatabaseWithoutItsTableIsPlacedAndOnlyTheRenum
         { "MokuzoKoji", drives.readFile(work + "\\MokuzoKoji") } };
     joinArchive(BackupKind::Wooden, files);
     boxes.expectContaining(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。"));
-    EXPECT_EQ(RestoreOutcome::State::Placed, placing.Place_MokuzoData(namesOf("GENBA003.MDB")).state);
+    EXPECT_EQ(RestoreOutcome::State::Placed, placing.place(BackupKind::Wooden, namesOf("GENBA003.MDB")).state);
     EXPECT_EQ(files.at("MokuzoData"), drives.readFile("\\KRM\\Mokuzo\\MokuzoData003.MDB"));
     EXPECT_EQ(files.at("MokuzoKoji"), drives.readFile("\\KRM\\Mokuzo\\MokuzoKoji003.MDB"));
 }
@@ -299,7 +299,7 @@ TEST_F(PlacingTest, AnArchivedDatabaseThatIsNoneOfTheOfficesIsRefusedBeforeAnyFl
         SCOPED_TRACE(c.name);
         joinArchive(BackupKind::FloorPlan, { { "HEIMEN2DataFile05", "floor 5" }, { "HEIMEN3D", c.database } });
         boxes.expectContaining(c.refusal);
-        EXPECT_EQ(RestoreOutcome::State::Failed, placing.Place_HeimenFiles(namesOf("GENBA001.MDB")).state);
+        EXPECT_EQ(RestoreOutcome::State::Failed, placing.place(BackupKind::FloorPlan, namesOf("GENBA001.MDB")).state);
         EXPECT_EQ(QStringList({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00107" }), floorFiles());
         EXPECT_EQ("old HEIMEN3D001.MDB", drives.readFile("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
     }

@@ -35,20 +35,7 @@ const QString kFolder = QStringLiteral("d:\\krmback\\GENBA012\\");
 
 RestoreOutcome restore(SetReader& reader, BackupKind kind, const QString& dataPath = kTargetDataPath)
 {
-    const SiteNames names = testing::checkedNames(dataPath);
-    switch (kind) {
-    case BackupKind::FloorPlan:
-        return reader.Restore_HeimenData(kFolder, names);
-    case BackupKind::Wooden:
-        return reader.Restore_MokuzoData(kFolder, names);
-    case BackupKind::Takeoff:
-        return reader.Restore_HiroiData(kFolder, names);
-    case BackupKind::Processing:
-        return reader.Restore_VovizData(kFolder, names);
-    case BackupKind::HandDrawn:
-        return reader.Restore_TegakiData(kFolder, names);
-    }
-    return RestoreOutcome::failed("?");
+    return reader.restoreKind(kind, kFolder, testing::checkedNames(dataPath));
 }
 
 // The run's order.

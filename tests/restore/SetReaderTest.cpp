@@ -165,7 +165,7 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
         CountingPump pump;
         SetReader reader(boxes, pump, { c.drive, testing::kSourceNumber }, lha::Run_Unlha);
         const RestoreOutcome outcome
-            = reader.Restore_VovizData(c.drive + "\\krmback\\GENBA012\\", testing::kTargetNames);
+            = reader.restoreKind(BackupKind::Processing, c.drive + "\\krmback\\GENBA012\\", testing::kTargetNames);
 
         EXPECT_EQ(toString(c.outcome), toString(outcome.state)) << outcome.reason.toStdString();
         EXPECT_TRUE(boxes.script.allUsed());
@@ -327,7 +327,7 @@ TEST_F(SetReaderTest, AVolumeThatEndsEarlyFailsTheKindAndPlacesNothing)
     cutting.volume = drives.host(folder() + "Hbackup.001");
     boxes.expectContaining("★☆　ひろいデータ エラー　ひろいデータはリストアされていません！！　☆★\r");
     SetReader reader(boxes, cutting, { "c:", 12 }, lha::Run_Unlha);
-    const RestoreOutcome outcome = reader.Restore_HiroiData(folder(), testing::kTargetNames);
+    const RestoreOutcome outcome = reader.restoreKind(BackupKind::Takeoff, folder(), testing::kTargetNames);
     EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(outcome.state));
     EXPECT_FALSE(drives.exists(RestorePlacing::joinedFile(kind)));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));
