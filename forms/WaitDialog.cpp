@@ -31,37 +31,37 @@ WaitDialog::WaitDialog(QWidget* parent)
     setFixedSize(twipsToPixels(3480), twipsToPixels(1515));
     // The labels stand in the client area, below the caption bar.
     const QPoint client(BorderWidth, BorderWidth + CaptionHeight);
-    m_label1 = makeLabel(this, QStringLiteral("バックアップデータ検索中"), 11.25, Red);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label2 = makeLabel(this, QStringLiteral("しばらくお待ち下さい"), 11.25, Red);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label1->move(client + QPoint(twipsToPixels(360), twipsToPixels(240)));
-    m_label2->move(client + QPoint(twipsToPixels(360), twipsToPixels(720)));
+    m_firstLine = makeLabel(this, QStringLiteral("バックアップデータ検索中"), 11.25, Red);
+    m_firstLine->setObjectName(QStringLiteral("Label1"));
+    m_secondLine = makeLabel(this, QStringLiteral("しばらくお待ち下さい"), 11.25, Red);
+    m_secondLine->setObjectName(QStringLiteral("Label2"));
+    m_firstLine->move(client + QPoint(twipsToPixels(360), twipsToPixels(240)));
+    m_secondLine->move(client + QPoint(twipsToPixels(360), twipsToPixels(720)));
 }
 
 void WaitDialog::setFirstLine(const QString& text)
 {
-    m_label1->setText(text);
-    m_label1->adjustSize();
+    m_firstLine->setText(text);
+    m_firstLine->adjustSize();
 }
 
 void WaitDialog::setSecondLine(const QString& text)
 {
-    m_label2->setText(text);
-    m_label2->adjustSize();
-    m_label2->setVisible(!text.isEmpty());
+    m_secondLine->setText(text);
+    m_secondLine->adjustSize();
+    m_secondLine->setVisible(!text.isEmpty());
 }
 
 QString WaitDialog::firstLine() const
 {
-    return m_label1->text();
+    return m_firstLine->text();
 }
 
 void WaitDialog::showNow()
 {
     centerForm(this);
     show();
-    // Only a window that is on the screen can be drawn on.
+    // Only a window that is on the screen can be drawn on; one that is not there in time is drawn when it comes.
     (void)waitUntilExposed(this);
     repaint();
 }

@@ -29,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_label1;
-    QLabel* m_label2;
+    QLabel* m_firstLine;
+    QLabel* m_secondLine;
 };
 
 } // namespace krm
