@@ -112,10 +112,9 @@ std::optional<QString> CustomerPicker::move(Move key)
             m_current -= 10;
         break;
     }
-    if (!m_selected.empty())
-        m_selected.erase(m_selected.begin());
+    m_selected.dropFirst();
     m_current = std::clamp(m_current, 0, count - 1);
-    m_selected.push_back(m_current);
+    m_selected.add(m_current);
     return boxCodeText(m_rows[m_current].code.value_or(0));
 }
 

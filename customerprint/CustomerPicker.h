@@ -8,6 +8,7 @@
 // the numbering never make rows unreachable. Numbers are written with at least three digits and never cut.
 
 #include "customerprint/CustomerRows.h"
+#include "platform/HighlightedRows.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
     // -1 when there is no row.
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
-    const std::vector<int>& selectedRows() const { return m_selected; }
+    const HighlightedRows& selectedRows() const { return m_selected; }
 
     struct EnterResult {
         enum class Focus { Stay, EndBox, NextLabelBox, LabelButton };
@@ -56,7 +57,7 @@ private:
     db::QueryResult m_gridRows;
     std::vector<Customer> m_rows;
     int m_current = -1;
-    std::vector<int> m_selected;
+    HighlightedRows m_selected;
 };
 
 // A customer number as the boxes show it: "007", "123", "1234".

@@ -325,10 +325,7 @@ void CustomerSelectionWindow::showCurrentRow()
     const QModelIndex index = m_model->index(row, 0);
     m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_grid->scrollTo(index);
-    QItemSelection selection;
-    for (int selected : m_picker.selectedRows())
-        selection.select(m_model->index(selected, 0), m_model->index(selected, m_model->columnCount() - 1));
-    m_grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showHighlightedRows(m_grid, m_picker.selectedRows());
 }
 
 void CustomerSelectionWindow::setPrintButtonsEnabled(bool enabled)

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of a query (select * from 工事テーブル order by 番号), read whole, shown as the project grid's
+// The rows of 工事テーブル as readProjectList reads them (office/ProjectTable.h), shown as the project grid's
 // columns: each column names its caption, the field it shows and its width in twips. The rows are a copy, so
 // the grid holds no lock on the registry database.
 

@@ -1,8 +1,9 @@
 #include "family/ProjectPicker.h"
 
-#include "db/Database.h"
 #include "family/NumberBox.h"
+#include "forms/GridView.h"
 #include "forms/UiMetrics.h"
+#include "office/ProjectTable.h"
 #include "office/TextNumbers.h"
 
 #include <QHeaderView>
@@ -86,7 +87,7 @@ ProjectPicker::ProjectPicker(QTableView* grid, NumberBox* box, PickerOptions opt
 void ProjectPicker::refresh(db::Database& registry)
 {
     const int keep = std::max(currentRow(), 0);
-    m_model.setRows(registry.query(QStringLiteral("select * from 工事テーブル order by 番号 ")));
+    m_model.setRows(readProjectList(registry));
     m_highlighted.clear();
     if (m_model.rowCount() > 0)
         setCurrentRow(std::min(keep, m_model.rowCount() - 1));
@@ -138,8 +139,7 @@ void ProjectPicker::moveProjectRow(int delta)
         return;
     const int target = std::clamp(currentRow() + delta, 0, m_model.rowCount() - 1);
     setCurrentRow(target);
-    if (!m_highlighted.isEmpty())
-        m_highlighted.removeFirst();
+    m_highlighted.dropFirst();
     addHighlight(currentRow());
     showRowNumber(currentRow());
 }
@@ -152,17 +152,13 @@ void ProjectPicker::onCurrentChanged(int row, int previousRow)
 
 void ProjectPicker::addHighlight(int row)
 {
-    if (row >= 0 && !m_highlighted.contains(row))
-        m_highlighted.append(row);
+    m_highlighted.add(row);
     applyHighlights();
 }
 
 void ProjectPicker::applyHighlights()
 {
-    QItemSelection selection;
-    for (int row : m_highlighted)
-        selection.select(m_model.index(row, 0), m_model.index(row, std::max(m_model.columnCount() - 1, 0)));
-    m_grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showHighlightedRows(m_grid, m_highlighted);
 }
 
 void ProjectPicker::showRowNumber(int row)

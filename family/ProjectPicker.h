@@ -10,6 +10,7 @@
 // The restore window uses it for its target side and the reset window for its grid, with their own options.
 
 #include "family/ProjectGridModel.h"
+#include "platform/HighlightedRows.h"
 
 #include <QList>
 #include <QObject>
@@ -55,7 +56,7 @@ class ProjectPicker : public QObject {
 public:
     ProjectPicker(QTableView* grid, NumberBox* box, PickerOptions options, QObject* parent = nullptr);
 
-    // Reads the rows again (datKoj refresh): select * from 工事テーブル order by 番号. Throws db::DbError.
+    // Reads the rows again (datKoj refresh, readProjectList). Throws db::DbError.
     void refresh(db::Database& registry);
     // Setup_ProjectGrid: columns, widths and fonts.
     void setupGrid();
@@ -72,7 +73,7 @@ public:
 
     int currentRow() const;
     void setCurrentRow(int row);
-    const QList<int>& highlightedRows() const { return m_highlighted; }
+    const QList<int>& highlightedRows() const { return m_highlighted.rows(); }
     void clearHighlightedRows();
 
     ProjectGridModel& model() { return m_model; }
@@ -100,7 +101,7 @@ private:
     NumberBox* m_box;
     PickerOptions m_options;
     ProjectGridModel m_model;
-    QList<int> m_highlighted;
+    HighlightedRows m_highlighted;
 };
 
 } // namespace krm

@@ -6,11 +6,16 @@
 
 namespace krm {
 
+class HighlightedRows;
+
 class GridView : public QTableView {
 public:
     using QTableView::QTableView;
 
     void keyboardSearch(const QString&) override { }
 };
+
+// Shows the highlighted rows as the grid's selected rows, whole rows, and no other row as selected.
+void showHighlightedRows(QAbstractItemView* grid, const HighlightedRows& highlighted);
 
 } // namespace krm

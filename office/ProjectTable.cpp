@@ -52,4 +52,9 @@ std::optional<ProjectRow> readProjectRow(db::Database& registry, qint64 number, 
     return row;
 }
 
+db::QueryResult readProjectList(db::Database& registry)
+{
+    return registry.query(QStringLiteral("SELECT * FROM 工事テーブル ORDER BY 番号"));
+}
+
 } // namespace krm

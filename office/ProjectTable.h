@@ -1,11 +1,12 @@
 #pragma once
-// Reading 工事テーブル of the registry database as the backup family needs it: the schema probe and one
-// project's row.
+// Reading 工事テーブル of the registry database as the backup family needs it: the schema probe, one
+// project's row and the rows of the project grids.
 //
 // The table exists in three schema levels: 0 (the base columns), 1 (adds 長い工事名 and メーカーNo), 2 (adds
 // the MK, USD and UMK columns); at any level it may have 工事名区切り文字数. Each is detected by trying a query
 // that names the column. Nothing is cached: the probes run at the start of every run.
 
+#include "db/QueryResult.h"
 #include "office/ProjectRow.h"
 
 #include <optional>
@@ -29,5 +30,9 @@ SchemaInfo probeSchema(const db::Database& registry);
 // 50 when the table has no such column or the row holds Null there. Throws db::DbError when the table cannot
 // be read at all.
 std::optional<ProjectRow> readProjectRow(db::Database& registry, qint64 number, const SchemaInfo& schema);
+
+// Every row of the table with every column, in number order, read whole: what the project grids show (datKoj:
+// select * from 工事テーブル order by 番号). Throws db::DbError.
+db::QueryResult readProjectList(db::Database& registry);
 
 } // namespace krm

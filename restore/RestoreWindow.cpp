@@ -16,7 +16,6 @@
 #include "restore/SourceListModel.h"
 
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -259,11 +258,10 @@ void RestoreWindow::moveSourceRow(int delta, bool highlightNewRow)
 {
     const int row = m_sourceList.movedRow(currentSourceRow(), delta);
     setCurrentSourceRow(row);
-    if (!m_sourceHighlights.isEmpty())
-        m_sourceHighlights.removeFirst();
-    if (highlightNewRow && !m_sourceHighlights.contains(row))
-        m_sourceHighlights.append(row);
-    applySourceHighlights();
+    m_sourceHighlights.dropFirst();
+    if (highlightNewRow)
+        m_sourceHighlights.add(row);
+    showHighlightedRows(m_sourceGrid, m_sourceHighlights);
     showSourceNumber(m_sourceList.cappedRow(row));
 }
 
@@ -291,15 +289,7 @@ void RestoreWindow::setCurrentSourceRow(int row)
 void RestoreWindow::clearSourceHighlights()
 {
     m_sourceHighlights.clear();
-    applySourceHighlights();
-}
-
-void RestoreWindow::applySourceHighlights()
-{
-    QItemSelection selection;
-    for (int row : m_sourceHighlights)
-        selection.select(m_sourceModel->index(row, 0), m_sourceModel->index(row, m_sourceModel->columnCount() - 1));
-    m_sourceGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showHighlightedRows(m_sourceGrid, m_sourceHighlights);
 }
 
 void RestoreWindow::runRestore()

@@ -11,6 +11,7 @@
 // window's load handler: when it gives false the program ends without showing the window.
 
 #include "family/FamilyWindow.h"
+#include "platform/HighlightedRows.h"
 #include "restore/RestoreRun.h"
 #include "restore/SourceList.h"
 
@@ -84,13 +85,12 @@ private:
     int currentSourceRow() const;
     void setCurrentSourceRow(int row);
     void clearSourceHighlights();
-    void applySourceHighlights();
     void layOut();
 
     SourceList m_sourceList;
     QString m_sourceDrive;
     QString m_scannedDrive; // the drive whose sets the backup grid lists
-    QList<int> m_sourceHighlights;
+    HighlightedRows m_sourceHighlights;
     int m_shownSourceRow = -1; // the row whose number the source box got last; -1 once the user typed
 
     QTableView* m_sourceGrid;

@@ -103,10 +103,10 @@ TEST(CustomerPicker, ArrowAndPageKeysReachEveryRowWhateverTheNumbers)
         SCOPED_TRACE(step.text);
         EXPECT_EQ(picker.move(step.key), QString::fromUtf8(step.text));
         EXPECT_EQ(picker.currentRow(), step.row);
-        EXPECT_EQ(picker.selectedRows(), std::vector<int>({ step.row }));
+        EXPECT_EQ(picker.selectedRows().rows(), QList<int>({ step.row }));
     }
     picker.enter(NumberBoxKind::Start, 0, "44");
-    EXPECT_TRUE(picker.selectedRows().empty());
+    EXPECT_TRUE(picker.selectedRows().rows().isEmpty());
 }
 
 TEST(CustomerPicker, NumbersAreWrittenWithThreeDigitsAndNeverCut)
