@@ -5,21 +5,20 @@
 #include "family/NumberBox.h"
 #include "family/ProjectPicker.h"
 #include "forms/GridView.h"
-#include "forms/Panel3D.h"
 #include "forms/UiMetrics.h"
 #include "forms/WindowParts.h"
-#include "platform/MessageBoxes.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
 namespace krm {
 namespace {
 
-const double GridWidth = 15375;
-const double RowTop = 660;
-const double RowHeight = 420;
+constexpr double GridWidth = 15375;
+// The line of the drive list, the number box and the buttons, in twips.
+constexpr double RowTop = 660;
+constexpr double RowHeight = 420;
+constexpr double ButtonTop = RowTop - 45;
 
 } // namespace
 
@@ -31,30 +30,29 @@ BackupWindow::BackupWindow(Services services, QWidget* parent)
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
 
-    Panel3D* panel = bottomPanel();
-    m_label1 = makeLabel(panel,
-        QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label3 = makeLabel(panel,
-        QStringLiteral(
-            "（ﾊﾞｯｸｱｯﾌﾟ先は C: を左ｸﾘｯｸすると存在するドライブが表示されるので、ﾊﾞｯｸｱｯﾌﾟする先のドライブをｸﾘｯｸします "
-            "※通常は C: 以外を選択）"),
-        9.75, Red);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label2 = makeLabel(panel, QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先＝"), 12, DarkBlue);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_drives = new DriveList(panel);
-    m_drives->setObjectName(QStringLiteral("Drive1"));
-    m_label5
-        = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前の絵が　ＣＤ　の絵のドライブを選択します）"), 9.75, DarkBlue);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label4 = makeLabel(panel, QStringLiteral("工事ＮＯ＝"), 12, DarkBlue);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-    m_numberBox = new NumberBox(NumberBox::Input::DigitsOnly, panel);
-    m_numberBox->setObjectName(QStringLiteral("txtKojNo"));
-    m_numberBox->setFont(familyControlFont());
-    m_runButton = makeButton(QStringLiteral("実行(F1)"), QStringLiteral("cmdBackUp"));
-    m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("cmdExit"));
+    using Control = PanelControl;
+    addPanelControls({
+        Control::label("Label1",
+            QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"),
+            { 240, 60 }, 14.25),
+        Control::label("Label3",
+            QStringLiteral("（ﾊﾞｯｸｱｯﾌﾟ先は C: を左ｸﾘｯｸすると存在するドライブが表示されるので、ﾊﾞｯｸｱｯﾌﾟする先のドライブ"
+                           "をｸﾘｯｸします ※通常は C: 以外を選択）"),
+            { 240, 390 }, 9.75, Red),
+        Control::label("Label2", QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先＝"), { 240, RowTop, 0, RowHeight }, 12, DarkBlue),
+        // The drive list keeps the system's font, as the backup's window had it.
+        Control::driveList("Drive1", { 1920, RowTop, 2900, RowHeight }, Control::Font::System),
+        Control::label("Label5", QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前の絵が　ＣＤ　の絵のドライブを選択します）"),
+            { 1920, RowTop + RowHeight + 30 }, 9.75, DarkBlue),
+        Control::label("Label4", QStringLiteral("工事ＮＯ＝"), { 5040, RowTop, 0, RowHeight }, 12, DarkBlue),
+        Control::numberBox("txtKojNo", NumberBox::Input::DigitsOnly, { 6270, RowTop, 1000, RowHeight }),
+        Control::button("cmdBackUp", QStringLiteral("実行(F1)"), { 9960, ButtonTop, 2000, 510 }),
+        Control::button("cmdExit", QStringLiteral("終了（ESC）"), { 13020, ButtonTop, 2000, 510 }),
+    });
+    m_drives = panelControl<DriveList>("Drive1");
+    m_numberBox = panelControl<NumberBox>("txtKojNo");
+    m_runButton = panelControl<QPushButton>("cmdBackUp");
+    m_exitButton = panelControl<QPushButton>("cmdExit");
 
     m_picker = new ProjectPicker(m_grid, m_numberBox, PickerOptions::backup(), this);
     m_picker->enterTarget = m_runButton;
@@ -107,20 +105,6 @@ void BackupWindow::layOut()
 {
     const QRect middle = layOutPanels();
     m_grid->setGeometry(0, middle.top(), twipsToPixels(GridWidth), middle.height());
-
-    m_label1->move(twipsToPixels(240), twipsToPixels(60));
-    m_label3->move(twipsToPixels(240), twipsToPixels(390));
-    const int rowTop = twipsToPixels(RowTop);
-    const int rowHeight = twipsToPixels(RowHeight);
-    const auto centre = [&](QWidget* widget) { return rowTop + (rowHeight - widget->height()) / 2; };
-    m_label2->move(twipsToPixels(240), centre(m_label2));
-    m_drives->setGeometry(twipsToPixels(1920), rowTop, twipsToPixels(2900), rowHeight);
-    m_label5->move(twipsToPixels(1920), rowTop + rowHeight + twipsToPixels(30));
-    m_label4->move(twipsToPixels(5040), centre(m_label4));
-    m_numberBox->setGeometry(twipsToPixels(6270), rowTop, twipsToPixels(1000), rowHeight);
-    m_runButton->setGeometry(twipsToPixels(9960), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
-    m_exitButton->setGeometry(
-        twipsToPixels(13020), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
 }
 
 } // namespace krm

@@ -6,7 +6,6 @@
 #include "backup/BackupRun.h"
 #include "family/FamilyWindow.h"
 
-class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -41,11 +40,6 @@ private:
     void layOut();
 
     QTableView* m_grid;
-    QLabel* m_label1;
-    QLabel* m_label2;
-    QLabel* m_label3;
-    QLabel* m_label4;
-    QLabel* m_label5;
     DriveList* m_drives;
     NumberBox* m_numberBox;
     QPushButton* m_runButton;

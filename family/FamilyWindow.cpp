@@ -1,6 +1,7 @@
 #include "family/FamilyWindow.h"
 
 #include "db/DbError.h"
+#include "family/DriveList.h"
 #include "family/ProjectPicker.h"
 #include "forms/CommandButton.h"
 #include "forms/KeyPreview.h"
@@ -13,15 +14,15 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPushButton>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 
 namespace krm {
 namespace {
 
-const double TopPanelHeight = 1050;
-const double BottomPanelHeight = 1500;
+constexpr double TopPanelHeight = 1050;
+constexpr double BottomPanelHeight = 1500;
 
 } // namespace
 
@@ -169,12 +170,73 @@ void FamilyWindow::hideWait()
         activateWindow();
 }
 
-QPushButton* FamilyWindow::makeButton(const QString& text, const QString& objectName)
+void FamilyWindow::addPanelControls(std::initializer_list<PanelControl> controls)
 {
-    auto* button = new CommandButton(text, m_bottomPanel);
-    button->setObjectName(objectName);
-    button->setFont(familyControlFont());
-    return button;
+    for (const PanelControl& control : controls) {
+        QWidget* made = makePanelControl(control);
+        made->setObjectName(QString::fromLatin1(control.objectName));
+        m_panelControls.push_back({ made, control.place, control.kind == PanelControl::Kind::Label });
+        place(m_panelControls.back());
+    }
+}
+
+QWidget* FamilyWindow::makePanelControl(const PanelControl& control)
+{
+    switch (control.kind) {
+    case PanelControl::Kind::Label:
+        return makeLabel(m_bottomPanel, control.text, control.points, control.colour);
+    case PanelControl::Kind::DriveList: {
+        auto* drives = new DriveList(m_bottomPanel);
+        if (control.font == PanelControl::Font::Family)
+            drives->setFont(familyControlFont());
+        return drives;
+    }
+    case PanelControl::Kind::NumberBox: {
+        auto* box = new NumberBox(control.input, m_bottomPanel);
+        box->setFont(familyControlFont());
+        return box;
+    }
+    case PanelControl::Kind::Button: {
+        auto* button = new CommandButton(control.text, m_bottomPanel);
+        button->setFont(familyControlFont());
+        return button;
+    }
+    }
+    qFatal("Unknown kind of panel control");
+}
+
+QWidget* FamilyWindow::findPanelControl(const char* objectName) const
+{
+    const QString name = QString::fromLatin1(objectName);
+    for (const PlacedControl& placed : m_panelControls) {
+        if (placed.control->objectName() == name)
+            return placed.control;
+    }
+    return nullptr;
+}
+
+void FamilyWindow::movePanelControl(QWidget* control, double left, double top)
+{
+    for (PlacedControl& placed : m_panelControls) {
+        if (placed.control == control) {
+            placed.place.left = left;
+            placed.place.top = top;
+            place(placed);
+        }
+    }
+}
+
+void FamilyWindow::place(const PlacedControl& placed)
+{
+    const PanelPlace& at = placed.place;
+    if (!placed.sizedByText) {
+        placed.control->setGeometry(twipsRect(at.left, at.top, at.width, at.height));
+        return;
+    }
+    int top = twipsToPixels(at.top);
+    if (at.height > 0)
+        top += (twipsToPixels(at.height) - placed.control->height()) / 2;
+    placed.control->move(twipsToPixels(at.left), top);
 }
 
 QRect FamilyWindow::layOutPanels()
@@ -183,6 +245,8 @@ QRect FamilyWindow::layOutPanels()
     const int bottom = twipsToPixels(BottomPanelHeight);
     m_topPanel->setGeometry(0, 0, width(), top);
     m_bottomPanel->setGeometry(0, height() - bottom, width(), bottom);
+    for (const PlacedControl& placed : m_panelControls)
+        place(placed);
     return QRect(0, top, width(), std::max(height() - top - bottom, 0));
 }
 

@@ -4,21 +4,27 @@
 // the project grid between them; the wait window; the key preview, in which F1 runs the window's main action
 // and Esc ends the program; and the guard of a run: while a run is in progress neither key acts, and the run
 // gets an event pump that keeps user input out while it lets the window system process events.
+//
+// Each window gives the controls of its bottom panel as one table (PanelControl): the frame makes them, keeps
+// them at their places and hands them to the window by their object names.
 
+#include "family/NumberBox.h"
 #include "office/FamilyStartUp.h"
 #include "office/FamilyState.h"
 #include "platform/Services.h"
 
+#include <QColor>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QMoveEvent;
-class QPushButton;
 
 namespace krm {
 
@@ -27,6 +33,54 @@ class KeyPreview;
 class Panel3D;
 class ProjectPicker;
 class WaitDialog;
+
+// A place in the bottom panel, in twips. A label sizes itself to its text: it stands at left and top or, with a
+// height, in the middle of the band from top of that height (the line of the boxes).
+struct PanelPlace {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// One control of the bottom panel as the window's design has it. Boxes and buttons take the family's control
+// font, and so does a drive list unless it keeps the system's.
+struct PanelControl {
+    enum class Kind { Label, DriveList, NumberBox, Button };
+    enum class Font { Family, System };
+
+    static PanelControl label(
+        const char* objectName, const QString& text, PanelPlace place, double points, const QColor& colour = Qt::black)
+    {
+        return { .kind = Kind::Label,
+            .objectName = objectName,
+            .text = text,
+            .place = place,
+            .points = points,
+            .colour = colour };
+    }
+    static PanelControl driveList(const char* objectName, PanelPlace place, Font font = Font::Family)
+    {
+        return { .kind = Kind::DriveList, .objectName = objectName, .place = place, .font = font };
+    }
+    static PanelControl numberBox(const char* objectName, NumberBox::Input input, PanelPlace place)
+    {
+        return { .kind = Kind::NumberBox, .objectName = objectName, .place = place, .input = input };
+    }
+    static PanelControl button(const char* objectName, const QString& caption, PanelPlace place)
+    {
+        return { .kind = Kind::Button, .objectName = objectName, .text = caption, .place = place };
+    }
+
+    Kind kind;
+    const char* objectName;
+    QString text = {}; // a label's text, a button's caption
+    PanelPlace place;
+    double points = 0; // a label's font size
+    QColor colour = Qt::black; // a label's
+    NumberBox::Input input = NumberBox::Input::DigitsOnly; // a number box's
+    Font font = Font::Family; // a drive list's
+};
 
 class FamilyWindow : public QWidget, protected StartUpView {
     Q_OBJECT
@@ -80,8 +134,19 @@ protected:
     void showWait(const QString& firstLine);
     void hideWait();
 
-    QPushButton* makeButton(const QString& text, const QString& objectName);
-    // Lays out the two panels; gives the area between them.
+    // Makes the bottom panel's controls, in the table's order, and puts them at their places.
+    void addPanelControls(std::initializer_list<PanelControl> controls);
+    // A control of the table by its object name; one that is not there, or of another type, ends the program.
+    template <typename Control> Control* panelControl(const char* objectName) const
+    {
+        auto* control = qobject_cast<Control*>(findPanelControl(objectName));
+        if (!control)
+            qFatal("No control %s of that type in the bottom panel", objectName);
+        return control;
+    }
+    // Gives a control of the table another place (left and top, in twips), kept from now on.
+    void movePanelControl(QWidget* control, double left, double top);
+    // Lays out the two panels and the controls of the bottom one; gives the area between the panels.
     QRect layOutPanels();
 
     Panel3D* bottomPanel() const { return m_bottomPanel; }
@@ -91,12 +156,22 @@ protected:
     FamilyState m_state;
 
 private:
+    struct PlacedControl {
+        QWidget* control;
+        PanelPlace place;
+        bool sizedByText; // a label
+    };
+
     bool onKey(int key);
     // Sizes the client area so that the frame known now covers the free area of the screen.
     void fitFrameToScreen();
+    QWidget* makePanelControl(const PanelControl& control);
+    QWidget* findPanelControl(const char* objectName) const;
+    static void place(const PlacedControl& placed);
 
     Panel3D* m_topPanel;
     Panel3D* m_bottomPanel;
+    std::vector<PlacedControl> m_panelControls;
     WaitDialog* m_wait;
     KeyPreview* m_keys;
     bool m_running = false;

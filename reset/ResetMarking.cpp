@@ -3,7 +3,6 @@
 #include "db/DbError.h"
 #include "family/NumberBox.h"
 #include "family/ProjectPicker.h"
-#include "forms/UiMetrics.h"
 #include "office/DatabaseFiles.h"
 #include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
@@ -91,8 +90,7 @@ void ResetWindow::moveRow(NumberBoxMove key)
 
 void ResetWindow::enterRangeMode()
 {
-    m_rangeStartTop = BoxTop;
-    m_rangeStartBox->move(m_rangeStartBox->x(), twipsToPixels(m_rangeStartTop));
+    movePanelControl(m_rangeStartBox, NumberBoxLeft, BoxTop);
     m_rangeStartBox->show();
     m_rangeEndBox->show();
     m_numberBox->hide();
@@ -182,8 +180,7 @@ void ResetWindow::markRange(qint64 first, qint64 last)
     // The Enter the grid would have been sent: its key handling shows the current row's number.
     m_picker->showCurrentRowNumber();
     setKeyPreview(true);
-    m_runButtonLeft = RangeRunButtonLeft;
-    m_runButton->move(twipsToPixels(m_runButtonLeft), m_runButton->y());
+    movePanelControl(m_runButton, RangeRunButtonLeft, ButtonTop);
     m_runButton->show();
     m_runButton->setFocus(Qt::OtherFocusReason);
 }
@@ -197,8 +194,7 @@ void ResetWindow::returnToNormalState()
     showStatus(QString());
     setKeyPreview(true);
     // At its normal place: shown where range mode put it, 実行(F1) would cover part of 連続削除(F3).
-    m_runButtonLeft = RunButtonLeft;
-    m_runButton->move(twipsToPixels(m_runButtonLeft), m_runButton->y());
+    movePanelControl(m_runButton, RunButtonLeft, ButtonTop);
     m_runButton->show();
     m_rangeButton->show();
     m_reset.rangeMode = 0;

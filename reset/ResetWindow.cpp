@@ -24,13 +24,11 @@ namespace krm {
 namespace {
 
 // Places in the bottom panel, in twips.
-const double NumberBoxLeft = 1680;
-const double BoxWidth = 705;
-const double BoxHeight = 420;
-const double RangeEndLeft = 2760;
-const double ButtonTop = 840;
+constexpr double BoxWidth = 705;
+constexpr double BoxHeight = 420;
+constexpr double RangeEndLeft = 2760;
 
-const int FlagColumn = 3;
+constexpr int FlagColumn = 3;
 const QColor FlagOffColour(0x80, 0x80, 0x80); // &H808080
 const QColor FlagOnColour(0x00, 0xFF, 0xFF); // &HFFFF00 in blue-green-red order
 
@@ -49,14 +47,6 @@ protected:
     }
 };
 
-NumberBox* makeBox(QWidget* parent, const QString& name, NumberBox::Input input)
-{
-    auto* box = new NumberBox(input, parent);
-    box->setObjectName(name);
-    box->setFont(familyControlFont());
-    return box;
-}
-
 } // namespace
 
 ResetWindow::ResetWindow(Services services, const SettingsStore& settings, QWidget* parent)
@@ -68,49 +58,57 @@ ResetWindow::ResetWindow(Services services, const SettingsStore& settings, QWidg
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
 
-    Panel3D* panel = bottomPanel();
-    m_label1 = makeLabel(
-        panel, QStringLiteral("工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label2 = makeLabel(panel,
-        QStringLiteral(
-            "　複数現場の選択が可能です　下矢印を押してＥｎｔｅｒを押して下さい (マウスの場合は左クリック）　"
-            "０が１に変わります　"),
-        9.75, DarkBlue);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label3
-        = makeLabel(panel, QStringLiteral("（データはＣドライブのバックアップホルダに一時保管されます）"), 9.75, Red);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label4 = makeLabel(panel, QStringLiteral("工事ＮＯ＝"), 12, DarkBlue);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-
-    m_numberBox = makeBox(panel, QStringLiteral("txtKojNo"), NumberBox::Input::DigitsOnly);
-    m_rangeStartBox = makeBox(panel, QStringLiteral("txtStaKojNo"), NumberBox::Input::DigitsOnly);
-    m_rangeDash = makeLabel(panel, QStringLiteral("～"), 12);
-    m_rangeDash->setObjectName(QStringLiteral("KojStaEndlbl"));
-    m_rangeEndBox = makeBox(panel, QStringLiteral("txtEndKojNo"), NumberBox::Input::StrictDigits);
+    using Control = PanelControl;
+    addPanelControls({
+        Control::label("Label1",
+            QStringLiteral("工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), { 240, 60 },
+            14.25),
+        Control::label("Label2",
+            QStringLiteral(
+                "　複数現場の選択が可能です　下矢印を押してＥｎｔｅｒを押して下さい (マウスの場合は左クリック）"
+                "　０が１に変わります　"),
+            { 240, 390 }, 9.75, DarkBlue),
+        Control::label("Label3", QStringLiteral("（データはＣドライブのバックアップホルダに一時保管されます）"),
+            { 240, 630 }, 9.75, Red),
+        Control::label("Label4", QStringLiteral("工事ＮＯ＝"), { 240, BoxTop, 0, BoxHeight }, 12, DarkBlue),
+        Control::numberBox("txtKojNo", NumberBox::Input::DigitsOnly, { NumberBoxLeft, BoxTop, BoxWidth, BoxHeight }),
+        Control::numberBox(
+            "txtStaKojNo", NumberBox::Input::DigitsOnly, { NumberBoxLeft, RangeStartTop, BoxWidth, BoxHeight }),
+        Control::label("KojStaEndlbl", QStringLiteral("～"), { 2500, 1000 }, 12),
+        Control::numberBox(
+            "txtEndKojNo", NumberBox::Input::StrictDigits, { RangeEndLeft, BoxTop, BoxWidth, BoxHeight }),
+        Control::button("cmdBackUp", QStringLiteral("実行(F1)"), { RunButtonLeft, ButtonTop, 2000, 510 }),
+        Control::button("cmdDelAll", QStringLiteral("連続削除(F3)"), { 8160, ButtonTop, 2055, 495 }),
+        Control::button("cmdExit", QStringLiteral("終了（ESC）"), { 13020, ButtonTop, 2000, 510 }),
+        // The status line, in the middle of the boxes' line.
+        Control::label("MSGTXT", QString(), { 3600, BoxTop, 0, BoxHeight }, 12, DarkBlue),
+    });
+    m_notice = panelControl<QLabel>("Label3");
+    m_numberBox = panelControl<NumberBox>("txtKojNo");
+    m_rangeStartBox = panelControl<NumberBox>("txtStaKojNo");
+    m_rangeDash = panelControl<QLabel>("KojStaEndlbl");
+    m_rangeEndBox = panelControl<NumberBox>("txtEndKojNo");
+    m_runButton = panelControl<QPushButton>("cmdBackUp");
+    m_rangeButton = panelControl<QPushButton>("cmdDelAll");
+    m_exitButton = panelControl<QPushButton>("cmdExit");
+    m_status = panelControl<QLabel>("MSGTXT");
     m_rangeStartBox->hide();
     m_rangeDash->hide();
     m_rangeEndBox->hide();
 
-    m_runButton = makeButton(QStringLiteral("実行(F1)"), QStringLiteral("cmdBackUp"));
-    m_rangeButton = makeButton(QStringLiteral("連続削除(F3)"), QStringLiteral("cmdDelAll"));
-    m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("cmdExit"));
-
+    Panel3D* panel = bottomPanel();
     m_markFrame = new QGroupBox(QStringLiteral(" 確認 "), panel);
     m_markFrame->setObjectName(QStringLiteral("chkFr"));
     m_markFrame->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
     m_mark = new QCheckBox(m_markFrame);
     m_mark->setObjectName(QStringLiteral("Goasan_Check"));
-    m_label6 = makeLabel(m_markFrame, QStringLiteral("ごわさん"), 12, DarkBlue);
-    m_label6->setObjectName(QStringLiteral("Label6"));
-    m_label5 = makeLabel(m_markFrame, QStringLiteral("連続自動"), 12, DarkBlue);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label6->setToolTip(MarkHint);
-    m_label5->setToolTip(MarkHint);
+    m_markResetLabel = makeLabel(m_markFrame, QStringLiteral("ごわさん"), 12, DarkBlue);
+    m_markResetLabel->setObjectName(QStringLiteral("Label6"));
+    m_markUnattendedLabel = makeLabel(m_markFrame, QStringLiteral("連続自動"), 12, DarkBlue);
+    m_markUnattendedLabel->setObjectName(QStringLiteral("Label5"));
+    m_markResetLabel->setToolTip(MarkHint);
+    m_markUnattendedLabel->setToolTip(MarkHint);
 
-    m_status = makeLabel(panel, QString(), 12, DarkBlue);
-    m_status->setObjectName(QStringLiteral("MSGTXT"));
     m_progress = new QProgressBar(panel);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(false);
@@ -261,8 +259,8 @@ void ResetWindow::hideStatus()
 
 void ResetWindow::setNoticeVisible(bool visible)
 {
-    m_label3->setVisible(visible);
-    m_label3->repaint();
+    m_notice->setVisible(visible);
+    m_notice->repaint();
 }
 
 void ResetWindow::setProgressVisible(bool visible)
@@ -311,27 +309,10 @@ void ResetWindow::layOut()
     const QRect middle = layOutPanels();
     m_grid->setGeometry(0, middle.top(), width(), middle.height());
 
-    m_label1->move(twipsToPixels(240), twipsToPixels(60));
-    m_label2->move(twipsToPixels(240), twipsToPixels(390));
-    m_label3->move(twipsToPixels(240), twipsToPixels(630));
-    const int boxTop = twipsToPixels(BoxTop);
-    const int boxHeight = twipsToPixels(BoxHeight);
-    const auto centred = [&](QWidget* widget) { return boxTop + (boxHeight - widget->height()) / 2; };
-    m_label4->move(twipsToPixels(240), centred(m_label4));
-    m_numberBox->setGeometry(twipsRect(NumberBoxLeft, BoxTop, BoxWidth, BoxHeight));
-    m_rangeStartBox->setGeometry(twipsRect(NumberBoxLeft, m_rangeStartTop, BoxWidth, BoxHeight));
-    m_rangeDash->move(twipsToPixels(2500), twipsToPixels(1000));
-    m_rangeEndBox->setGeometry(twipsRect(RangeEndLeft, BoxTop, BoxWidth, BoxHeight));
-    m_runButton->setGeometry(twipsRect(m_runButtonLeft, ButtonTop, 2000, 510));
-    m_rangeButton->setGeometry(twipsRect(8160, ButtonTop, 2055, 495));
-    m_exitButton->setGeometry(twipsRect(13020, ButtonTop, 2000, 510));
-
     m_markFrame->setGeometry(twipsRect(12000, 30, 3240, 780));
     m_mark->setGeometry(twipsRect(240, 330, 300, 300));
-    m_label6->move(twipsToPixels(600), twipsToPixels(360));
-    m_label5->move(twipsToPixels(1860), twipsToPixels(360));
-
-    m_status->move(twipsToPixels(3600), centred(m_status));
+    m_markResetLabel->move(twipsToPixels(600), twipsToPixels(360));
+    m_markUnattendedLabel->move(twipsToPixels(1860), twipsToPixels(360));
     m_progress->setGeometry(twipsRect(6400, 640, 5400, 170));
 }
 

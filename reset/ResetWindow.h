@@ -100,22 +100,19 @@ private:
     bool written(const std::function<void()>& write);
     void layOut();
 
-    // Places that range mode changes, in twips.
+    // Places of the bottom panel that range mode changes, in twips.
+    static constexpr double NumberBoxLeft = 1680;
+    static constexpr double BoxTop = 885;
+    static constexpr double RangeStartTop = 480;
+    static constexpr double ButtonTop = 840;
     static constexpr double RunButtonLeft = 2520;
     static constexpr double RangeRunButtonLeft = 9960;
-    static constexpr double RangeStartTop = 480;
-    static constexpr double BoxTop = 885;
 
     const SettingsStore& m_settings;
     ResetState m_reset;
-    double m_runButtonLeft = RunButtonLeft;
-    double m_rangeStartTop = RangeStartTop;
 
     QTableView* m_grid;
-    QLabel* m_label1;
-    QLabel* m_label2;
-    QLabel* m_label3;
-    QLabel* m_label4;
+    QLabel* m_notice; // the set is kept on drive C: for a while
     NumberBox* m_numberBox;
     NumberBox* m_rangeStartBox;
     QLabel* m_rangeDash;
@@ -125,8 +122,8 @@ private:
     QPushButton* m_exitButton;
     QGroupBox* m_markFrame;
     QCheckBox* m_mark;
-    QLabel* m_label6;
-    QLabel* m_label5;
+    QLabel* m_markResetLabel; // "ごわさん"
+    QLabel* m_markUnattendedLabel; // "連続自動"
     QLabel* m_status;
     QProgressBar* m_progress;
     ProjectPicker* m_picker;

@@ -5,7 +5,6 @@
 #include "family/NumberBox.h"
 #include "family/ProjectPicker.h"
 #include "forms/GridView.h"
-#include "forms/Panel3D.h"
 #include "forms/UiMetrics.h"
 #include "forms/WaitDialog.h"
 #include "forms/WindowParts.h"
@@ -25,11 +24,13 @@
 namespace krm {
 namespace {
 
-const double DesignWidth = 15375;
-const double DesignHeight = 11145;
-const double GridWidth = 7695;
-const double RowTop = 660;
-const double RowHeight = 420;
+constexpr double DesignWidth = 15375;
+constexpr double DesignHeight = 11145;
+constexpr double GridWidth = 7695;
+// The line of the drive list, the number boxes and the buttons, in twips.
+constexpr double RowTop = 660;
+constexpr double RowHeight = 420;
+constexpr double ButtonTop = RowTop - 45;
 
 // Picture1: a red arrow from the backup grid to the project grid.
 QPixmap rightArrow(QSize size)
@@ -62,35 +63,31 @@ RestoreWindow::RestoreWindow(Services services, QWidget* parent)
     m_targetGrid = new GridView(this);
     m_targetGrid->setObjectName(QStringLiteral("dbgKoj"));
 
-    Panel3D* panel = bottomPanel();
-    m_label1 = makeLabel(panel,
-        QStringLiteral("リストア元と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"), 14.25);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label3 = makeLabel(panel,
-        QStringLiteral(
-            "（ﾘｽﾄｱ元の変更は C: "
-            "を左ｸﾘｯｸすると存在するﾄﾞﾗｲﾌﾞが表示されるので、そこでﾊﾞｯｸｱｯﾌﾟしたﾃﾞｰﾀの入っているﾄﾞﾗｲﾌﾞをｸﾘｯｸします）"),
-        9.75, Red);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label2 = makeLabel(panel, QStringLiteral("リストア元＝"), 12, DarkBlue);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_drives = new DriveList(panel);
-    m_drives->setObjectName(QStringLiteral("Drive1"));
-    m_drives->setFont(familyControlFont());
-    m_label5 = makeLabel(panel, QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"), 9.75, DarkBlue);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label4 = makeLabel(panel, QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), 12, DarkBlue);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-    m_sourceBox = new NumberBox(NumberBox::Input::AnyText, panel);
-    m_sourceBox->setObjectName(QStringLiteral("txtKojNof"));
-    m_sourceBox->setFont(familyControlFont());
-    m_label6 = makeLabel(panel, QStringLiteral("ﾘｽﾄｱ先工事ＮＯ＝"), 12, DarkBlue);
-    m_label6->setObjectName(QStringLiteral("Label6"));
-    m_targetBox = new NumberBox(NumberBox::Input::DigitsOnly, panel);
-    m_targetBox->setObjectName(QStringLiteral("txtKojNot"));
-    m_targetBox->setFont(familyControlFont());
-    m_runButton = makeButton(QStringLiteral("実行(F1)"), QStringLiteral("cmdRestore"));
-    m_exitButton = makeButton(QStringLiteral("終了（ESC）"), QStringLiteral("cmdExit"));
+    using Control = PanelControl;
+    addPanelControls({
+        Control::label("Label1",
+            QStringLiteral("リストア元と工事名を選択して、F1キーを押して下さい。　[PageUp・PageDown・↑↓] =  選択"),
+            { 240, 60 }, 14.25),
+        Control::label("Label3",
+            QStringLiteral("（ﾘｽﾄｱ元の変更は C: を左ｸﾘｯｸすると存在するﾄﾞﾗｲﾌﾞが表示されるので、そこでﾊﾞｯｸｱｯﾌﾟしたﾃﾞｰﾀの"
+                           "入っているﾄﾞﾗｲﾌﾞをｸﾘｯｸします）"),
+            { 240, 390 }, 9.75, Red),
+        Control::label("Label2", QStringLiteral("リストア元＝"), { 240, RowTop, 0, RowHeight }, 12, DarkBlue),
+        Control::driveList("Drive1", { 1920, RowTop, 1100, RowHeight }),
+        Control::label("Label5", QStringLiteral("（ﾄﾞﾗｲﾌﾞ名の前に絵が出るので参考にしてください）"),
+            { 1920, RowTop + RowHeight + 30 }, 9.75, DarkBlue),
+        Control::label("Label4", QStringLiteral("ﾘｽﾄｱ元工事ＮＯ＝"), { 3120, RowTop, 0, RowHeight }, 12, DarkBlue),
+        Control::numberBox("txtKojNof", NumberBox::Input::AnyText, { 5160, RowTop, 1000, RowHeight }),
+        Control::label("Label6", QStringLiteral("ﾘｽﾄｱ先工事ＮＯ＝"), { 6360, RowTop, 0, RowHeight }, 12, DarkBlue),
+        Control::numberBox("txtKojNot", NumberBox::Input::DigitsOnly, { 8400, RowTop, 1000, RowHeight }),
+        Control::button("cmdRestore", QStringLiteral("実行(F1)"), { 9960, ButtonTop, 2000, 510 }),
+        Control::button("cmdExit", QStringLiteral("終了（ESC）"), { 13020, ButtonTop, 2000, 510 }),
+    });
+    m_drives = panelControl<DriveList>("Drive1");
+    m_sourceBox = panelControl<NumberBox>("txtKojNof");
+    m_targetBox = panelControl<NumberBox>("txtKojNot");
+    m_runButton = panelControl<QPushButton>("cmdRestore");
+    m_exitButton = panelControl<QPushButton>("cmdExit");
 
     m_arrow = new QLabel(this);
     m_arrow->setObjectName(QStringLiteral("Picture1"));
@@ -372,22 +369,6 @@ void RestoreWindow::layOut()
     m_arrow->raise();
     m_restMessage->setGeometry(twipsRect(6120, 4920, 3135, 1455));
     m_restMessage->raise();
-
-    m_label1->move(twipsToPixels(240), twipsToPixels(60));
-    m_label3->move(twipsToPixels(240), twipsToPixels(390));
-    const int rowTop = twipsToPixels(RowTop);
-    const int rowHeight = twipsToPixels(RowHeight);
-    const auto centre = [&](QWidget* widget) { return rowTop + (rowHeight - widget->height()) / 2; };
-    m_label2->move(twipsToPixels(240), centre(m_label2));
-    m_drives->setGeometry(twipsToPixels(1920), rowTop, twipsToPixels(1100), rowHeight);
-    m_label5->move(twipsToPixels(1920), rowTop + rowHeight + twipsToPixels(30));
-    m_label4->move(twipsToPixels(3120), centre(m_label4));
-    m_sourceBox->setGeometry(twipsToPixels(5160), rowTop, twipsToPixels(1000), rowHeight);
-    m_label6->move(twipsToPixels(6360), centre(m_label6));
-    m_targetBox->setGeometry(twipsToPixels(8400), rowTop, twipsToPixels(1000), rowHeight);
-    m_runButton->setGeometry(twipsToPixels(9960), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
-    m_exitButton->setGeometry(
-        twipsToPixels(13020), rowTop - twipsToPixels(45), twipsToPixels(2000), twipsToPixels(510));
 }
 
 } // namespace krm

@@ -98,12 +98,6 @@ private:
     SourceListModel* m_sourceModel;
     QLabel* m_arrow;
     QLabel* m_restMessage;
-    QLabel* m_label1;
-    QLabel* m_label2;
-    QLabel* m_label3;
-    QLabel* m_label4;
-    QLabel* m_label5;
-    QLabel* m_label6;
     DriveList* m_drives;
     NumberBox* m_sourceBox;
     NumberBox* m_targetBox;
