@@ -123,11 +123,8 @@ void BackupRun::backUpKinds(
     if (isPresent(BackupKind::HandDrawn, names) && confirmed(BackupKind::HandDrawn)) {
         const auto files
             = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
-        if (files && !files->isEmpty()) {
-            const Status packed = collectors.Pack_TegakiData(names);
-            outcome.kinds.emplace_back(BackupKind::HandDrawn,
-                packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message()));
-        }
+        if (files && !files->isEmpty())
+            outcome.kinds.emplace_back(BackupKind::HandDrawn, collectors.backUpHandDrawn(names));
     }
 }
 

@@ -140,7 +140,7 @@ KindOutcome KindCollectors::gatheringFailed(BackupKind kind, const Status& statu
     return KindOutcome::failed(status.message());
 }
 
-Status KindCollectors::Pack_TegakiData(const SiteNames& names)
+Status KindCollectors::packHandDrawn(const SiteNames& names)
 {
     const BackupKind kind = BackupKind::HandDrawn;
     const BackupKindInfo& info = backupKindInfo(kind);
@@ -153,6 +153,12 @@ Status KindCollectors::Pack_TegakiData(const SiteNames& names)
     if (pack(m_options.handDrawnSwitches, carrierFile(kind), pattern, info.packingErrorText) == Packed::Failed)
         return Status::failure(info.packingErrorText);
     return Status::success();
+}
+
+KindOutcome KindCollectors::backUpHandDrawn(const SiteNames& names)
+{
+    const Status packed = packHandDrawn(names);
+    return packed ? m_writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message());
 }
 
 KindOutcome KindCollectors::packMembers(BackupKind kind, const SiteNames& names)

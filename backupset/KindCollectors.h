@@ -57,11 +57,9 @@ public:
     KindCollectors(VolumeWriter& writer, ArchiverCall archiver, MessageBoxes& boxes,
         CollectorOptions options = CollectorOptions::backupProgram());
 
-    // Pack_TegakiData: makes the archive's folder the current folder (it stays so), removes the old archive and
-    // packs the hand-drawn folder into it. Success: the archive is in place (or the archiver made none: then
-    // Write_TegakiVolumes finds no data). Failure: no archive is left and Write_TegakiVolumes must not be
-    // called; the archiver's failure shows "LHA 圧縮エラー", the other failures show nothing.
-    Status Pack_TegakiData(const SiteNames& names);
+    // Packs the hand-drawn folder, then writes its volumes unless the packing failed: the failure is then the
+    // kind's, and no volume is written.
+    KindOutcome backUpHandDrawn(const SiteNames& names);
 
     // Gathers and packs the floor-plan files, then writes their volumes.
     KindOutcome Backup_HeimenData(const SiteNames& names) { return packMembers(BackupKind::FloorPlan, names); }
@@ -82,6 +80,12 @@ private:
         bool databasesOptional = false;
         bool entersStaging = false;
     };
+
+    // Pack_TegakiData: makes the archive's folder the current folder (it stays so), removes the old archive and
+    // packs the hand-drawn folder into it. Success: the archive is in place (or the archiver made none: then
+    // the volume writer finds no data). Failure: no archive is left; the archiver's failure shows
+    // "LHA 圧縮エラー", the other failures show nothing.
+    Status packHandDrawn(const SiteNames& names);
 
     Packing packingOf(BackupKind kind) const;
     // Gathers the files of an archived kind into its staging folder, packs them and writes its volumes.

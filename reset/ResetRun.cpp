@@ -204,9 +204,7 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
         return *stop;
     const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
     if (handDrawn) {
-        const Status packed = collectors.Pack_TegakiData(names);
-        if (auto stop = stopsAt(BackupKind::HandDrawn,
-                packed ? writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message())))
+        if (auto stop = stopsAt(BackupKind::HandDrawn, collectors.backUpHandDrawn(names)))
             return *stop;
     }
     if (situation.woodenPresent) {

@@ -175,12 +175,11 @@ TEST_F(KindCollectorsTest, HandDrawnArchiveReplacesTheOldOneWithEveryFileOfTheFo
     archiver.commands->clear();
 
     KindCollectors collectors(writer, archiver, boxes);
-    ASSERT_TRUE(collectors.Pack_TegakiData(kNames).ok());
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krm\\data\\genbabmp.lzh")), collectors.backUpHandDrawn(kNames));
     EXPECT_EQ(QStringList { QStringLiteral(" -n a \\krm\\data\\genbabmp.lzh \\krm\\data\\GENBA001\\*.*") },
         *archiver.commands);
     expectMembers({ "photo.jpg", "plan.bmp" }, drives.host(QStringLiteral("\\krm\\data\\genbabmp.lzh")));
     EXPECT_EQ(QStringLiteral("\\krm\\data"), Drives::instance().currentFolder('c'));
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krm\\data\\genbabmp.lzh")), writer.Write_TegakiVolumes(kNames));
 }
 
 TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
@@ -193,14 +192,15 @@ TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
         .expect(QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"));
     KindCollectors collectors(writer, failingArchiver, boxes);
 
-    EXPECT_FALSE(collectors.Pack_TegakiData(kNames).ok());
+    EXPECT_EQ(KindOutcome::failed(QStringLiteral("LHA 圧縮エラー")), collectors.backUpHandDrawn(kNames));
     EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
     EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(kNames).state);
 
     for (const char* archive : { "\\krm\\data\\genbabmp.lzh", "c:\\krmlha\\heimen.lzh", "\\krmlha\\Mokuzo.lzh" })
         EXPECT_FALSE(drives.exists(QString::fromLatin1(archive))) << archive;
-    EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmback\\GENBA001\\Heibackup.inf")));
-    EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmback\\GENBA001\\Mokbackup.inf")));
+    for (const char* information : { "KBbackup.inf", "Heibackup.inf", "Mokbackup.inf" })
+        EXPECT_FALSE(drives.exists(QStringLiteral("d:\\krmback\\GENBA001\\") + QLatin1String(information)))
+            << information;
 }
 
 TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)

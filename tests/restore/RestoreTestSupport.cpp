@@ -88,8 +88,7 @@ void writeSourceSet(const TempDriveTree& drives, const QString& drive)
     EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_MokuzoData(names).state);
     EXPECT_EQ(KindOutcome::State::Written, writer.Write_HiroiVolumes(names).state);
     EXPECT_EQ(KindOutcome::State::Written, writer.Write_VovizVolumes(names).state);
-    ASSERT_TRUE(collectors.Pack_TegakiData(names).ok());
-    EXPECT_EQ(KindOutcome::State::Written, writer.Write_TegakiVolumes(names).state);
+    EXPECT_EQ(KindOutcome::State::Written, collectors.backUpHandDrawn(names).state);
 
     QDir(drives.host(QStringLiteral("c:\\krmlha"))).removeRecursively();
     QFile::remove(drives.host(QStringLiteral("c:\\KRM\\DATA\\genbabmp.lzh")));
