@@ -188,6 +188,7 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
         // Both sets cannot fit on a floppy: the earlier one's files go first, as they always did.
         if (Status links = winfs::refuseLinks(writer.backupFolder(names)); !links)
             return refuse(End::SetRefused, QStringLiteral("バックアップを中止します。\r") + links.message());
+        // The floppy may not be in the drive yet: each kind asks for it, and again for one it cannot write.
         (void)writer.Make_BackupFolder(names);
     } else {
         if (Status begun = staged.begin(); !begun)

@@ -25,6 +25,7 @@ public:
         : m_hostPath(std::move(hostPath))
     {
     }
+    // What cannot be removed keeps its hidden work name, which no reader of a set takes for a file of the set.
     ~WorkEntry() { (void)worknames::removeTree(m_hostPath); }
     WorkEntry(const WorkEntry&) = delete;
     WorkEntry& operator=(const WorkEntry&) = delete;

@@ -28,7 +28,7 @@ const Value& QueryResult::at(int row, int column) const
 
 void QueryResult::set(int row, int column, Value value)
 {
-    (void)at(row, column);
+    (void)at(row, column); // throws for a cell outside the rows
     m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(value);
 }
 

@@ -12,7 +12,7 @@ namespace krm {
 Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes,
     WipeView& view, WipeGuard& guard)
 {
-    if (!noConfirmation)
+    if (!noConfirmation) // a box with OK alone: its answer says nothing
         (void)boxes.ask(
             QStringLiteral("手書き読み取りのデータを消します。\r\n消すにはかなり時間がかかる場合があります。"),
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("削除確認"));

@@ -123,6 +123,8 @@ WipeOutcome ProjectWipe::Reset_Project(const ResetTarget& target, const WipeRequ
     };
 
     m_family.siteDbName = target.dataPath();
+    // The wipe works from the checked target, not from the file: one that cannot be written names the project it
+    // named before.
     (void)profile::writeString(
         QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), target.dataPath(), QString::fromUtf16(SteelIniPath));
 

@@ -228,7 +228,8 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
             return stoppedAt(QStringLiteral("手書きデータの削除"), emptied);
         const QString settingsCopy
             = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName() + QStringLiteral("\\STEEL.INI");
-        // Without the fixed settings file nothing is copied, and nothing is said.
+        // Without the fixed settings file nothing is copied, and nothing is said; nor for a copy that fails, which
+        // leaves the folder as a missing file would.
         if (winfs::fileExists(FixedSettingsFile))
             (void)winfs::copyFile(FixedSettingsFile, settingsCopy);
         if (!noConfirmation)

@@ -41,8 +41,9 @@ bool takeHandOver(ResetState& state, MessageBoxes& boxes, ResetStartUpView& view
     const QString number = readHandOver(NumberKey);
     state.handedOverText = number.isEmpty() ? QStringLiteral("0") : number;
     state.handedOverNumber = leadingNumber(state.handedOverText);
+    // Read back below where it matters: a number left in the file would start the same unattended reset again at
+    // the next start.
     (void)profile::writeString(HandOverSection, NumberKey, QStringLiteral("0"), nextProgramIni());
-    // A number left in the file would start the same unattended reset again at the next start.
     if (state.isUnattended() && readHandOver(NumberKey) != QStringLiteral("0")) {
         boxes.inform(QStringLiteral("NEXTPRG.INI に書き込めません。"));
         return false;
@@ -55,6 +56,8 @@ bool takeHandOver(ResetState& state, MessageBoxes& boxes, ResetStartUpView& view
         state.side = QString::fromUtf16(TakeoffSide);
         view.hideNoConfirmationFrame();
     }
+    // The number makes a start unattended, not the side: a side left in the file ticks the mark again at the next
+    // start, as the main system's hand-over does.
     (void)profile::writeString(HandOverSection, SideKey, QString::fromUtf16(TakeoffSide), nextProgramIni());
     return true;
 }

@@ -155,7 +155,7 @@ RestoreOutcome RestorePlacing::Extract_TegakiArchive(const SiteNames& names)
     }
     // The staging folder goes; what cannot be removed of it is emptied at the next restore.
     (void)winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")), winfs::Hidden::Listed);
-    (void)Drives::instance().setCurrentFolder(folder);
+    (void)Drives::instance().setCurrentFolder(folder); // the program's own; the next kind sets its own
     (void)winfs::removeFolder(staging);
     return RestoreOutcome::placed();
 }

@@ -126,7 +126,7 @@ void RowEntry::enterInStock(int row)
         return;
     }
     if (textBoxValue(stock).isZero()) {
-        (void)askAutomaticEnd(row);
+        (void)askAutomaticEnd(row); // either way the entry goes on; Yes has emptied the rows after this one
     } else {
         const std::optional<DecimalNumber> metres = DecimalNumber::parse(QString(stock).remove(QLatin1Char(',')));
         if (!metres || !validStockTenths(*metres)) {

@@ -104,6 +104,7 @@ bool StockLengthEditor::openTable()
     bool opened = false;
     runAction([&](EventPump& pump) {
         const QString path = combinationDbPath();
+        // A database that could not be made is reported as missing just below.
         if (!winfs::fileExists(path))
             (void)Create_CombinationDatabase(path, m_boxes, pump);
         if (!Open_CombinationDatabase(m_connection, path, m_boxes, pump)) {

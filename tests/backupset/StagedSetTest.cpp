@@ -153,7 +153,7 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
             StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
             if (staged.begin()) {
                 writeSet(staged.folder(), fresh);
-                (void)staged.commit({ SetReplacement::Earlier::KeptAside, kKept });
+                (void)staged.commit({ SetReplacement::Earlier::KeptAside, kKept }); // the stop ends it
             }
             ::_exit(3); // the stop did not come
         }

@@ -106,7 +106,7 @@ TEST(QtMessageBoxes, ButtonsStandInTheWindowsOrderAndAnEmptyTitleStaysEmpty)
             if (box->isVisible())
                 box->done(0);
         });
-        (void)boxes.ask(QStringLiteral("q"), c.buttons, MsgIcon::None, QString());
+        (void)boxes.ask(QStringLiteral("q"), c.buttons, MsgIcon::None, QString()); // the buttons' order is checked
         EXPECT_EQ(c.order, leftToRight);
         // The window system would show the program's name for an empty caption.
         EXPECT_EQ(QStringLiteral(" "), shownTitle);

@@ -87,7 +87,7 @@ TEST(SingleInstance, RefusesASecondCopyAndForgetsACrashedOne)
     if (child == 0) {
         auto held = SingleInstance::acquire(QStringLiteral("Velmo"));
         char byte = held.ok() ? 'y' : 'n';
-        (void)!write(ready[1], &byte, 1);
+        (void)!write(ready[1], &byte, 1); // a parent that gets no byte fails the test
         pause();
         _exit(0);
     }

@@ -409,7 +409,7 @@ TEST_F(ResetRunTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
             testing::stopAfterRenameTo(c.stopAfter);
             view.marked = true;
             boxes.expect(Overall, MsgAnswer::Yes);
-            (void)run();
+            (void)run(); // the stop ends it
             ::_exit(3); // the stop did not come
         }
         int status = 0;

@@ -96,7 +96,8 @@ protected:
     RestoreRun::Outcome restore(const QString& source, const QString& target, int sourceRow = -1)
     {
         SourceList list;
-        (void)scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
+        const Result<int> scanned = scanBackupMedia(state.registry(), QStringLiteral("d:"), list);
+        EXPECT_TRUE(scanned.ok()) << scanned.message().toStdString();
         RestoreRun run(state, testing::testServices(boxes, launcher), pump, view);
         RestoreRun::Outcome outcome = run.run(RestoreRequest { source, target, QStringLiteral("d:"), sourceRow }, list);
         EXPECT_FALSE(view.restMessage);

@@ -16,6 +16,7 @@ inline void showAndActivate(QWidget* window)
 {
     window->show();
     QApplication::setActiveWindow(window);
+    // A window that does not become active is tested as it is: the test's own checks show what that changes.
     (void)QTest::qWaitForWindowActive(window, 2000);
 }
 
