@@ -23,8 +23,8 @@
 namespace krm {
 namespace {
 
-const QString kTailWithHardDisk = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
-const QString kTail = QStringLiteral("番目のメディアを入れて下さい");
+const QString TailWithHardDisk = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
+const QString Tail = QStringLiteral("番目のメディアを入れて下さい");
 
 const std::array<BackupKindInfo, 5>& table()
 {
@@ -34,7 +34,7 @@ const std::array<BackupKindInfo, 5>& table()
             .stem = QStringLiteral("kbackup"),
             .title = QStringLiteral("kakoubackup Information File"),
             .promptWord = QStringLiteral("加工帳データ "),
-            .mediumPromptTail = kTailWithHardDisk,
+            .mediumPromptTail = TailWithHardDisk,
             .successText = QStringLiteral("加工帳のバックアップできました。"),
             .noDataText = QStringLiteral("加工帳のデータがありませんでした。"),
             .restoreName = QStringLiteral("加工帳データ"),
@@ -51,7 +51,7 @@ const std::array<BackupKindInfo, 5>& table()
             .stem = QStringLiteral("Hbackup"),
             .title = QStringLiteral("hiroibackup Information File"),
             .promptWord = QStringLiteral("ひろいデータ "),
-            .mediumPromptTail = kTail,
+            .mediumPromptTail = Tail,
             .successText = QStringLiteral("ひろいデータのバックアップできました。"),
             .noDataText = QStringLiteral("ひろいデータはありませんでした！！！"),
             .restoreName = QStringLiteral("ひろいデータ"),
@@ -67,7 +67,7 @@ const std::array<BackupKindInfo, 5>& table()
             .stem = QStringLiteral("KBbackup"),
             .title = QStringLiteral("TEGAKIKAKOU Information File"),
             .promptWord = QStringLiteral("手書き加工帳データ "),
-            .mediumPromptTail = kTailWithHardDisk,
+            .mediumPromptTail = TailWithHardDisk,
             .successText = QStringLiteral("手書き加工帳のバックアップできました。"),
             .noDataText = QStringLiteral("手書き加工帳のデータがありませんでした。"),
             .packingErrorText = QStringLiteral("LHA 圧縮エラー"),
@@ -89,7 +89,7 @@ const std::array<BackupKindInfo, 5>& table()
             .stem = QStringLiteral("Heibackup"),
             .title = QStringLiteral("heimenbackup Information File"),
             .promptWord = QStringLiteral("伏図データ "),
-            .mediumPromptTail = kTail,
+            .mediumPromptTail = Tail,
             .successText = QStringLiteral("伏図データのバックアップできました。"),
             .noDataText = QStringLiteral("伏図データはありませんでした！！！"),
             .packingErrorText = QStringLiteral("★☆　伏図データ 圧縮エラー　伏図データはバックアップされていません！！　☆★"),
@@ -117,7 +117,7 @@ const std::array<BackupKindInfo, 5>& table()
             .stem = QStringLiteral("Mokbackup"),
             .title = QStringLiteral("Mokmenbackup Information File"),
             .promptWord = QStringLiteral("木造データ "),
-            .mediumPromptTail = kTail,
+            .mediumPromptTail = Tail,
             .packingErrorText = QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"),
             .restoreName = QStringLiteral("木造データ"),
             .restoreNoDataText = QStringLiteral("木造データはありません！！"),

@@ -5,13 +5,13 @@
 namespace krm {
 namespace {
 
-const QString kKeptTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+const QString KeptTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 } // namespace
 
 QString keptSetName(const QString& siteFolderName, const QDateTime& keptAt)
 {
-    return siteFolderName + QLatin1Char('.') + keptAt.toString(kKeptTimeFormat);
+    return siteFolderName + QLatin1Char('.') + keptAt.toString(KeptTimeFormat);
 }
 
 std::optional<KeptSet> keptSetOf(const QString& folderName, const QString& siteFolderName)
@@ -22,7 +22,7 @@ std::optional<KeptSet> keptSetOf(const QString& folderName, const QString& siteF
     const QRegularExpressionMatch match = pattern.match(folderName.mid(siteFolderName.size()));
     if (!match.hasMatch())
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(match.captured(1), kKeptTimeFormat);
+    const QDateTime time = QDateTime::fromString(match.captured(1), KeptTimeFormat);
     if (!time.isValid())
         return std::nullopt;
     return KeptSet { folderName, time, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt() };

@@ -25,7 +25,7 @@ CollectorOptions CollectorOptions::backupProgram()
     options.handDrawnSwitches = QStringLiteral("-n ");
     options.floorPlanDrive = QStringLiteral("c:");
     options.floorPlanSwitches = QStringLiteral("-n ");
-    options.lowestFloor = kLowestFloor;
+    options.lowestFloor = LowestFloor;
     options.floorCompanions = FloorCompanions::Dat;
     options.floorDatabaseOptional = false;
     options.floorPlanSetsCurrentFolder = false;
@@ -35,7 +35,7 @@ CollectorOptions CollectorOptions::backupProgram()
 CollectorOptions CollectorOptions::resetProgram()
 {
     CollectorOptions options;
-    options.lowestFloor = kLowestFloor;
+    options.lowestFloor = LowestFloor;
     options.floorCompanions = FloorCompanions::All;
     options.floorDatabaseOptional = true;
     options.floorPlanSetsCurrentFolder = true;

@@ -30,7 +30,7 @@ std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int low
             files.push_back({ expand(member.projectPath, names, 0), member.archivedName, &member, 0 });
             continue;
         }
-        for (int floor = lowestFloor; floor <= kHighestFloor; ++floor)
+        for (int floor = lowestFloor; floor <= HighestFloor; ++floor)
             files.push_back({ expand(member.projectPath, names, floor), expand(member.archivedName, names, floor),
                 &member, floor });
     }

@@ -13,8 +13,8 @@ namespace krm {
 
 // The floor label: -9 to -1 as they are, 0 to 99 in two digits.
 QString floorLabel(int floor);
-inline constexpr int kLowestFloor = -9;
-inline constexpr int kHighestFloor = 99;
+inline constexpr int LowestFloor = -9;
+inline constexpr int HighestFloor = 99;
 // The companion a floor file may have beside it.
 inline const QString kFloorCompanion = QStringLiteral(".dat");
 
@@ -28,7 +28,7 @@ struct KindFile {
 
 // The files of an archived kind (floor plan, wooden), in the table's order: each member once, or once per floor
 // from lowestFloor to 99 for the floor files.
-std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int lowestFloor = kLowestFloor);
+std::vector<KindFile> kindFiles(BackupKind kind, const SiteNames& names, int lowestFloor = LowestFloor);
 
 // The value that names the kind's files in prompts and calls: the data path, the takeoff name or the suffix.
 QString kindArgument(BackupKind kind, const SiteNames& names);

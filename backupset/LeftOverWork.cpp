@@ -23,7 +23,7 @@ QStringList workFolders(const SiteNames& names, const QString& drive)
             folders << drive + projectFolder(kind, names);
         if (!info.projectDatabase.isEmpty())
             folders << drive + winpath::parent(projectDatabase(kind, names));
-        for (const KindFile& file : kindFiles(kind, names, kHighestFloor))
+        for (const KindFile& file : kindFiles(kind, names, HighestFloor))
             folders << drive + winpath::parent(file.projectPath);
     }
     return folders;

@@ -17,10 +17,10 @@ namespace {
 using folderswap::Entry;
 using folderswap::entryAt;
 
-const QString kNewTag = QStringLiteral("new");
-const QString kOldTag = QStringLiteral("old");
+const QString NewTag = QStringLiteral("new");
+const QString OldTag = QStringLiteral("old");
 // Kept names tried after the one given: "-2" to "-99".
-constexpr int kKeptNameAttempts = 99;
+constexpr int KeptNameAttempts = 99;
 
 // The names a backup writes into its set; anything else in the folder is someone else's.
 bool isSetFile(const QString& name)
@@ -80,7 +80,7 @@ Status StagedSet::recoverAndSweep(const QString& hostRoot) const
             continue;
         // An earlier set that a killed run had moved aside, with nothing in its place: it is the set.
         const QString base = worknames::baseOf(name);
-        if (worknames::tagOf(name) == kOldTag && winpath::isValidName(base)
+        if (worknames::tagOf(name) == OldTag && winpath::isValidName(base)
             && entryAt(inFolder(hostRoot, base)) == Entry::None && entryAt(inFolder(hostRoot, name)) == Entry::Folder) {
             const auto put
                 = folderswap::renameUnlessTaken(inFolder(hostRoot, name), inFolder(hostRoot, base), shown(base));
@@ -117,7 +117,7 @@ Status StagedSet::begin()
     if (earlier == Entry::Other)
         return Status::failure(QStringLiteral("%1 はフォルダではありません。").arg(set));
 
-    const QString name = worknames::make(QFileInfo(*hostSet).fileName(), kNewTag);
+    const QString name = worknames::make(QFileInfo(*hostSet).fileName(), NewTag);
     const QString host = inFolder(*hostRoot, name);
     // A folder made new: never one planted under this name.
     if (Status made = folderswap::makeNewFolder(host, root); !made)
@@ -156,7 +156,7 @@ Status StagedSet::replaceEarlier(const QString& hostSet, QString& earlier)
     }
     // Two steps: a run killed between them leaves the earlier set under its work name, which the next begin()
     // puts back.
-    earlier = inFolder(QFileInfo(m_hostFolder).absolutePath(), worknames::make(QFileInfo(hostSet).fileName(), kOldTag));
+    earlier = inFolder(QFileInfo(m_hostFolder).absolutePath(), worknames::make(QFileInfo(hostSet).fileName(), OldTag));
     if (Status moved = folderswap::renameOver(hostSet, earlier, set); !moved)
         return moved;
     if (Status named = folderswap::renameOver(m_hostFolder, hostSet, set); !named) {
@@ -173,7 +173,7 @@ Status StagedSet::keepEarlierAside(const QString& hostSet, const QString& asideN
     const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
     // The earlier set takes its kept name in one step: from now on it is a set of its own, never a work folder.
     QString keptAs;
-    for (int attempt = 1; attempt <= kKeptNameAttempts && keptAs.isEmpty(); ++attempt) {
+    for (int attempt = 1; attempt <= KeptNameAttempts && keptAs.isEmpty(); ++attempt) {
         const QString name = attempt == 1 ? asideName : asideName + QStringLiteral("-%1").arg(attempt);
         const auto moved = folderswap::renameUnlessTaken(hostSet, inFolder(hostRoot, name), shown(name));
         if (!moved)

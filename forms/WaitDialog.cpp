@@ -12,8 +12,8 @@ namespace {
 
 // The frame of a fixed dialog border and its caption bar, in pixels, as the window system draws them for a
 // window that does not have the activation (the main window keeps it).
-const int BorderWidth = 3;
-const int CaptionHeight = 18;
+constexpr int BorderWidth = 3;
+constexpr int CaptionHeight = 18;
 const QColor CaptionColour(0x80, 0x80, 0x80);
 const QColor CaptionTextColour(0xD4, 0xD0, 0xC8);
 

@@ -21,8 +21,8 @@ struct StreamFree {
     void operator()(LHAInputStream* stream) const { lha_input_stream_free(stream); }
 };
 
-constexpr unsigned kFileTypeMask = 0170000;
-constexpr unsigned kRegularFile = 0100000;
+constexpr unsigned FileTypeMask = 0170000;
+constexpr unsigned RegularFile = 0100000;
 
 } // namespace
 
@@ -96,7 +96,7 @@ struct ArchiveReader::State {
 
     static int skipCallback(void* handle, size_t size) { return static_cast<State*>(handle)->skip(size) ? 1 : 0; }
 
-    static constexpr LHAInputStreamType kStreamType = { &State::readCallback, &State::skipCallback, nullptr };
+    static constexpr LHAInputStreamType StreamType = { &State::readCallback, &State::skipCallback, nullptr };
 
     QString damaged(const QString& what) const
     {
@@ -118,7 +118,7 @@ Status ArchiveReader::open(const QString& archivePath)
     state.file.setFileName(archivePath);
     if (!state.file.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("書庫 %1 を開けません: %2").arg(archivePath, state.file.errorString()));
-    state.stream.reset(lha_input_stream_new(&State::kStreamType, &state));
+    state.stream.reset(lha_input_stream_new(&State::StreamType, &state));
     if (state.stream)
         state.reader.reset(lha_reader_new(state.stream.get()));
     if (!state.reader)
@@ -166,7 +166,7 @@ Result<std::optional<ArchiveMember>> ArchiveReader::next()
         member.kind = ArchiveMember::Kind::Link;
     else if (member.method == LHA_COMPRESS_TYPE_DIR)
         member.kind = ArchiveMember::Kind::Folder;
-    else if (stat && (header.unix_perms & kFileTypeMask) != 0 && (header.unix_perms & kFileTypeMask) != kRegularFile)
+    else if (stat && (header.unix_perms & FileTypeMask) != 0 && (header.unix_perms & FileTypeMask) != RegularFile)
         member.kind = ArchiveMember::Kind::Special;
     state.member = member;
     return std::optional<ArchiveMember>(member);

@@ -26,8 +26,8 @@
 namespace krm::lha {
 namespace {
 
-constexpr qint64 kMaxMemberSize = 0xFFFFFFFFLL;
-constexpr qint64 kReadBlock = 1 << 18;
+constexpr qint64 MaxMemberSize = 0xFFFFFFFFLL;
+constexpr qint64 ReadBlock = 1 << 18;
 
 QString readError(const QString& path, const QFile& file)
 {
@@ -66,15 +66,15 @@ Result<Written> compress(QFile& source, QFile& archive, const QString& sourcePat
     Crc16 crc;
     BitWriter bits(archive);
     Lh5Encoder encoder(bits);
-    std::vector<char> block(kReadBlock);
+    std::vector<char> block(ReadBlock);
     for (;;) {
-        const qint64 got = source.read(block.data(), kReadBlock);
+        const qint64 got = source.read(block.data(), ReadBlock);
         if (got < 0)
             return Result<Written>::failure(readError(sourcePath, source));
         if (got == 0)
             break;
         written.original += got;
-        if (written.original > kMaxMemberSize)
+        if (written.original > MaxMemberSize)
             return Result<Written>::failure(tooLarge(sourcePath));
         crc.update(block.data(), static_cast<std::size_t>(got));
         encoder.write(reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::size_t>(got));
@@ -99,17 +99,17 @@ Result<Written> store(QFile& source, QFile& archive, const QString& sourcePath, 
 {
     if (!source.seek(0))
         return Result<Written>::failure(readError(sourcePath, source));
-    std::vector<char> block(kReadBlock);
+    std::vector<char> block(ReadBlock);
     Crc16 crc;
     Written written;
     for (;;) {
-        const qint64 got = source.read(block.data(), kReadBlock);
+        const qint64 got = source.read(block.data(), ReadBlock);
         if (got < 0)
             return Result<Written>::failure(readError(sourcePath, source));
         if (got == 0)
             break;
         written.original += got;
-        if (written.original > kMaxMemberSize)
+        if (written.original > MaxMemberSize)
             return Result<Written>::failure(tooLarge(sourcePath));
         crc.update(block.data(), static_cast<std::size_t>(got));
         if (archive.write(block.data(), got) != got)
@@ -176,9 +176,9 @@ Status copyScratch(QFile& scratch, qint64 size, QFile& archive, const QString& a
 {
     if (!scratch.seek(0))
         return Status::failure(writeError(archivePath, scratch));
-    std::vector<char> block(kReadBlock);
+    std::vector<char> block(ReadBlock);
     for (qint64 left = size; left > 0;) {
-        const qint64 got = scratch.read(block.data(), std::min(left, kReadBlock));
+        const qint64 got = scratch.read(block.data(), std::min(left, ReadBlock));
         if (got <= 0)
             return Status::failure(writeError(archivePath, scratch));
         if (archive.write(block.data(), got) != got)
@@ -262,12 +262,12 @@ Status ArchiveWriter::addFile(const QString& sourcePath, const QString& memberNa
     const QFileInfo info(sourcePath);
     if (!info.isFile())
         return track(Status::failure(QStringLiteral("%1 は通常のファイルではありません。").arg(sourcePath)));
-    if (info.size() > kMaxMemberSize)
+    if (info.size() > MaxMemberSize)
         return track(Status::failure(tooLarge(sourcePath)));
     const auto name = cp932::encode(memberName);
     if (!name)
         return track(Status::failure(QStringLiteral("%1: %2").arg(memberName, name.message())));
-    if (name->size() > MemberHeader::kMaxName)
+    if (name->size() > MemberHeader::MaxName)
         return track(Status::failure(QStringLiteral("%1: 名前が長すぎます。").arg(memberName)));
     m_members.push_back({ sourcePath, *name, unixTime(info) });
     return Status::success();

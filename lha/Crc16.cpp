@@ -26,7 +26,7 @@ constexpr Tables makeTables()
     return tables;
 }
 
-constexpr Tables kTables = makeTables();
+constexpr Tables CrcTables = makeTables();
 
 } // namespace
 
@@ -36,13 +36,13 @@ void Crc16::update(const void* data, std::size_t size)
     unsigned crc = m_value;
     while (size >= 8) {
         crc ^= static_cast<unsigned>(bytes[0]) | (static_cast<unsigned>(bytes[1]) << 8);
-        crc = kTables[7][crc & 0xFF] ^ kTables[6][crc >> 8] ^ kTables[5][bytes[2]] ^ kTables[4][bytes[3]]
-            ^ kTables[3][bytes[4]] ^ kTables[2][bytes[5]] ^ kTables[1][bytes[6]] ^ kTables[0][bytes[7]];
+        crc = CrcTables[7][crc & 0xFF] ^ CrcTables[6][crc >> 8] ^ CrcTables[5][bytes[2]] ^ CrcTables[4][bytes[3]]
+            ^ CrcTables[3][bytes[4]] ^ CrcTables[2][bytes[5]] ^ CrcTables[1][bytes[6]] ^ CrcTables[0][bytes[7]];
         bytes += 8;
         size -= 8;
     }
     while (size-- > 0)
-        crc = (crc >> 8) ^ kTables[0][(crc ^ *bytes++) & 0xFF];
+        crc = (crc >> 8) ^ CrcTables[0][(crc ^ *bytes++) & 0xFF];
     m_value = static_cast<std::uint16_t>(crc);
 }
 

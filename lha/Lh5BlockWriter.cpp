@@ -8,10 +8,10 @@
 namespace krm::lha {
 namespace {
 
-constexpr int kLiteralSymbols = 256 + Lh5BlockWriter::kMaxMatch - Lh5BlockWriter::kMinMatch + 1; // 510
-constexpr int kPositionClasses = 14;
-constexpr int kLengthSymbols = 19; // code lengths 1..16 as 3..18, and three kinds of zero runs
-constexpr int kMaxCodeLength = 16;
+constexpr int LiteralSymbols = 256 + Lh5BlockWriter::MaxMatch - Lh5BlockWriter::MinMatch + 1; // 510
+constexpr int PositionClasses = 14;
+constexpr int LengthSymbols = 19; // code lengths 1..16 as 3..18, and three kinds of zero runs
+constexpr int MaxCodeLength = 16;
 
 // Position class: the bit length of distance - 1; its lower bits follow the code.
 int positionClass(unsigned position)
@@ -27,7 +27,7 @@ struct Table {
     static Table build(const std::vector<std::uint32_t>& frequencies)
     {
         Table table;
-        table.lengths = huffman::limitedLengths(frequencies, kMaxCodeLength);
+        table.lengths = huffman::limitedLengths(frequencies, MaxCodeLength);
         table.codes = huffman::canonicalCodes(table.lengths);
         for (std::size_t i = 0; i < frequencies.size(); ++i) {
             if (frequencies[i] > 0 && table.single < 0 && table.lengths[i] == 0)
@@ -87,22 +87,22 @@ std::vector<LengthItem> lengthItems(const std::vector<std::uint8_t>& lengths)
 
 Lh5BlockWriter::Lh5BlockWriter(BitWriter& out)
     : m_out(out)
-    , m_literalFrequencies(kLiteralSymbols, 0)
-    , m_positionFrequencies(kPositionClasses, 0)
+    , m_literalFrequencies(LiteralSymbols, 0)
+    , m_positionFrequencies(PositionClasses, 0)
 {
-    m_symbols.reserve(kBlockCodes);
-    m_positions.reserve(kBlockCodes);
+    m_symbols.reserve(BlockCodes);
+    m_positions.reserve(BlockCodes);
 }
 
 void Lh5BlockWriter::match(int length, int distance)
 {
-    const auto symbol = static_cast<std::uint16_t>(256 + length - kMinMatch);
+    const auto symbol = static_cast<std::uint16_t>(256 + length - MinMatch);
     const auto position = static_cast<std::uint16_t>(distance - 1);
     m_symbols.push_back(symbol);
     m_positions.push_back(position);
     ++m_literalFrequencies[symbol];
     ++m_positionFrequencies[positionClass(position)];
-    if (m_symbols.size() == kBlockCodes)
+    if (m_symbols.size() == BlockCodes)
         flush();
 }
 
@@ -176,7 +176,7 @@ void Lh5BlockWriter::flush()
 void Lh5BlockWriter::writeLiteralTable(const std::vector<std::uint8_t>& literalLengths)
 {
     const std::vector<LengthItem> items = lengthItems(literalLengths);
-    std::vector<std::uint32_t> frequencies(kLengthSymbols, 0);
+    std::vector<std::uint32_t> frequencies(LengthSymbols, 0);
     for (const LengthItem& item : items)
         ++frequencies[item.symbol];
     const Table lengthTable = Table::build(frequencies);

@@ -14,9 +14,9 @@ namespace krm::lha {
 class Lh5BlockWriter {
 public:
     // Window and lengths of -lh5-.
-    static constexpr int kMinMatch = 3;
-    static constexpr int kMaxMatch = 256;
-    static constexpr int kMaxDistance = 8192;
+    static constexpr int MinMatch = 3;
+    static constexpr int MaxMatch = 256;
+    static constexpr int MaxDistance = 8192;
 
     explicit Lh5BlockWriter(BitWriter& out);
 
@@ -25,18 +25,18 @@ public:
         m_symbols.push_back(byte);
         m_positions.push_back(0);
         ++m_literalFrequencies[byte];
-        if (m_symbols.size() == kBlockCodes)
+        if (m_symbols.size() == BlockCodes)
             flush();
     }
 
-    // length kMinMatch..kMaxMatch, distance 1..kMaxDistance.
+    // length MinMatch..MaxMatch, distance 1..MaxDistance.
     void match(int length, int distance);
 
     // Writes the codes collected so far as one block; nothing when there are none.
     void flush();
 
 private:
-    static constexpr std::size_t kBlockCodes = 32768;
+    static constexpr std::size_t BlockCodes = 32768;
 
     void writeLengthTable(const std::vector<std::uint8_t>& lengths, int countBits, int zeroRunAfter);
     void writeLiteralTable(const std::vector<std::uint8_t>& literalLengths);

@@ -6,42 +6,42 @@
 namespace krm::lha {
 namespace {
 
-constexpr std::uint32_t kBufferSize = 1u << 18;
+constexpr std::uint32_t BufferSize = 1u << 18;
 // A distance of the full window would point at the byte a ring-buffer decoder is about to overwrite; one
 // less is safe for every decoder.
-constexpr std::uint32_t kMaxDistance = Lh5BlockWriter::kMaxDistance - 1;
-constexpr std::uint32_t kChainRing = 2 * Lh5BlockWriter::kMaxDistance;
-constexpr int kHashBits = 15;
-constexpr int kLongKey = 8;
+constexpr std::uint32_t MaxDistance = Lh5BlockWriter::MaxDistance - 1;
+constexpr std::uint32_t ChainRing = 2 * Lh5BlockWriter::MaxDistance;
+constexpr int HashBits = 15;
+constexpr int LongKey = 8;
 // Bytes that must follow a position before it is coded: a whole match there and at the next position.
-constexpr std::uint32_t kLookahead = Lh5BlockWriter::kMaxMatch + 2;
+constexpr std::uint32_t Lookahead = Lh5BlockWriter::MaxMatch + 2;
 
 // Search effort, measured on drawings and site databases against other LHA packers: candidates of the long
 // chain, of the short chain (only while no long match is known) and, in all, for extending a long match.
-constexpr int kLongCandidates = 32;
-constexpr int kShortCandidates = 8;
-constexpr int kExtendCandidates = 128;
+constexpr int LongCandidates = 32;
+constexpr int ShortCandidates = 8;
+constexpr int ExtendCandidates = 128;
 // A match this long ends the search; a match put off that is this good searches a quarter as far; one this
 // long is taken without looking at the next position.
-constexpr int kNiceLength = 256;
-constexpr int kGoodLength = 32;
-constexpr int kLazyLimit = 128;
+constexpr int NiceLength = 256;
+constexpr int GoodLength = 32;
+constexpr int LazyLimit = 128;
 // Inside a match longer than this, positions go into the long chain only (but for its last bytes).
-constexpr int kShortChainLimit = 32;
+constexpr int ShortChainLimit = 32;
 // A 3-byte match this far away costs more bits than three literals.
-constexpr std::uint32_t kTooFarForThree = 4096;
+constexpr std::uint32_t TooFarForThree = 4096;
 
 std::uint32_t shortHash(const std::uint8_t* p)
 {
     const std::uint32_t key = (std::uint32_t { p[0] } << 16) | (std::uint32_t { p[1] } << 8) | p[2];
-    return (key * 0x9E3779B1u) >> (32 - kHashBits);
+    return (key * 0x9E3779B1u) >> (32 - HashBits);
 }
 
 std::uint32_t longHash(const std::uint8_t* p)
 {
     std::uint64_t key;
     std::memcpy(&key, p, sizeof key);
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - HashBits));
 }
 
 int commonLength(const std::uint8_t* a, const std::uint8_t* b, int limit)
@@ -66,22 +66,22 @@ int commonLength(const std::uint8_t* a, const std::uint8_t* b, int limit)
 Lh5Encoder::Lh5Encoder(BitWriter& out)
     : m_out(out)
     , m_blocks(out)
-    , m_buffer(kBufferSize)
-    , m_short { std::vector<std::uint32_t>(1u << kHashBits, 0), std::vector<std::uint32_t>(kChainRing, 0) }
-    , m_long { std::vector<std::uint32_t>(1u << kHashBits, 0), std::vector<std::uint32_t>(kChainRing, 0) }
+    , m_buffer(BufferSize)
+    , m_short { std::vector<std::uint32_t>(1u << HashBits, 0), std::vector<std::uint32_t>(ChainRing, 0) }
+    , m_long { std::vector<std::uint32_t>(1u << HashBits, 0), std::vector<std::uint32_t>(ChainRing, 0) }
 {
 }
 
 void Lh5Encoder::insert(std::uint32_t position, bool longOnly)
 {
     const std::uint8_t* p = at(position);
-    const std::uint32_t slot = position % kChainRing;
+    const std::uint32_t slot = position % ChainRing;
     if (!longOnly) {
         const std::uint32_t hash = shortHash(p);
         m_short.previous[slot] = m_short.head[hash];
         m_short.head[hash] = position + 1;
     }
-    if (position + kLongKey <= m_end) {
+    if (position + LongKey <= m_end) {
         const std::uint32_t hash = longHash(p);
         m_long.previous[slot] = m_long.head[hash];
         m_long.head[hash] = position + 1;
@@ -94,12 +94,12 @@ void Lh5Encoder::insert(std::uint32_t position, bool longOnly)
 bool Lh5Encoder::searchChain(const Chains& chains, std::uint32_t hash, std::uint32_t position, std::uint32_t offset,
     int candidates, Match& best) const
 {
-    const int available = static_cast<int>(std::min<std::uint32_t>(Lh5BlockWriter::kMaxMatch, m_end - position));
+    const int available = static_cast<int>(std::min<std::uint32_t>(Lh5BlockWriter::MaxMatch, m_end - position));
     const std::uint8_t* current = at(position);
     bool grew = false;
     for (std::uint32_t next = chains.head[hash]; next != 0 && candidates-- > 0;) {
         const std::uint32_t seen = next - 1;
-        if (seen < offset || position - (seen - offset) > kMaxDistance)
+        if (seen < offset || position - (seen - offset) > MaxDistance)
             break;
         const std::uint32_t candidate = seen - offset;
         const std::uint8_t* earlier = at(candidate);
@@ -108,37 +108,36 @@ bool Lh5Encoder::searchChain(const Chains& chains, std::uint32_t hash, std::uint
             if (length > best.length) {
                 best = { length, static_cast<int>(position - candidate) };
                 grew = true;
-                if (length >= std::min(available, kNiceLength) || offset != 0)
+                if (length >= std::min(available, NiceLength) || offset != 0)
                     break;
             }
         }
-        next = chains.previous[seen % kChainRing];
+        next = chains.previous[seen % ChainRing];
     }
     return grew;
 }
 
 Lh5Encoder::Match Lh5Encoder::longestMatch(std::uint32_t position, int atLeast) const
 {
-    const int available = static_cast<int>(std::min<std::uint32_t>(Lh5BlockWriter::kMaxMatch, m_end - position));
-    Match best { std::max(atLeast, Lh5BlockWriter::kMinMatch - 1), 0 };
+    const int available = static_cast<int>(std::min<std::uint32_t>(Lh5BlockWriter::MaxMatch, m_end - position));
+    Match best { std::max(atLeast, Lh5BlockWriter::MinMatch - 1), 0 };
     if (available <= best.length)
         return {};
-    const int share = atLeast >= kGoodLength ? 4 : 1;
-    const int nice = std::min(available, kNiceLength);
+    const int share = atLeast >= GoodLength ? 4 : 1;
+    const int nice = std::min(available, NiceLength);
     const std::uint8_t* current = at(position);
-    if (position + kLongKey <= m_end)
-        searchChain(m_long, longHash(current), position, 0, kLongCandidates / share, best);
-    if (best.length < kLongKey)
-        searchChain(m_short, shortHash(current), position, 0, std::max(1, kShortCandidates / share), best);
+    if (position + LongKey <= m_end)
+        searchChain(m_long, longHash(current), position, 0, LongCandidates / share, best);
+    if (best.length < LongKey)
+        searchChain(m_short, shortHash(current), position, 0, std::max(1, ShortCandidates / share), best);
     // Any longer match also holds the 8 bytes that end one byte further.
-    for (int budget = kExtendCandidates / share; best.length >= kLongKey && best.length < nice && budget > 0;
-         --budget) {
-        const auto offset = static_cast<std::uint32_t>(best.length + 1 - kLongKey);
+    for (int budget = ExtendCandidates / share; best.length >= LongKey && best.length < nice && budget > 0; --budget) {
+        const auto offset = static_cast<std::uint32_t>(best.length + 1 - LongKey);
         if (!searchChain(m_long, longHash(current + offset), position, offset, budget, best))
             break;
     }
     if (best.distance == 0
-        || (best.length == Lh5BlockWriter::kMinMatch && std::uint32_t(best.distance) > kTooFarForThree))
+        || (best.length == Lh5BlockWriter::MinMatch && std::uint32_t(best.distance) > TooFarForThree))
         return {};
     return best;
 }
@@ -146,14 +145,14 @@ Lh5Encoder::Match Lh5Encoder::longestMatch(std::uint32_t position, int atLeast) 
 void Lh5Encoder::write(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
-        if (m_end - m_base == kBufferSize) {
+        if (m_end - m_base == BufferSize) {
             parse(false);
             // Keep the window behind the next position (and the byte before it, which may still be open).
-            const std::uint32_t keepFrom = m_position - 1 - kMaxDistance;
+            const std::uint32_t keepFrom = m_position - 1 - MaxDistance;
             std::memmove(m_buffer.data(), at(keepFrom), m_end - keepFrom);
             m_base = keepFrom;
         }
-        const std::size_t room = kBufferSize - (m_end - m_base);
+        const std::size_t room = BufferSize - (m_end - m_base);
         const std::size_t taken = std::min(room, size);
         std::memcpy(m_buffer.data() + (m_end - m_base), data, taken);
         m_end += static_cast<std::uint32_t>(taken);
@@ -176,22 +175,22 @@ void Lh5Encoder::finish()
 // when that one is longer, the first position goes out as a literal instead.
 void Lh5Encoder::parse(bool final)
 {
-    const std::uint32_t limit = final ? m_end : (m_end > m_base + kLookahead ? m_end - kLookahead : m_base);
+    const std::uint32_t limit = final ? m_end : (m_end > m_base + Lookahead ? m_end - Lookahead : m_base);
     while (m_position < limit) {
         const std::uint32_t position = m_position;
         Match current;
-        if (position + Lh5BlockWriter::kMinMatch <= m_end) {
+        if (position + Lh5BlockWriter::MinMatch <= m_end) {
             const int putOff = m_literalPending ? m_pending.length : 0;
-            if (putOff < kLazyLimit)
+            if (putOff < LazyLimit)
                 current = longestMatch(position, putOff);
             insert(position, false);
         }
-        if (m_literalPending && m_pending.length >= Lh5BlockWriter::kMinMatch && current.length <= m_pending.length) {
+        if (m_literalPending && m_pending.length >= Lh5BlockWriter::MinMatch && current.length <= m_pending.length) {
             m_blocks.match(m_pending.length, m_pending.distance);
             const std::uint32_t stop = position - 1 + static_cast<std::uint32_t>(m_pending.length);
-            const bool longMatch = m_pending.length > kShortChainLimit;
+            const bool longMatch = m_pending.length > ShortChainLimit;
             for (std::uint32_t skipped = position + 1; skipped < stop; ++skipped) {
-                if (skipped + Lh5BlockWriter::kMinMatch <= m_end)
+                if (skipped + Lh5BlockWriter::MinMatch <= m_end)
                     insert(skipped, longMatch && skipped + 16 < stop);
             }
             m_position = stop;

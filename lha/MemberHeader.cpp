@@ -21,10 +21,10 @@ void put32(QByteArray& bytes, int at, std::uint32_t value)
 
 QByteArray MemberHeader::encode() const
 {
-    constexpr int kBase = 26;
-    constexpr int kCommon = 5; // type, CRC, size of the next
+    constexpr int BaseSize = 26;
+    constexpr int CommonSize = 5; // type, CRC, size of the next
     const int nameHeader = 3 + static_cast<int>(name.size());
-    int size = kBase + kCommon + nameHeader;
+    int size = BaseSize + CommonSize + nameHeader;
     const bool padded = (size & 0xFF) == 0;
     if (padded)
         ++size;
@@ -39,17 +39,17 @@ QByteArray MemberHeader::encode() const
     bytes[20] = 2;
     put16(bytes, 21, crc);
     bytes[23] = 'w';
-    put16(bytes, 24, kCommon);
+    put16(bytes, 24, CommonSize);
 
-    int at = kBase;
+    int at = BaseSize;
     bytes[at] = 0x00; // common header; its CRC is filled in last
     put16(bytes, at + 3, static_cast<std::uint32_t>(nameHeader));
-    at += kCommon;
+    at += CommonSize;
     bytes[at] = 0x01;
     bytes.replace(at + 1, static_cast<int>(name.size()), name);
     put16(bytes, at + 1 + static_cast<int>(name.size()), 0);
 
-    put16(bytes, kBase + 1, Crc16::of(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    put16(bytes, BaseSize + 1, Crc16::of(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return bytes;
 }
 

@@ -27,7 +27,7 @@ struct MemberHeader {
     QByteArray name;
 
     // Longest name the header holds.
-    static constexpr int kMaxName = 60000;
+    static constexpr int MaxName = 60000;
 
     // The header bytes; their length depends on the name only, so a header written before the data can be
     // rewritten in place once sizes and CRC are known.

@@ -14,19 +14,19 @@ namespace krm::lha {
 namespace {
 
 struct Outcome {
-    int code = kUnlhaOk;
+    int code = UnlhaOk;
     QString message;
 };
 
 Outcome badCommand(const QString& commandLine, const QString& why)
 {
-    return { kUnlhaBadCommand,
+    return { UnlhaBadCommand,
         QStringLiteral("書庫のコマンド「%1」は使えません（%2）。").arg(commandLine.trimmed(), why) };
 }
 
 Outcome failed(const QString& message)
 {
-    return { kUnlhaFailed, message };
+    return { UnlhaFailed, message };
 }
 
 // Blank-separated words; double quotes keep blanks inside one word.
@@ -140,7 +140,7 @@ int Unlha(const QString& commandLine, QString* message)
 bool Run_Unlha(const QString& commandLine)
 {
     QString message;
-    if (Unlha(commandLine, &message) == kUnlhaOk)
+    if (Unlha(commandLine, &message) == UnlhaOk)
         return true;
     qWarning().noquote() << message;
     return false;

@@ -19,7 +19,7 @@
 
 namespace krm::lha {
 
-enum UnlhaStatus { kUnlhaOk = 0, kUnlhaBadCommand = 1, kUnlhaFailed = 2 };
+enum UnlhaStatus { UnlhaOk = 0, UnlhaBadCommand = 1, UnlhaFailed = 2 };
 
 // 0 exactly on success; message, when given, receives the reason of a failure.
 int Unlha(const QString& commandLine, QString* message = nullptr);

@@ -12,8 +12,8 @@
 namespace krm {
 namespace {
 
-constexpr long kIso9660Magic = 0x9660;
-constexpr long kUdfMagic = 0x15013346;
+constexpr long Iso9660Magic = 0x9660;
+constexpr long UdfMagic = 0x15013346;
 
 // The block device's own flag, or its parent disk's for a partition.
 bool isRemovableDevice(dev_t device)
@@ -39,7 +39,7 @@ DriveKind driveKind(QChar drive)
         return DriveKind::Fixed;
     const QByteArray native = QFile::encodeName(root);
     struct statfs fs { };
-    if (statfs(native.constData(), &fs) == 0 && (fs.f_type == kIso9660Magic || fs.f_type == kUdfMagic))
+    if (statfs(native.constData(), &fs) == 0 && (fs.f_type == Iso9660Magic || fs.f_type == UdfMagic))
         return DriveKind::CdRom;
     struct stat st { };
     if (stat(native.constData(), &st) == 0 && isRemovableDevice(st.st_dev))

@@ -9,7 +9,7 @@ namespace krm {
 namespace {
 
 // A box of up to 1000 projects stays readable: the first ones are listed, the rest counted.
-constexpr int kListedProjects = 20;
+constexpr int ListedProjects = 20;
 
 bool stopped(const ProjectResult& result)
 {
@@ -45,7 +45,7 @@ QString resetSummaryText(const std::vector<ProjectResult>& results)
     for (const ProjectResult& result : results) {
         if (!stopped(result))
             continue;
-        if (listed == kListedProjects) {
+        if (listed == ListedProjects) {
             ++more;
             continue;
         }

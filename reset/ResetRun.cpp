@@ -29,7 +29,7 @@
 namespace krm {
 namespace {
 
-constexpr int kRunProgressMaximum = 999;
+constexpr int RunProgressMaximum = 999;
 const QString FixedSettingsFile = QStringLiteral("C:\\Krm\\DATA\\STEEL.INI");
 
 QString backupStep(BackupKind kind)
@@ -73,7 +73,7 @@ ResetRun::Outcome ResetRun::run()
         return outcome;
     }
 
-    m_view.setProgressRange(0, kRunProgressMaximum);
+    m_view.setProgressRange(0, RunProgressMaximum);
     m_view.setProgressVisible(true);
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (auto result = processProject(numbers[i], schema, noConfirmation))

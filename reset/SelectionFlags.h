@@ -34,7 +34,7 @@ void clear(db::Database& registry, qint64 number);
 
 // The run list of a reset: the 番号 of every row whose flag is 1, in the table's own order, at most limit of
 // them. A row without a number (0 or Null) names no project and is left out.
-inline constexpr int kRunListLimit = 1000;
-std::vector<qint64> marked(db::Database& registry, int limit = kRunListLimit);
+inline constexpr int RunListLimit = 1000;
+std::vector<qint64> marked(db::Database& registry, int limit = RunListLimit);
 
 } // namespace krm::selection

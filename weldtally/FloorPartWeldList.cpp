@@ -8,10 +8,10 @@ namespace krm {
 namespace {
 
 // A page holds at most this many data rows, so the table and its totals row stay above the memo lines.
-const int MaxRowsOnPage = 21;
+constexpr int MaxRowsOnPage = 21;
 // The floor labels end here; the room left of it up to the table's left border (650) and its thick rule.
-const double FloorLabelRight = 1350;
-const double FloorLabelRoom = 660;
+constexpr double FloorLabelRight = 1350;
+constexpr double FloorLabelRoom = 660;
 
 } // namespace
 

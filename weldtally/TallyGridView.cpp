@@ -21,9 +21,9 @@
 namespace krm {
 namespace {
 
-const double ColumnWidthTwips = 1000;
+constexpr double ColumnWidthTwips = 1000;
 // Left below the last row by the first layout; a loaded tally has none.
-const double MarginTwips = 85;
+constexpr double MarginTwips = 85;
 
 // The editor of a count cell: at most six digits.
 class CountDelegate final : public QStyledItemDelegate {

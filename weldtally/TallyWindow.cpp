@@ -26,10 +26,10 @@
 namespace krm {
 namespace {
 
-const double DesignWidth = 15360;
-const double GridTop = 2400;
-const double ButtonWidth = 1800;
-const double ButtonHeight = 495;
+constexpr double DesignWidth = 15360;
+constexpr double GridTop = 2400;
+constexpr double ButtonWidth = 1800;
+constexpr double ButtonHeight = 495;
 
 const QString Asterisks = QStringLiteral("＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊");
 

@@ -9,7 +9,7 @@ namespace krm {
 namespace {
 
 const QString ReportFont = QStringLiteral("ＭＳ ゴシック");
-const int MaxKindsPerPass = 12;
+constexpr int MaxKindsPerPass = 12;
 
 } // namespace
 

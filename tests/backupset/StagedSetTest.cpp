@@ -27,8 +27,8 @@ using testing::TempDriveTree;
 
 using Files = std::map<QString, QByteArray>;
 
-const QString kSet = QStringLiteral("d:\\krmback\\GENBA001");
-const QString kKept = QStringLiteral("GENBA001.20240315-093000");
+const QString Set = QStringLiteral("d:\\krmback\\GENBA001");
+const QString Kept = QStringLiteral("GENBA001.20240315-093000");
 
 class StagedSetTest : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ TEST_F(StagedSetTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
         SCOPED_TRACE(c.name);
         QDir(drives.host(QStringLiteral("d:\\krmback"))).removeRecursively();
         if (c.earlierSet)
-            writeSet(kSet, earlier);
+            writeSet(Set, earlier);
         {
             StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
             ASSERT_TRUE(staged.begin().ok());
@@ -84,12 +84,12 @@ TEST_F(StagedSetTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
             EXPECT_TRUE(worknames::isWorkName(winpath::fileName(staged.folder()), QStringLiteral("new")));
             writeSet(staged.folder(), fresh);
             // While the new set is written, the earlier one is untouched.
-            EXPECT_EQ(c.earlierSet ? earlier : Files {}, filesOf(kSet));
+            EXPECT_EQ(c.earlierSet ? earlier : Files {}, filesOf(Set));
             if (c.commit) {
                 ASSERT_TRUE(staged.commit().ok());
             }
         }
-        EXPECT_EQ(c.expected, filesOf(kSet));
+        EXPECT_EQ(c.expected, filesOf(Set));
         // No work folder stays behind.
         EXPECT_EQ(c.expected.empty() ? QStringList {} : QStringList { QStringLiteral("GENBA001") }, rootEntries());
     }
@@ -97,19 +97,19 @@ TEST_F(StagedSetTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
 
 TEST_F(StagedSetTest, TheEarlierSetCanBeKeptAsideUnderAGivenName)
 {
-    writeSet(kSet, earlier);
+    writeSet(Set, earlier);
     StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
     ASSERT_TRUE(staged.begin().ok());
     writeSet(staged.folder(), fresh);
     ASSERT_TRUE(staged.commit({ SetReplacement::Earlier::KeptAside, QStringLiteral("GENBA001_20240315_093000") }).ok());
     EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\GENBA001_20240315_093000")));
-    EXPECT_EQ("new record", drives.readFile(kSet + QStringLiteral("\\kojfile.dat")));
+    EXPECT_EQ("new record", drives.readFile(Set + QStringLiteral("\\kojfile.dat")));
 
     // A name that is no plain folder name is refused before anything moves.
     StagedSet again(QStringLiteral("d:"), QStringLiteral("GENBA001"));
     ASSERT_TRUE(again.begin().ok());
     EXPECT_FALSE(again.commit({ SetReplacement::Earlier::KeptAside, QStringLiteral("..\\GENBA002") }).ok());
-    EXPECT_EQ("new record", drives.readFile(kSet + QStringLiteral("\\kojfile.dat")));
+    EXPECT_EQ("new record", drives.readFile(Set + QStringLiteral("\\kojfile.dat")));
 }
 
 TEST_F(StagedSetTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
@@ -118,20 +118,20 @@ TEST_F(StagedSetTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
     // name by a file.
     const Files keptBefore { { "kojfile.dat", "kept record" }, { "kbackup.inf", "kept inf" },
         { "kbackup.001", "kept" } };
-    writeSet(kSet, earlier);
-    writeSet(QStringLiteral("d:\\krmback\\") + kKept, keptBefore);
-    drives.writeFile(QStringLiteral("d:\\krmback\\") + kKept + QStringLiteral("-2"), "someone's file");
+    writeSet(Set, earlier);
+    writeSet(QStringLiteral("d:\\krmback\\") + Kept, keptBefore);
+    drives.writeFile(QStringLiteral("d:\\krmback\\") + Kept + QStringLiteral("-2"), "someone's file");
 
     StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
     ASSERT_TRUE(staged.begin().ok());
     writeSet(staged.folder(), fresh);
-    const Status committed = staged.commit({ SetReplacement::Earlier::KeptAside, kKept });
+    const Status committed = staged.commit({ SetReplacement::Earlier::KeptAside, Kept });
     ASSERT_TRUE(committed.ok()) << committed.message().toStdString();
-    EXPECT_EQ(kKept + QStringLiteral("-3"), staged.keptAs());
+    EXPECT_EQ(Kept + QStringLiteral("-3"), staged.keptAs());
     EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + staged.keptAs()));
-    EXPECT_EQ(keptBefore, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
-    EXPECT_EQ("someone's file", drives.readFile(QStringLiteral("d:\\krmback\\") + kKept + QStringLiteral("-2")));
-    EXPECT_EQ("new record", drives.readFile(kSet + QStringLiteral("\\kojfile.dat")));
+    EXPECT_EQ(keptBefore, filesOf(QStringLiteral("d:\\krmback\\") + Kept));
+    EXPECT_EQ("someone's file", drives.readFile(QStringLiteral("d:\\krmback\\") + Kept + QStringLiteral("-2")));
+    EXPECT_EQ("new record", drives.readFile(Set + QStringLiteral("\\kojfile.dat")));
 }
 
 TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
@@ -145,7 +145,7 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
     for (const Case& c : { Case { "GENBA001.2*", {} }, Case { "GENBA001", fresh } }) {
         SCOPED_TRACE(c.stopAfter);
         QDir(drives.host(QStringLiteral("d:\\krmback"))).removeRecursively();
-        writeSet(kSet, earlier);
+        writeSet(Set, earlier);
         const pid_t child = ::fork();
         ASSERT_NE(-1, child);
         if (child == 0) {
@@ -153,7 +153,7 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
             StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
             if (staged.begin()) {
                 writeSet(staged.folder(), fresh);
-                (void)staged.commit({ SetReplacement::Earlier::KeptAside, kKept }); // the stop ends it
+                (void)staged.commit({ SetReplacement::Earlier::KeptAside, Kept }); // the stop ends it
             }
             ::_exit(3); // the stop did not come
         }
@@ -161,25 +161,25 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
         ASSERT_EQ(child, ::waitpid(child, &status, 0));
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         // The earlier set is a set of its own at once: no clean-up takes it for leftover work.
-        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
+        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + Kept));
         Files left = c.left;
         if (!left.empty())
             left["メモ.txt"] = "the user's note";
-        EXPECT_EQ(left, filesOf(kSet));
+        EXPECT_EQ(left, filesOf(Set));
 
         // The next run removes what the killed one left under a work name and writes its own set.
         StagedSet next(QStringLiteral("d:"), QStringLiteral("GENBA001"));
         ASSERT_TRUE(next.begin().ok());
         writeSet(next.folder(), fresh);
-        ASSERT_TRUE(next.commit({ SetReplacement::Earlier::KeptAside, kKept }).ok());
+        ASSERT_TRUE(next.commit({ SetReplacement::Earlier::KeptAside, Kept }).ok());
         QStringList entries = rootEntries();
         entries.sort();
-        QStringList expected { QStringLiteral("GENBA001"), kKept };
+        QStringList expected { QStringLiteral("GENBA001"), Kept };
         if (!c.left.empty())
             expected << next.keptAs();
         expected.sort();
         EXPECT_EQ(expected, entries);
-        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + kKept));
+        EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + Kept));
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(StagedSetTest, ASetFolderThatIsALinkOrAFileIsRefusedAndNothingIsWritten)
         { "the sets' folder a link",
             [this] { QFile::link(drives.host(QStringLiteral("c:\\KRM\\DATA")), drives.driveRoot('d') + "/krmback"); },
             QStringLiteral("d:\\krmback はリンクです。") },
-        { "a file in the set's place", [this] { drives.writeFile(kSet, "a file"); },
+        { "a file in the set's place", [this] { drives.writeFile(Set, "a file"); },
             QStringLiteral("d:\\krmback\\GENBA001 はフォルダではありません。") },
     };
     for (const Case& c : cases) {
@@ -232,7 +232,7 @@ TEST_F(StagedSetTest, WhatAKilledRunLeftIsPutRightAtTheNextBegin)
     StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
     ASSERT_TRUE(staged.begin().ok());
     EXPECT_TRUE(staged.hasEarlierSet());
-    EXPECT_EQ(earlier, filesOf(kSet));
+    EXPECT_EQ(earlier, filesOf(Set));
     QStringList expected { QStringLiteral("GENBA001"), stillRunning, winpath::fileName(staged.folder()) };
     QStringList entries = rootEntries();
     expected.sort();

@@ -8,7 +8,7 @@ namespace krm::e2e {
 namespace {
 
 // The caption bar of the wait window, which it draws itself.
-const int WaitCaptionBottom = 21;
+constexpr int WaitCaptionBottom = 21;
 
 int redPixels(const QImage& image, int top, int bottom)
 {

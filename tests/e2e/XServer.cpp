@@ -16,7 +16,7 @@
 namespace krm::e2e {
 namespace {
 
-const int kPollMs = 50;
+constexpr int PollMs = 50;
 
 QProcessEnvironment withDisplay(const QString& display)
 {
@@ -93,7 +93,7 @@ XServer::XServer(WindowManager windowManager)
     timer.start();
     QByteArray out;
     while (!out.contains('\n') && timer.elapsed() < 20000) {
-        m_process->waitForReadyRead(kPollMs * 4);
+        m_process->waitForReadyRead(PollMs * 4);
         out += m_process->readAllStandardOutput();
         if (m_process->state() != QProcess::Running)
             break;
@@ -128,7 +128,7 @@ bool XServer::startWindowManager()
             { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") }, false);
         if (check.contains(QStringLiteral("window id")))
             return true;
-        QThread::msleep(kPollMs);
+        QThread::msleep(PollMs);
     }
     ADD_FAILURE() << "openbox does not take over the display " << m_display.toStdString();
     return false;
@@ -185,7 +185,7 @@ QString XDriver::waitForWindow(qint64 pid, const QString& titlePattern, const QS
             if (!except.contains(window))
                 return window;
         }
-        QThread::msleep(kPollMs);
+        QThread::msleep(PollMs);
     }
     ADD_FAILURE() << "no window titled " << titlePattern.toStdString() << " within " << timeoutMs << " ms";
     return QString();
@@ -201,7 +201,7 @@ bool XDriver::waitUntilGone(const QString& window, int timeoutMs) const
             false);
         if (!out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(window))
             return true;
-        QThread::msleep(kPollMs);
+        QThread::msleep(PollMs);
     }
     ADD_FAILURE() << "window " << window.toStdString() << " still shown after " << timeoutMs << " ms";
     return false;
@@ -215,7 +215,7 @@ void XDriver::keys(const QString& window, const QStringList& keys) const
     for (const QString& key : keys) {
         xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key });
         // A key at a time, as a person presses them: each is handled before the next arrives.
-        QThread::msleep(kPollMs);
+        QThread::msleep(PollMs);
     }
 }
 
@@ -235,8 +235,8 @@ void XDriver::wheel(const QString& window, int x, int y, int notches) const
         QString::number(x), QString::number(y) });
     // Buttons 4 and 5 are the wheel's notches away from and towards the user.
     xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
-        QStringLiteral("--delay"), QString::number(kPollMs), notches < 0 ? QStringLiteral("5") : QStringLiteral("4") });
-    QThread::msleep(kPollMs);
+        QStringLiteral("--delay"), QString::number(PollMs), notches < 0 ? QStringLiteral("5") : QStringLiteral("4") });
+    QThread::msleep(PollMs);
 }
 
 QString XDriver::answerBox(

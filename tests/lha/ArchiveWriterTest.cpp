@@ -77,8 +77,8 @@ long maxResidentKiB()
 // A member is streamed: packing and reading back 64 MiB raise the peak memory far less than the member's size.
 TEST_F(ArchiveWriterTest, MemoryStaysBoundedWhateverTheMemberSize)
 {
-    constexpr qint64 kSize = qint64(64) << 20;
-    sparseFile("zeros.mdb", kSize);
+    constexpr qint64 Size = qint64(64) << 20;
+    sparseFile("zeros.mdb", Size);
     const long before = maxResidentKiB();
     ArchiveWriter writer(path("out.lzh"));
     ASSERT_TRUE(writer.open().ok());
@@ -99,7 +99,7 @@ TEST_F(ArchiveWriterTest, MemoryStaysBoundedWhateverTheMemberSize)
         return Status::success();
     });
     EXPECT_TRUE(read.ok()) << read.message().toStdString();
-    EXPECT_EQ(kSize, total);
+    EXPECT_EQ(Size, total);
     EXPECT_TRUE(allZero);
     EXPECT_LT(maxResidentKiB() - before, 24 * 1024);
 }

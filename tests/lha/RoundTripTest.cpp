@@ -23,7 +23,7 @@ namespace {
 
 using testing::folderContents;
 
-const QDateTime kModified = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+const QDateTime Modified = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
 
 // Repeats at the edge of the window (distance 8191 reachable, 8192 and 9000 not) and literal frequencies
 // that follow the Fibonacci numbers, so that unlimited Huffman codes would be longer than 16 bits.
@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         for (const Sample& sample : samples())
-            testing::writeFile(path("src/") + sample.name, sample.content, kModified);
+            testing::writeFile(path("src/") + sample.name, sample.content, Modified);
     }
 
     // lhasa leaves CP932 names that QTemporaryDir cannot remove.
@@ -147,10 +147,10 @@ TEST_F(RoundTrip, OurArchivesExtractByteForByteWithLhasaJlhaAndOurs)
 
     for (const Sample& sample : samples()) {
         SCOPED_TRACE(sample.name.toStdString());
-        EXPECT_EQ(kModified, QFileInfo(path("by-ours/") + sample.name).lastModified().toUTC());
+        EXPECT_EQ(Modified, QFileInfo(path("by-ours/") + sample.name).lastModified().toUTC());
         struct stat info { };
         ASSERT_EQ(0, ::stat((QFile::encodeName(path("by-lhasa/")) + *cp932::encode(sample.name)).constData(), &info));
-        EXPECT_EQ(kModified.toSecsSinceEpoch(), info.st_mtime);
+        EXPECT_EQ(Modified.toSecsSinceEpoch(), info.st_mtime);
     }
     const auto test = testing::runTool("jlha", { "tq1y", path("ours.lzh") }, path("."));
     EXPECT_EQ(0, test.exitCode) << test.output.toStdString();

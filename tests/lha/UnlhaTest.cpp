@@ -119,18 +119,18 @@ TEST_F(UnlhaTest, CommandLinesThatCannotRunFail)
         const char* messagePart;
     };
     const Case cases[] = {
-        { "", kUnlhaBadCommand, "コマンドがありません" },
-        { " -n", kUnlhaBadCommand, "コマンドがありません" },
-        { " x ..\\old.lzh", kUnlhaBadCommand, "コマンド x" },
-        { " -r a ..\\new.lzh *.*", kUnlhaBadCommand, "スイッチ -r" },
-        { " a ..\\new.lzh", kUnlhaBadCommand, "一つずつ" },
-        { " e", kUnlhaBadCommand, "一つだけ" },
-        { " e ..\\old.lzh more", kUnlhaBadCommand, "一つだけ" },
-        { " a ..\\old.lzh *.*", kUnlhaFailed, "既にあります" },
-        { " a q:\\new.lzh *.*", kUnlhaFailed, "q:" },
-        { " a ..\\new.lzh q:\\*.*", kUnlhaFailed, "q:" },
-        { " e ..\\missing.lzh", kUnlhaFailed, "ありません" },
-        { " e ..\\broken.lzh", kUnlhaFailed, "壊れています" },
+        { "", UnlhaBadCommand, "コマンドがありません" },
+        { " -n", UnlhaBadCommand, "コマンドがありません" },
+        { " x ..\\old.lzh", UnlhaBadCommand, "コマンド x" },
+        { " -r a ..\\new.lzh *.*", UnlhaBadCommand, "スイッチ -r" },
+        { " a ..\\new.lzh", UnlhaBadCommand, "一つずつ" },
+        { " e", UnlhaBadCommand, "一つだけ" },
+        { " e ..\\old.lzh more", UnlhaBadCommand, "一つだけ" },
+        { " a ..\\old.lzh *.*", UnlhaFailed, "既にあります" },
+        { " a q:\\new.lzh *.*", UnlhaFailed, "q:" },
+        { " a ..\\new.lzh q:\\*.*", UnlhaFailed, "q:" },
+        { " e ..\\missing.lzh", UnlhaFailed, "ありません" },
+        { " e ..\\broken.lzh", UnlhaFailed, "壊れています" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
