@@ -76,7 +76,7 @@ void SevrinWindow::confirm()
 {
     if (m_ended)
         return;
-    (void)m_selector.confirm(selectedSet());
+    (void)m_selector.confirm(selectedSet()); // a failure was shown; the program ends either way
     endProgram();
 }
 

@@ -30,7 +30,7 @@ void removeLeftOversIn(const QString& folderWinPath)
 {
     const Result<QString> host = winfs::hostPath(folderWinPath);
     if (host)
-        (void)worknames::removeLeftOvers(*host);
+        (void)worknames::removeLeftOvers(*host); // a folder that cannot be cleaned is passed over
 }
 
 QString databaseErrorText(const QString& name, const db::DbError& error)

@@ -43,14 +43,14 @@ VintraWindow::VintraWindow(MessageBoxes& boxes, std::chrono::milliseconds pause,
     setWindowTitle(QStringLiteral("データコンバート"));
     setFixedSize(twipsToPixels(FormWidth), twipsToPixels(FormHeight));
 
-    m_label1 = makeLabel(this, QStringLiteral("処 理 中"), 36, Qt::black, false, QStringLiteral("ＭＳ 明朝"));
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->move(twipsToPixels(1920), twipsToPixels(360));
-    m_label2 = lineLabel(this, QStringLiteral("Label2"), twipsRect(1260, 1500, 4155, 285));
-    m_label3 = lineLabel(this, QStringLiteral("Label3"), twipsRect(1900, 2220, 2900, 285));
-    QPalette navy = m_label3->palette();
+    m_working = makeLabel(this, QStringLiteral("処 理 中"), 36, Qt::black, false, QStringLiteral("ＭＳ 明朝"));
+    m_working->setObjectName(QStringLiteral("Label1"));
+    m_working->move(twipsToPixels(1920), twipsToPixels(360));
+    m_phase = lineLabel(this, QStringLiteral("Label2"), twipsRect(1260, 1500, 4155, 285));
+    m_detail = lineLabel(this, QStringLiteral("Label3"), twipsRect(1900, 2220, 2900, 285));
+    QPalette navy = m_detail->palette();
     navy.setColor(QPalette::WindowText, DarkBlue);
-    m_label3->setPalette(navy);
+    m_detail->setPalette(navy);
     place();
 }
 
@@ -81,8 +81,8 @@ void VintraWindow::runConversion()
         return;
     ConversionRun run(Drives::instance().appPath() + QStringLiteral("\\Data\\"), m_boxes, *this);
     m_lastEnd = run.run();
-    m_label1->hide();
-    m_label3->setText(QString());
+    m_working->hide();
+    m_detail->setText(QString());
     if (*m_lastEnd != ConversionRun::End::Converted) {
         endProgram();
         return;
@@ -93,16 +93,16 @@ void VintraWindow::runConversion()
 
 void VintraWindow::showPhase(const QString& text)
 {
-    m_label2->setText(text);
-    m_label2->show();
-    m_label2->repaint();
+    m_phase->setText(text);
+    m_phase->show();
+    m_phase->repaint();
 }
 
 void VintraWindow::showDetail(const QString& text)
 {
-    m_label3->setText(text);
-    m_label3->show();
-    m_label3->repaint();
+    m_detail->setText(text);
+    m_detail->show();
+    m_detail->repaint();
 }
 
 void VintraWindow::setBusy(bool busy)

@@ -47,9 +47,9 @@ private:
 
     MessageBoxes& m_boxes;
     std::chrono::milliseconds m_pause;
-    QLabel* m_label1;
-    QLabel* m_label2;
-    QLabel* m_label3;
+    QLabel* m_working; // "処 理 中"
+    QLabel* m_phase; // the step of the conversion, then "コンバート完了"
+    QLabel* m_detail; // what the step works on: the database, the presence pass, each table
     bool m_started = false;
     BusyCursor m_busy;
     std::optional<ConversionRun::End> m_lastEnd;
