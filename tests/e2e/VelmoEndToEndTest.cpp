@@ -167,15 +167,17 @@ TEST_F(VelmoEndToEndTest, WheeledToTheEndThePanesShowTheTotalsOnOneLine)
     QString window;
     auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
-    const QImage top(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-top")));
+    // The window maps before it paints: each picture is taken once the grid stands still.
+    const auto threePanes = [](const QImage& picture) { return panesIn(picture).size() == 3; };
+    const QImage top = x.settledPicture(window, QStringLiteral("e2e-Velmo-42-rows-top"), threePanes);
     const std::vector<PaneInPicture> atTop = panesIn(top);
     ASSERT_EQ(3u, atTop.size()) << describe(atTop).toStdString();
 
     // The wheel over the middle pane, then more over the left one: the grid is at its end.
     x.wheel(window, (atTop[1].left + atTop[1].right) / 2, atTop[1].cellsBottom - 40, -30);
-    const QImage end(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-end")));
+    const QImage end = x.settledPicture(window, QStringLiteral("e2e-Velmo-42-rows-end"), threePanes);
     x.wheel(window, (atTop[0].left + atTop[0].right) / 2, atTop[0].cellsBottom - 40, -10);
-    const QImage still(x.screenshot(window, QStringLiteral("e2e-Velmo-42-rows-still-at-the-end")));
+    const QImage still = x.settledPicture(window, QStringLiteral("e2e-Velmo-42-rows-still-at-the-end"), threePanes);
     const std::vector<PaneInPicture> panes = panesIn(end);
     ASSERT_EQ(3u, panes.size()) << describe(panes).toStdString();
     const QRect grid(0, panes[1].cellsTop, end.width(), panes[1].cellsBottom - panes[1].cellsTop + 1);

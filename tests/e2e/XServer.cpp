@@ -296,6 +296,26 @@ QString XDriver::screenshot(const QString& window, const QString& name) const
     return path;
 }
 
+QImage XDriver::settledPicture(
+    const QString& window, const QString& name, const std::function<bool(const QImage&)>& drawn, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage before;
+    for (;;) {
+        const QImage picture(screenshot(window, name));
+        if (!picture.isNull() && picture == before && drawn(picture))
+            return picture;
+        if (timer.elapsed() > timeoutMs) {
+            ADD_FAILURE() << "the window was not drawn as expected within " << timeoutMs
+                          << " ms: " << name.toStdString();
+            return picture;
+        }
+        before = picture;
+        QThread::msleep(PollMs * 2);
+    }
+}
+
 QRect XDriver::clientGeometry(const QString& window) const
 {
     if (window.isEmpty())

@@ -11,10 +11,12 @@
 // Every wait has a time limit and fails the test when it runs out, so a program that hangs fails its test
 // instead of the run.
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -85,6 +87,11 @@ public:
     // Saves a picture of the window (or the whole screen) under the build folder's screenshots/ and prints
     // its path.
     QString screenshot(const QString& window, const QString& name) const;
+    // A picture of the window once the program has drawn it: screenshots are taken until one that `drawn`
+    // accepts is the same as the one before it (the program has stopped painting). Gives the last picture taken
+    // (and a test failure) when none settles within the time.
+    QImage settledPicture(const QString& window, const QString& name, const std::function<bool(const QImage&)>& drawn,
+        int timeoutMs = 20000) const;
 
     // Where the window's client area lies on the screen, and its frame: the client area with the borders and
     // title bar a window manager put around it (none without one). Empty (and a test failure) when unknown.
