@@ -24,7 +24,7 @@ Status CustomerPicker::load()
         setRows(allCustomerRows(*database));
     } catch (const db::DbError& error) {
         setRows({});
-        return Status::failure(QStringLiteral("データベースを読めません。\r%1\r%2").arg(path, readFailureText(error)));
+        return Status::failure(unreadableDatabaseText(path, error));
     }
     return Status::success();
 }

@@ -26,6 +26,8 @@ Result<db::Database> openCustomerDatabase(const QString& winPath)
     try {
         return db::Database::open(*host);
     } catch (const db::DbError& error) {
+        if (error.number() == db::jet::Locked)
+            return Result<db::Database>::failure(unreadableDatabaseText(winPath, error));
         return failed(readFailureText(error));
     }
 }
@@ -35,6 +37,11 @@ QString readFailureText(const db::DbError& error)
     if (error.number() == db::jet::Locked)
         return QStringLiteral("他のプログラムが使用中のため、読み込めません。");
     return error.text();
+}
+
+QString unreadableDatabaseText(const QString& winPath, const db::DbError& error)
+{
+    return QStringLiteral("データベースを読めません。\r%1\r%2").arg(winPath, readFailureText(error));
 }
 
 std::vector<Customer> customersOf(const db::QueryResult& rows)

@@ -34,11 +34,14 @@ std::optional<Customer> customerNumbered(db::Database& database, qint32 code);
 db::QueryResult allCustomerRows(db::Database& database);
 
 // Opens a database of customers (a Windows path on the current drive or with its drive) to read it; the
-// failure names the file: "データベースを開けません。", the path and why.
+// failure names the file: "データベースを開けません。", the path and why, or for another program's lock, which
+// stops the first read of the file, the read failure of unreadableDatabaseText.
 Result<db::Database> openCustomerDatabase(const QString& winPath);
 // What a message says of a read that failed: another program's lock is told as a lock that stopped the
 // reading (the database layer's text speaks of an update).
 QString readFailureText(const db::DbError& error);
+// The message of a database that could not be read: "データベースを読めません。", the path and why.
+QString unreadableDatabaseText(const QString& winPath, const db::DbError& error);
 
 // The customers of rows read from T_取引先.
 std::vector<Customer> customersOf(const db::QueryResult& rows);

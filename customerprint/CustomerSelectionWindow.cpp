@@ -231,6 +231,15 @@ void CustomerSelectionWindow::startUp()
     m_start->setFocus(Qt::OtherFocusReason);
 }
 
+void CustomerSelectionWindow::showThenLoadCustomers()
+{
+    show();
+    // A window that is not on the screen in time is drawn when it comes; the customers are read all the same.
+    (void)waitUntilExposed(this);
+    repaint();
+    loadCustomers();
+}
+
 void CustomerSelectionWindow::loadCustomers()
 {
     const Status loaded = m_picker.load();

@@ -41,9 +41,11 @@ public:
 
     // The window's load: the program-wide settings, the window centred, the focus in the start box.
     void startUp();
-    // The customers of the grid, once the window shows (a locked database then keeps no window from showing).
-    // A customer database that cannot be read is told; the grid then stays empty, and the next print run
-    // reads it again.
+    // Shows the window and reads the customers of its grid once it is drawn on the screen: a locked customer
+    // database keeps the user waiting (some seconds) in front of the drawn window, not a blank one.
+    void showThenLoadCustomers();
+    // The customers of the grid. A customer database that cannot be read is told; the grid then stays empty,
+    // and the next print run reads it again.
     void loadCustomers();
     // Closes the window and emits ended() with the program's exit code.
     void endProgram(int exitCode = 0);

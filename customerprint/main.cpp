@@ -7,7 +7,6 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +19,6 @@ int main(int argc, char** argv)
     boxes.setParent(&window);
     QObject::connect(&window, &krm::CustomerSelectionWindow::ended, &app, &QApplication::exit, Qt::QueuedConnection);
     window.startUp();
-    window.show();
-    QTimer::singleShot(0, &window, &krm::CustomerSelectionWindow::loadCustomers);
+    window.showThenLoadCustomers();
     return app.exec();
 }

@@ -1,11 +1,16 @@
 #include "forms/QtMessageBoxes.h"
 
+#include "forms/LineBreaks.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringList>
 #include <QStyle>
@@ -72,6 +77,23 @@ QString copiedText(const QString& title, const QString& text, const std::vector<
         + QLatin1Char('\n') + line;
 }
 
+// Qt wraps a text wider than its limit for a box anywhere between two Japanese characters: the text's lines are
+// ended at words beforehand, within the room the box leaves for them at that limit, so that Qt wraps no more.
+void breakLinesAtWordEnds(QMessageBox& dialog, const QString& text)
+{
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !dialog.layout())
+        return;
+    dialog.ensurePolished();
+    label->setWordWrap(false);
+    dialog.layout()->activate();
+    // The box's own limit before it wraps (QMessageBox: half the screen, at most 500 pixels).
+    const int boxLimit = std::min(dialog.screen()->availableGeometry().width() / 2, 500);
+    const int besideText = dialog.layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
+    // A pixel spare for the rounding of the label's own measure.
+    dialog.setText(breakAtWordEnds(text, label->font(), boxLimit - besideText - 1));
+}
+
 } // namespace
 
 MsgAnswer QtMessageBoxes::show(const MessageBox& box)
@@ -112,6 +134,7 @@ MsgAnswer QtMessageBoxes::show(const MessageBox& box)
             escapeAnswer = offer.answer;
         }
     }
+    breakLinesAtWordEnds(dialog, text);
     const QShortcut copy(QKeySequence::Copy, &dialog);
     QObject::connect(&copy, &QShortcut::activated, &dialog,
         [&] { QGuiApplication::clipboard()->setText(copiedText(title, text, buttonsOf(box.buttons))); });

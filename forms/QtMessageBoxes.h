@@ -1,6 +1,7 @@
 #pragma once
-// The real message boxes: a modal QMessageBox with plain text, carriage returns as line breaks and the
-// Japanese button texts of the Windows boxes; Y and N press はい and いいえ, Ctrl+C copies the box as text.
+// The real message boxes: a modal QMessageBox with plain text, carriage returns as line breaks, long lines ended
+// at the ends of words (forms/LineBreaks.h) and the Japanese button texts of the Windows boxes; Y and N press はい
+// and いいえ, Ctrl+C copies the box as the program gave its text.
 
 #include "platform/MessageBoxes.h"
 

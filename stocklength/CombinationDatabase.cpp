@@ -109,7 +109,7 @@ bool Create_CombinationDatabase(const QString& winPath, MessageBoxes& boxes, Eve
     pump.pump();
     if (errorText.isEmpty())
         return true;
-    boxes.ask(QStringLiteral("データベースの生成エラー：\r") + errorText + QStringLiteral("\r\r(") + winPath
+    boxes.ask(QStringLiteral("データベースの生成エラー：") + errorText + QStringLiteral("\r\r(") + winPath
             + QStringLiteral(")"),
         MsgButtons::Ok, MsgIcon::Critical, DatabaseErrorTitle);
     return false;
@@ -125,7 +125,7 @@ bool Open_CombinationDatabase(
     pump.pump();
     if (errorText.isEmpty())
         return true;
-    boxes.ask(QStringLiteral("データベースのオープンエラー：\r") + errorText + QStringLiteral("\r\r(")
+    boxes.ask(QStringLiteral("データベースのオープンエラー：") + errorText + QStringLiteral("\r\r(")
             + connectionText(winPath) + QStringLiteral(")"),
         MsgButtons::Ok, MsgIcon::Critical, DatabaseErrorTitle);
     return false;

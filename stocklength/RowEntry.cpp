@@ -191,8 +191,7 @@ void RowEntry::insertRow()
     case RowTable::InsertOutcome::NoRoom:
         return;
     case RowTable::InsertOutcome::LastRowFilled:
-        m_boxes.ask(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、\r"
-                                   "行を挿入できません。\r\r"
+        m_boxes.ask(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、行を挿入できません。\r\r"
                                    "６０行目を削除してから挿入して下さい。"),
             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("行の挿入"));
         return;

@@ -251,7 +251,7 @@ void StockLengthEditor::chooseGroupNow(int group, EventPump& pump)
         // The rows on the screen stay: a register now writes them into this group.
         m_boxes.ask(fullWidthNumber(group)
                 + QStringLiteral("グループは、まだ登録されていません。\r\r"
-                                 "『登録(F1)』をクリックすると、\r画面に表示されている取合せが登録されます。"),
+                                 "『登録(F1)』をクリックすると、画面に表示されている取合せが登録されます。"),
             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("グループ未登録"));
     } else {
         m_loaded = LoadedRows::fromRecords(records);

@@ -73,8 +73,9 @@ TallyGridView::TallyGridView(TallyTableModel* model, QWidget* parent)
         pane->setFont(cellFont);
         pane->verticalHeader()->hide();
         pane->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        pane->verticalHeader()->setDefaultSectionSize(rowHeight);
+        // The minimum first: the header raises a default below its minimum to it.
         pane->verticalHeader()->setMinimumSectionSize(1);
+        pane->verticalHeader()->setDefaultSectionSize(rowHeight);
         pane->horizontalHeader()->setFont(headingFont);
         pane->horizontalHeader()->setFixedHeight(headingHeight);
         pane->horizontalHeader()->setDefaultSectionSize(twipsToPixels(ColumnWidthTwips));
@@ -136,6 +137,9 @@ void TallyGridView::matchHorizontalBars()
 
 void TallyGridView::applyDisplay(const TallyDisplay& display)
 {
+    // Where the new columns take the middle pane's horizontal bar away, its rows have more room until the grid
+    // is lower again, and the scroll position shrinks with that room: it is put back once the room is final.
+    const int scrolled = m_panes[1]->verticalScrollBar()->value();
     const int frame = 2 * m_panes[0]->frameWidth();
     const int twoColumns = 2 * twipsToPixels(ColumnWidthTwips) + frame;
     showOnly(m_panes[0], TallyDisplay::leftColumns());
@@ -150,6 +154,10 @@ void TallyGridView::applyDisplay(const TallyDisplay& display)
         m_panes[2]->setFixedWidth(twoColumns + m_panes[2]->verticalScrollBar()->sizeHint().width());
     }
     m_panes[1]->horizontalScrollBar()->setValue(0);
+    // The middle pane's range for its new columns now, not at its next layout, and the bars and height with it.
+    m_panes[1]->doItemsLayout();
+    matchHorizontalBars();
+    m_panes[1]->verticalScrollBar()->setValue(scrolled);
 }
 
 void TallyGridView::scrollToFirstRow()

@@ -4,11 +4,16 @@
 #include "customerprint/CustomerPrinting.h"
 #include "db/Database.h"
 #include "fixtures/RegistryBuilder.h"
+#include "forms/QtPrinterDevices.h"
 #include "platform/SettingsStore.h"
 #include "tests/customerprint/CustomerPrintTestSupport.h"
+#include "tests/support/FaultyDocumentFiles.h"
+#include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +293,47 @@ TEST(CustomerPrinting, WithoutAnyPrinterTheRunSaysSo)
     boxes.expect("印刷できるプリンターがありません。");
     run.printList("", "");
     EXPECT_TRUE(progress.events.isEmpty());
+}
+
+TEST(CustomerPrinting, LabelsThatDoNotFitTheDiskAreToldAndLeaveNoFile)
+{
+    TempDriveTree tree;
+    PdfPrinterEnvironment pdf;
+    std::vector<fixtures::Customer> customers;
+    for (int code = 1; code <= 13; ++code)
+        customers.push_back({ code, QStringLiteral("取引先%1").arg(code), "100-0001", "東京都", "", "03", "03" });
+    fixtures::buildRegistry(tree.host("\\KRM\\DATA\\BEXLIN.MDB"), { .customers = customers });
+    IniSettingsStore settings;
+    ScriptedMessageBoxes boxes;
+    RecordingPrintProgress progress;
+    struct Case {
+        const char* name;
+        FaultyDocumentFiles::Limits disk;
+    } cases[] = {
+        { "full while the sheets are written", { .bytes = 4096 } },
+        { "full as the file is closed", { .failAtCommit = true } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultyDocumentFiles disk(c.disk);
+        QtPrinterDevices devices(disk.opener());
+        Printers printers(devices);
+        CustomerPrinting run(printers, settings, boxes, progress);
+        std::array<QString, LabelPlaces> numbers;
+        numbers[0] = "004";
+        // By range and by number: the range's sheets fail, once told, and the number sheet is not tried after
+        // them.
+        boxes.expectContaining(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r"));
+        run.printLabels("001", "013", numbers);
+        EXPECT_EQ(1, disk.opened());
+        // By number alone.
+        boxes.expectContaining(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r"));
+        run.printLabels("001", "", numbers);
+        EXPECT_EQ(2, disk.opened());
+        EXPECT_TRUE(boxes.shownTexts().back().contains(kDiskFullText)) << boxes.shownTexts().back().toStdString();
+        EXPECT_TRUE(QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(boxes.allUsed());
+    }
 }
 
 } // namespace

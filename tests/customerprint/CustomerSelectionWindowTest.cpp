@@ -3,6 +3,7 @@
 
 #include "customerprint/CustomerSelectionWindow.h"
 #include "customerprint/LabelInfoWindow.h"
+#include "db/Database.h"
 #include "family/NumberBox.h"
 #include "fixtures/FixtureTables.h"
 #include "fixtures/RegistryBuilder.h"
@@ -25,7 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace krm {
 namespace {
@@ -37,6 +44,28 @@ const QString EndGuidance = QStringLiteral("終了 取引先Noを入力して下
 const QString NumberGuidance
     = QStringLiteral("宛名印刷したい取引先Noを入力して下さい。　↓ または↑ キーでNoを選択できます");
 const QString ButtonGuidance = QStringLiteral("準備ができたら、印刷開始(F1)をクリックするか　Enter　を押して下さい");
+
+// Calls back at the first paint of a widget.
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QWidget* widget, std::function<void()> onPaint)
+        : m_onPaint(std::move(onPaint))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_onPaint) {
+            watched->removeEventFilter(this);
+            std::exchange(m_onPaint, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 class CustomerSelectionWindowTest : public ::testing::Test {
 protected:
@@ -59,14 +88,17 @@ protected:
         fixtures::createCustomerTable(kyaku, customers);
     }
 
+    // The window as the program starts it.
     std::unique_ptr<CustomerSelectionWindow> started()
     {
         auto window = std::make_unique<CustomerSelectionWindow>(boxes, devices, settings);
         window->startUp();
+        window->showThenLoadCustomers();
         showAndActivate(window.get());
-        window->loadCustomers();
         return window;
     }
+
+    QString kyakuHost() { return tree.host("c:\\KRM\\Data\\Kyaku.mdb"); }
 
     NumberBox* box(CustomerSelectionWindow& window, const QString& name) { return child<NumberBox>(&window, name); }
     QString guidance(CustomerSelectionWindow& window) { return child<QLabel>(&window, "MSGB")->text(); }
@@ -303,6 +335,66 @@ TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseMissingAtStartIsReadAgainBy
     EXPECT_EQ(window->picker().currentRow(), 0);
     ASSERT_NE(tally(), nullptr);
     EXPECT_TRUE(tally()->documents().empty());
+}
+
+TEST_F(CustomerSelectionWindowTest, TheWindowIsDrawnBeforeALockedCustomerDatabaseIsWaitedFor)
+{
+    office(5);
+    // Another program holds the customer database for a second and a half, less than the read waits for it.
+    std::atomic<bool> held = false;
+    std::atomic<bool> released = false;
+    std::thread other([&] {
+        db::Database database = db::Database::open(kyakuHost());
+        database.execute("BEGIN EXCLUSIVE");
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        released = true;
+        database.execute("ROLLBACK");
+    });
+    while (!held)
+        std::this_thread::yield();
+
+    auto window = std::make_unique<CustomerSelectionWindow>(boxes, devices, settings);
+    window->startUp();
+    auto* grid = child<QTableView>(window.get(), "dbgKyk");
+    std::optional<int> rowsAtFirstPaint;
+    bool lockedAtFirstPaint = false;
+    FirstPaintWatch watch(window.get(), [&] {
+        rowsAtFirstPaint = grid->model()->rowCount();
+        lockedAtFirstPaint = !released;
+    });
+    window->showThenLoadCustomers();
+    other.join();
+    ASSERT_TRUE(rowsAtFirstPaint.has_value()) << "the window was not drawn";
+    EXPECT_EQ(0, *rowsAtFirstPaint);
+    EXPECT_TRUE(lockedAtFirstPaint);
+    // The read waited for the lock and got the customers.
+    EXPECT_EQ(5, grid->model()->rowCount());
+    EXPECT_TRUE(boxes.shownTexts().isEmpty());
+}
+
+TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseLockedAtStartIsToldAsUnreadableAndReadAgainByThePrintRun)
+{
+    office(3);
+    db::Database other = db::Database::open(kyakuHost());
+    other.execute("BEGIN EXCLUSIVE");
+    boxes.expect(
+        "データベースを読めません。\rc:\\KRM\\Data\\Kyaku.mdb\r他のプログラムが使用中のため、読み込めません。");
+    auto window = started();
+    auto* grid = child<QTableView>(window.get(), "dbgKyk");
+    EXPECT_EQ(0, grid->model()->rowCount());
+    EXPECT_EQ(-1, window->picker().currentRow());
+
+    // Free again: the next print run reads the grid, quietly.
+    other.execute("ROLLBACK");
+    box(*window, "KKYKtxt0")->setFocus();
+    typeText("2");
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(3, grid->model()->rowCount());
+    EXPECT_EQ(0, window->picker().currentRow());
+    ASSERT_NE(tally(), nullptr);
+    EXPECT_EQ(tally()->pageTexts(1, 1).last(), "取引先2御中");
+    EXPECT_EQ(1, boxes.shownTexts().size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // HALVprt as a user runs it: started in an X server on the sample office, driven only by keys, printing on the
 // PDF printer that stands in for the tally printer.
 
+#include "db/Database.h"
 #include "platform/SettingsStore.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/support/PdfPages.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QThread>
 
 #include <algorithm>
@@ -22,6 +24,20 @@ namespace {
 
 const QString kMainCaption = QStringLiteral("取引先選択");
 const QString kProgramBox = QStringLiteral("^HALVprt$");
+
+// The window's captions and guidance drawn: pixels of their dark blue.
+bool showsDarkBlueText(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.red() <= 40 && colour.green() <= 40 && colour.blue() >= 100 && colour.blue() <= 160)
+                ++count;
+        }
+    }
+    return count >= 200;
+}
 
 // Waits until the condition holds; false after a minute.
 bool eventually(const std::function<bool()>& condition)
@@ -65,8 +81,58 @@ protected:
         return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF");
     }
 
+    // The sample office's customer database held by another program (until ROLLBACK).
+    db::Database lockedCustomerDatabase()
+    {
+        db::Database other = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\Data\\Kyaku.mdb")));
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        return other;
+    }
+
+    // With the grid's customers, Enter on 003 in the start box moves on to the end box, which takes 031, so F2
+    // prints the list of customers 3 to 31 (without them the focus would stay and the list start at 31).
+    void expectTheListOfTheGridsCustomers3To31(ProgramUnderTest& program, const QString& window)
+    {
+        x.type(window, QStringLiteral("003"));
+        x.keys(window, { "Return" });
+        x.type(window, QStringLiteral("031"));
+        x.keys(window, { "F2" });
+        ASSERT_TRUE(program.waitForExit());
+        EXPECT_EQ(0, program.exitCode()) << program.output().toStdString();
+        const QString file = printed(QStringLiteral("e2e-HALVprt-list-of-the-grid"));
+        const std::vector<testing::PdfWord> words = testing::pdfWords(file);
+        testing::expectWordAt(words, 1, QStringLiteral("架空組"), 700, 2700);
+        testing::expectWordAt(words, 2, QStringLiteral("試験重機"), 700, 3100);
+    }
+
+    // The PDF printer's folder on a small file system with 4 KB left; false where none can be mounted.
+    bool putThePdfFolderOnAFullDisk()
+    {
+        if (!m_smallDisk.mount(pdf.folder(), 16384))
+            return false;
+        EXPECT_TRUE(m_smallDisk.fillLeaving(4096));
+        return true;
+    }
+    // The box of a document that did not fit the disk, read and answered.
+    void expectTheDocumentDidNotFit(const ProgramUnderTest& program)
+    {
+        const QString text = x.readAndAnswerBox(program.pid(), kProgramBox, { "Return" });
+        EXPECT_TRUE(text.contains(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << text.toStdString();
+    }
+    // Nothing on the full disk but what filled it: no document, whole or in part, and no work file.
+    void expectNoDocumentOnTheFullDisk()
+    {
+        EXPECT_EQ(QStringList { "filler" },
+            QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     // Set before the program starts: it inherits the test's environment.
     testing::PdfPrinterEnvironment pdf;
+
+private:
+    testing::SmallFileSystem m_smallDisk; // unmounted before the folder goes
 };
 
 TEST_F(CustomerPrintEndToEndTest, ARangeTypedAndF2PrintTheListAndTheProgramEnds)
@@ -141,23 +207,83 @@ TEST_F(CustomerPrintEndToEndTest, EnterOnTheLabelButtonPrintsAndEnterAgainPrints
 
 TEST_F(CustomerPrintEndToEndTest, AListThatDoesNotFitTheDiskIsToldAndTheProgramEndsWithAFailure)
 {
-    testing::SmallFileSystem small;
-    if (!small.mount(pdf.folder(), 16384))
+    if (!putThePdfFolderOnAFullDisk())
         GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
-    ASSERT_TRUE(small.fillLeaving(4096));
     QString window;
     auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "F2" });
-    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
-    EXPECT_TRUE(text.contains(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << text.toStdString();
+    expectTheDocumentDidNotFit(*program);
     ASSERT_TRUE(program->waitForExit());
     EXPECT_FALSE(program->crashed()) << program->output().toStdString();
     EXPECT_EQ(1, program->exitCode()) << program->output().toStdString();
-    EXPECT_EQ(
-        QStringList { "filler" }, QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    expectNoDocumentOnTheFullDisk();
+}
+
+TEST_F(CustomerPrintEndToEndTest, LabelsThatDoNotFitTheDiskAreToldAndTheWindowStays)
+{
+    if (!putThePdfFolderOnAFullDisk())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    const auto expectTold = [&](const char* run) {
+        SCOPED_TRACE(run);
+        expectTheDocumentDidNotFit(*program);
+        EXPECT_TRUE(program->isRunning());
+        EXPECT_EQ(QStringList { window }, x.windows(program->pid(), QStringLiteral("^%1$").arg(kMainCaption)));
+    };
+    // Customer 4 in the first number box, F1.
+    x.keys(window, { "Tab", "Tab" });
+    x.type(window, QStringLiteral("004"));
+    x.keys(window, { "F1" });
+    expectTold("F1");
+    // The range of customers 1 and 2 by Enter on 宛名印刷開始, which has the focus again after the run.
+    x.keys(window, { "shift+Tab", "shift+Tab" });
+    x.keys(window, { "Return" });
+    x.type(window, QStringLiteral("002"));
+    x.keys(window, { "Return" });
+    x.keys(window, { "Return" });
+    expectTold("Enter");
+    x.keys(window, { "Return" });
+    expectTold("Enter again");
+    expectNoDocumentOnTheFullDisk();
+    endWithEsc(*program, window);
+}
+
+TEST_F(CustomerPrintEndToEndTest, TheWindowIsDrawnBeforeALockedCustomerDatabaseIsWaitedFor)
+{
+    db::Database other = lockedCustomerDatabase();
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    // The program waits some seconds for the lock; its window is drawn before, and the lock goes as soon as that
+    // is seen, so that the program reads the customers without a word.
+    QImage picture;
+    ASSERT_TRUE(eventually([&] {
+        picture = QImage(x.screenshot(window, QStringLiteral("e2e-HALVprt-waiting-for-the-customers")));
+        return showsDarkBlueText(picture) || !x.windows(program->pid(), kProgramBox).isEmpty();
+    }));
+    ASSERT_TRUE(showsDarkBlueText(picture)) << "not drawn before the wait was over";
+    ASSERT_TRUE(x.windows(program->pid(), kProgramBox).isEmpty()) << "not drawn before the wait was over";
+    other.execute(QStringLiteral("ROLLBACK"));
+    expectTheListOfTheGridsCustomers3To31(*program, window);
+}
+
+TEST_F(CustomerPrintEndToEndTest, ACustomerDatabaseLockedAtStartIsToldAndTheNextPrintRunReadsIt)
+{
+    db::Database other = lockedCustomerDatabase();
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    EXPECT_TRUE(text.contains(QStringLiteral("データベースを読めません。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("他のプログラムが使用中のため、読み込めません。"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("更新"))) << text.toStdString();
+    other.execute(QStringLiteral("ROLLBACK"));
+    // F1 with nothing to print reads the grid again.
+    x.keys(window, { "F1" });
+    expectTheListOfTheGridsCustomers3To31(*program, window);
 }
 
 TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheProgramRuns)

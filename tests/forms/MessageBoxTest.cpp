@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -123,6 +124,98 @@ TEST(QtMessageBoxes, DefaultAndEscapeButtons)
     whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     EXPECT_EQ(MsgAnswer::Cancel,
         boxes.ask(QStringLiteral("q"), MsgButtons::CancelTryContinue, MsgIcon::Information, QString()));
+}
+
+struct DrawnLine {
+    QString text; // without the line end the box put in
+    qreal width;
+    bool endsParagraph;
+};
+
+// The lines of a shown box's label as the label draws them: its text laid out in its font and width, paragraph by
+// paragraph.
+std::vector<DrawnLine> drawnLines(const QLabel& label)
+{
+    std::vector<DrawnLine> lines;
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines.push_back({ paragraph.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator),
+                line.naturalTextWidth(), false });
+        }
+        layout.endLayout();
+        lines.back().endsParagraph = true;
+    }
+    return lines;
+}
+
+TEST(QtMessageBoxes, LinesEndAtTheEndsOfWords)
+{
+    QtMessageBoxes boxes;
+    struct Case {
+        QString text;
+        bool oneWord; // no end of a word to break at
+    };
+    const Case cases[] = {
+        { QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、行を挿入できません。\r\r"
+                         "６０行目を削除してから挿入して下さい。"),
+            false },
+        { QStringLiteral("３グループは、まだ登録されていません。\r\r"
+                         "『登録(F1)』をクリックすると、画面に表示されている取合せが登録されます。"),
+            false },
+        { QStringLiteral("データベースのオープンエラー：データベースの形式を認識できません。\r\r"
+                         "(Data Source=\\KRM\\DATA\\ZRTeijyaku.mdb)"),
+            false },
+        { QStringLiteral("データベースの生成エラー：パスが正しくありません。\r\r(\\KRM\\DATA\\ZRTeijyaku.mdb)"),
+            false },
+        { QStringLiteral("エラー番号＝3027 データベースまたはオブジェクトが読み取り専用のため、更新できません。"
+                         "他のプログラムが使用中でないか確かめて下さい。"),
+            false },
+        { QString(60, u'あ'), true },
+    };
+    int broken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        std::vector<DrawnLine> lines;
+        int labelWidth = 0;
+        whenBoxShows([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(nullptr, label);
+            lines = drawnLines(*label);
+            labelWidth = label->contentsRect().width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        boxes.ask(c.text, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース・エラー"));
+        ASSERT_FALSE(lines.empty());
+
+        QStringList described;
+        QString shown;
+        for (const DrawnLine& line : lines) {
+            described << QStringLiteral("[%1] %2 px").arg(line.text).arg(line.width);
+            shown += line.text + (line.endsParagraph ? QStringLiteral("\r") : QString());
+        }
+        SCOPED_TRACE(described.join(u'\n').toStdString());
+        // Nothing lost or added but the line ends, and nothing cut off at the label's edge.
+        EXPECT_EQ(c.text + u'\r', shown);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i].width, labelWidth) << "cut off: " << lines[i].text.toStdString();
+            if (lines[i].endsParagraph || c.oneWord)
+                continue;
+            ++broken;
+            // A line ends after a blank or a mark that ends a word, or before an opening bracket.
+            const QString& line = lines[i].text;
+            EXPECT_TRUE(line.back().isSpace() || QStringView(u"、。：").contains(line.back())
+                || lines[i + 1].text.startsWith(u'（'))
+                << "a word broken after: " << line.toStdString();
+        }
+    }
+    // The texts are long enough for the box to break them at all.
+    EXPECT_GE(broken, 3);
 }
 
 TEST(EventPump, KeepsUserInputOutWhileAStepRuns)

@@ -102,11 +102,11 @@ TEST_F(CombinationDatabaseTest, FileThatCannotBeMadeOrOpenedIsReported)
     };
     const Case cases[] = {
         { "no data folder", [&] { QDir(tree.host(QStringLiteral("\\KRM\\DATA"))).removeRecursively(); }, true,
-            "データベースの生成エラー：\rパスが正しくありません。\r\r(\\KRM\\DATA\\ZRTeijyaku.mdb)" },
+            "データベースの生成エラー：パスが正しくありません。\r\r(\\KRM\\DATA\\ZRTeijyaku.mdb)" },
         { "no file to open", [] {}, false, "" },
         { "not a database",
             [&] { tree.writeFile(QStringLiteral("\\KRM\\DATA\\ZRTeijyaku.mdb"), QByteArray(4096, 'x')); }, false,
-            "データベースのオープンエラー：\rデータベースの形式を認識できません。\r\r"
+            "データベースのオープンエラー：データベースの形式を認識できません。\r\r"
             "(Data Source=\\KRM\\DATA\\ZRTeijyaku.mdb)" },
     };
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ QString notYetRegistered(const char* fullWidthGroup)
 {
     return QString::fromUtf8(fullWidthGroup)
         + QStringLiteral("グループは、まだ登録されていません。\r\r"
-                         "『登録(F1)』をクリックすると、\r画面に表示されている取合せが登録されます。");
+                         "『登録(F1)』をクリックすると、画面に表示されている取合せが登録されます。");
 }
 
 // The sample rows of one diameter as stored in a group.

@@ -281,7 +281,7 @@ TEST_F(LunderInsertDeleteTest, AFilledLastRowIsNeverPushedOff)
     for (const int selected : { 59, 10 }) {
         SCOPED_TRACE(selected);
         select(selected);
-        boxes.expect(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、\r行を挿入できません。\r\r"
+        boxes.expect(QStringLiteral("最後の行（６０行目）に取合せが入力されていますので、行を挿入できません。\r\r"
                                     "６０行目を削除してから挿入して下さい。"));
         insert();
         EXPECT_EQ(before, allRows());

@@ -74,11 +74,11 @@ TEST_F(LunderStartUpTest, StartUpThatCannotGoOnEndsTheProgram)
     const Case cases[] = {
         { "another copy runs", [] {}, { "先に起動されたプログラムが終了していませんので、起動できません" } },
         { "no data folder", [&] { QDir(tree.host(QStringLiteral("\\KRM\\DATA"))).removeRecursively(); },
-            { "データベースの生成エラー：\rパスが正しくありません。\r\r(\\KRM\\DATA\\ZRTeijyaku.mdb)", notFound } },
+            { "データベースの生成エラー：パスが正しくありません。\r\r(\\KRM\\DATA\\ZRTeijyaku.mdb)", notFound } },
         // The file is there: the open error alone, not that it was not found.
         { "not a database",
             [&] { tree.writeFile(QStringLiteral("\\KRM\\DATA\\ZRTeijyaku.mdb"), QByteArray(4096, 'x')); },
-            { "データベースのオープンエラー：\rデータベースの形式を認識できません。\r\r"
+            { "データベースのオープンエラー：データベースの形式を認識できません。\r\r"
               "(Data Source=\\KRM\\DATA\\ZRTeijyaku.mdb)" } },
         // The table cannot be made: the program ends instead of reading a table that is not there.
         { "table cannot be made",

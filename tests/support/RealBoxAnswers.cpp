@@ -35,7 +35,8 @@ void RealBoxAnswers::poll()
     QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    const QString text = box->text();
+    // The text as the program gave it: without the line ends the box put in at words.
+    const QString text = box->text().remove(QChar::LineSeparator);
     if (box == m_lastBox) {
         // Mnemonic keys click with a short animation; a box still up long after its key did not take it.
         if (m_sinceAnswer.elapsed() > 3000) {

@@ -1,15 +1,19 @@
 // The tally grid as it is drawn: the three panes show the same rows at the top, in the middle and at the end of
 // the tally, in every display option and whichever way the user scrolls (wheel, keys, scroll bar, ↑/↓), the
-// column pages keep the rows, and the grid is high enough for every row up to 18 data rows.
+// column pages keep the rows, and the grid is high enough for every row up to 18 data rows, also of a loaded
+// tally.
 
+#include "tests/weldtally/ModalDialogs.h"
 #include "tests/weldtally/TallyGridGeometry.h"
 #include "tests/weldtally/TallyWindowFixture.h"
 
+#include "weldtally/SavedTallies.h"
 #include "weldtally/TallyGridView.h"
 #include "weldtally/WeldKinds.h"
 
 #include "tests/support/Screenshot.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +22,11 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <vector>
 
 namespace krm {
 namespace {
@@ -253,6 +262,54 @@ TEST_F(TallyGridScrollingTest, TheGridIsHighEnoughForItsRows)
             }
             if (dataRows == 18 && kinds == 23)
                 testing::saveScreenshot(window.get(), QStringLiteral("velmo-18-rows-option-2"));
+        }
+    }
+}
+
+TEST_F(TallyGridScrollingTest, TheRowsStandOneAndAFifthFontHeightsApart)
+{
+    testing::TallyTestOffice fresh;
+    fresh.build(tallyOf(18, 9));
+    auto window = startWindow();
+    TallyGridView& grid = window->grid();
+    for (int pane = 0; pane < 3; ++pane) {
+        SCOPED_TRACE(pane);
+        if (grid.pane(pane)->isHidden())
+            continue;
+        const int rowHeight = static_cast<int>(std::lround(QFontMetrics(grid.pane(pane)->font()).height() * 1.2));
+        const std::map<int, int> rows = testing::wholeRows(grid, pane);
+        ASSERT_EQ(19u, rows.size());
+        std::vector<int> apart;
+        for (auto row = std::next(rows.begin()); row != rows.end(); ++row)
+            apart.push_back(row->second - std::prev(row)->second);
+        EXPECT_EQ(std::vector<int>(18, rowHeight), apart);
+    }
+}
+
+TEST_F(TallyGridScrollingTest, TheGridIsHighEnoughForTheRowsOfALoadedTally)
+{
+    for (int dataRows : { 15, 16, 17, 18 }) {
+        SCOPED_TRACE(::testing::Message() << dataRows << " rows");
+        testing::TallyTestOffice fresh;
+        fresh.build(tallyOf(dataRows, 9));
+        auto window = startWindow();
+        saveTally(window->session().site(),
+            { { QStringLiteral("20240506"), QStringLiteral("100000") }, QStringLiteral("保存"), std::nullopt,
+                std::nullopt, {} },
+            window->session().grid);
+        // F3 and Enter on the one saved name load it.
+        bool ran = false;
+        testing::onDialog([](QDialog&) { testing::pressKey(Qt::Key_Return); }, &ran);
+        testing::pressKey(Qt::Key_F3);
+        ASSERT_TRUE(ran);
+        settle();
+        ASSERT_EQ(dataRows, window->session().grid.dataRowCount());
+        TallyGridView& grid = window->grid();
+        EXPECT_TRUE(everyRowShown(grid)) << "as loaded";
+        for (int option : { 0, 1, 2 }) {
+            child<QRadioButton>(window.get(), QStringLiteral("Opt%1").arg(option))->click();
+            settle();
+            EXPECT_TRUE(everyRowShown(grid)) << "option " << option;
         }
     }
 }

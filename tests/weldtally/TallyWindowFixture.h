@@ -1,12 +1,13 @@
 #pragma once
 // The frame of the tally window's tests: the small office on a temporary drive tree, scripted boxes, a clock
 // pinned to 7 May 2024 09:05:03, the user's settings and a recording tally printer (no PDF or system printer of
-// the environment takes part).
+// the environment takes part), and the program's fonts for the Windows font names, as the program has them.
 
 #include "tests/weldtally/TallyTestOffice.h"
 
 #include "weldtally/TallyWindow.h"
 
+#include "forms/UiMetrics.h"
 #include "platform/SettingsStore.h"
 #include "printing/Printers.h"
 #include "tests/support/FixedClock.h"
@@ -27,6 +28,7 @@ protected:
     {
         env.unset("KRM_PDF_PRINTERS");
         env.unset("KRM_SYSTEM_PRINTERS");
+        installFontSubstitutions();
     }
 
     // The window after its start-up (which must succeed), shown and active unless show is false.
