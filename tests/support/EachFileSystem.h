@@ -14,8 +14,7 @@
 
 namespace krm::testing {
 
-template <class Fixture>
-class OnEachFileSystem : public Fixture, public ::testing::WithParamInterface<bool> {
+template <class Fixture> class OnEachFileSystem : public Fixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
