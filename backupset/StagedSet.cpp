@@ -87,7 +87,9 @@ Status StagedSet::recoverAndSweep(const QString& hostRoot) const
             if (put && *put)
                 continue;
         }
-        if (Status removed = worknames::removeTree(inFolder(hostRoot, name)); !removed)
+        // The failure names the set whose work it was, not the hidden folder.
+        const QString leftOver = QStringLiteral("%1 の作業用フォルダ（前に止まった実行の残り）").arg(shown(base));
+        if (Status removed = worknames::removeTree(inFolder(hostRoot, name), leftOver); !removed)
             return removed;
     }
     return Status::success();

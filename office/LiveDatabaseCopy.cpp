@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "office/DatabaseFiles.h"
+#include "office/TargetDatabaseLock.h"
 #include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
 #include "platform/WriteFailure.h"
@@ -107,6 +108,13 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
         return opened;
     if (Status copied = copyInto(sourceWinPath, out, requiredTables); !copied)
         return copied;
+    // A journal beside the target's name, left by a writer of a file that had the name before (or deleted
+    // since), would be rolled into the copy the first time it is opened.
+    TargetDatabaseLock lock;
+    if (Status held = lock.acquire(targetWinPath); !held)
+        return held;
+    if (Status cleared = lock.removeStrayJournal(targetWinPath); !cleared)
+        return cleared;
     return out.commit(durability);
 }
 

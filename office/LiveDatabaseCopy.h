@@ -25,7 +25,9 @@
 namespace krm {
 
 // The copy replaces targetWinPath whole (the programs' write-then-rename); a copy that fails never takes the
-// name and is removed. Synced: the copy and its name are on the medium before the call returns.
+// name and is removed. The target is held while it is replaced, and a journal beside its name is removed first
+// (TargetDatabaseLock.h): a target that another program keeps in use or that is a link is refused. Synced: the
+// copy and its name are on the medium before the call returns.
 Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPath,
     const QStringList& requiredTables = {}, ReplacingFile::Durability durability = ReplacingFile::Durability::Normal);
 

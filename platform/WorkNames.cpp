@@ -93,21 +93,24 @@ bool isLeftOver(const QString& name)
     return isZombie(pid);
 }
 
-Status removeTree(const QString& hostFolder)
+Status removeTree(const QString& hostFolder, const QString& shownName)
 {
+    const auto failed = [&](int error) {
+        return Status::failure(
+            QStringLiteral("%1: %2").arg(shownName.isEmpty() ? hostFolder : shownName, systemMessage(error)));
+    };
     const QByteArray path = QFile::encodeName(hostFolder);
     struct stat info { };
     if (::lstat(path.constData(), &info) != 0)
-        return errno == ENOENT ? Status::success()
-                               : Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+        return errno == ENOENT ? Status::success() : failed(errno);
     if (!S_ISDIR(info.st_mode)) {
         if (::unlink(path.constData()) != 0)
-            return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+            return failed(errno);
         return Status::success();
     }
     DIR* dir = ::opendir(path.constData());
     if (!dir)
-        return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+        return failed(errno);
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
@@ -116,11 +119,11 @@ Status removeTree(const QString& hostFolder)
     }
     ::closedir(dir);
     for (const QString& name : names) {
-        if (Status removed = removeTree(hostFolder + QLatin1Char('/') + name); !removed)
+        if (Status removed = removeTree(hostFolder + QLatin1Char('/') + name, shownName); !removed)
             return removed;
     }
     if (::rmdir(path.constData()) != 0)
-        return Status::failure(QStringLiteral("%1: %2").arg(hostFolder, systemMessage(errno)));
+        return failed(errno);
     return Status::success();
 }
 

@@ -1,7 +1,7 @@
 #include "reset/WipeGuard.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "db/DbError.h"
+#include "office/TargetDatabaseLock.h"
 #include "platform/Drives.h"
 #include "platform/Wildcard.h"
 #include "platform/WinFs.h"

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/TargetDatabaseLock.h"
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
@@ -109,7 +110,7 @@ RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& n
         return fail(kind, failure.message());
     };
     TargetDatabaseLock lock;
-    if (Status held = lock.acquire(target); !held)
+    if (Status held = lock.acquire(target, QStringLiteral("リストア")); !held)
         return refuse(held);
     if (Status cleared = lock.removeStrayJournal(target); !cleared)
         return refuse(cleared);
@@ -229,7 +230,7 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& na
             renumbered = renumberWoodenProject(database.staged, leadingNumber(names.siteNumber()));
     }
     for (Placed& database : databases) {
-        if (Status held = database.lock.acquire(database.target); !held)
+        if (Status held = database.lock.acquire(database.target, QStringLiteral("リストア")); !held)
             return fail(kind, held.message());
         if (Status cleared = database.lock.removeStrayJournal(database.target); !cleared)
             return fail(kind, cleared.message());

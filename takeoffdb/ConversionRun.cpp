@@ -199,9 +199,14 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
 
     // A journal beside the template's name would be applied to the new file. The old template is locked, so a
     // journal there is a left-over that no writer is using.
-    const QFileInfo journal(journalOf(*templateHost));
-    if ((journal.exists() || journal.isSymLink()) && !QFile::remove(journal.filePath()))
-        return failed(QStringLiteral("Hiroikhn.mdb-journal を削除できません。"));
+    const QString journal = journalOf(*templateHost);
+    const auto removeJournal = [&journal] {
+        const QFileInfo entry(journal);
+        return (!entry.exists() && !entry.isSymLink()) || QFile::remove(journal);
+    };
+    const QString journalStays = QStringLiteral("Hiroikhn.mdb-journal を削除できません。");
+    if (!removeJournal())
+        return failed(journalStays);
 
     // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
     // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
@@ -215,6 +220,12 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
         return failed(synced.message());
     if (Status replaced = replaceFile(m_newTemplatePath, m_templatePath); !replaced)
         return failed(replaced.message());
+    // One that came between the removal and the rename goes while the new template is still held: no program
+    // can have applied it yet, and the folder's sync below takes its removal to the medium.
+    if (!removeJournal())
+        return stop(End::Converted,
+            QStringLiteral("コンバートしましたが、") + journalStays
+                + QStringLiteral("\r他のプログラムで Hiroikhn.mdb を開く前に削除してください。"));
     if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
         return stop(End::Converted,
             QStringLiteral("コンバートしましたが、ディスクへの書き込みを確かめられませんでした。\r")

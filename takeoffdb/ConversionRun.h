@@ -12,7 +12,8 @@
 // the copy checked; the settings rows are carried over in one transaction on Compact.mdb (skipped when the
 // template was just made from it; an old table that cannot be read is skipped and named in the final box);
 // the result must pass the integrity check and hold the takeoff tables; and Compact.mdb takes the name of the
-// template in one rename, synced before and after, with both files locked until then.
+// template in one rename, synced before and after, with both files locked until then and a journal beside the
+// template's name removed before the rename and again after it, while the new template is still held.
 //
 // Every stop shows a message, once every file of the run is closed again, and leaves the templates as they
 // were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back. Only the

@@ -37,6 +37,16 @@ const QStringList& specificationSourceTables()
     return names;
 }
 
+QStringList selectorTables()
+{
+    QStringList tables { QStringLiteral("仕様名"), QStringLiteral("Sevrin№") };
+    for (const QChar digit : SetDigits) {
+        for (const QString& source : specificationSourceTables())
+            tables << source + digit;
+    }
+    return tables;
+}
+
 std::optional<SetCopyFailure> copySpecificationSet(db::Database& takeoff, int set)
 {
     QString table = QStringLiteral("Sevrin№");

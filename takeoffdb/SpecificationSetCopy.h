@@ -20,6 +20,9 @@ class Database;
 // The working tables in the order of copying and the names of their initial-setting tables without the digit.
 const QStringList& specificationWorkingTables();
 const QStringList& specificationSourceTables();
+// The tables of its own that the selector reads and copies from: 仕様名, Sevrin№ and the 13 initial-setting
+// tables of each of the six sets (鉄筋初期設定１ ... 手摺初期設定６).
+QStringList selectorTables();
 
 struct SetCopyFailure {
     QString table; // the table in work; empty when the database is in use by another program

@@ -1,6 +1,7 @@
 #include "takeoffdb/TemplateChecks.h"
 
 #include "takeoffdb/CarryOverRules.h"
+#include "takeoffdb/SpecificationSetCopy.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -54,7 +55,8 @@ Status checkConvertedTemplate(db::Database& newTemplate)
         if (check.rowCount() != 1 || check.at(0, 0).text() != QLatin1String("ok"))
             return damaged;
         const QStringList tables = newTemplate.tables();
-        for (const QString& table : QStringList { QStringLiteral("登録名") } + commonSpecificationTables()) {
+        for (const QString& table :
+            QStringList { QStringLiteral("登録名") } + commonSpecificationTables() + selectorTables()) {
             if (!tables.contains(table, Qt::CaseInsensitive))
                 return Status::failure(NewTemplate + QStringLiteral("にテーブル「%1」がありません。").arg(table));
         }

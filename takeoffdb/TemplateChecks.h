@@ -6,8 +6,9 @@
 // the template itself. Each refusal names what the file is.
 //
 // Its content, before it takes the template's name: it passes the engine's integrity check (a damaged page
-// that the carry-over never reads included) and holds the registrations table 登録名 and the 15
-// common-specification tables that every takeoff database is copied with.
+// that the carry-over never reads included) and holds the registrations table 登録名, the 15
+// common-specification tables, and the set names, set number and six sets of the specification-set selector,
+// which every takeoff database is copied with.
 
 #include "platform/Result.h"
 

@@ -6,7 +6,9 @@
 #include "platform/WinPath.h"
 #include "platform/WorkNames.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/support/EachFileSystem.h"
 #include "tests/support/LeftOverNames.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/RenameStop.h"
 
 #include <QDir>
@@ -50,13 +52,39 @@ protected:
         return QDir(drives.host(QStringLiteral("d:\\krmback")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
+    // The earlier set alone on the drive, then a run that writes the fresh one and stops (SIGKILL) in its commit
+    // right after the rename to a name matching stopAfter.
+    void commitKilledAfterRenameTo(const char* stopAfter, const SetReplacement& replacement) const
+    {
+        QDir(drives.host(QStringLiteral("d:\\krmback"))).removeRecursively();
+        writeSet(Set, earlier);
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            testing::stopAfterRenameTo(stopAfter);
+            StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+            if (staged.begin()) {
+                writeSet(staged.folder(), fresh);
+                (void)staged.commit(replacement); // the stop ends it
+            }
+            ::_exit(3); // the stop did not come
+        }
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+
     TempDriveTree drives;
     const Files earlier { { "kojfile.dat", "old record" }, { "kbackup.inf", "old inf" }, { "kbackup.001", "old" },
         { "Mokbackup.001", "old wooden" }, { "メモ.txt", "the user's note" } };
     const Files fresh { { "kojfile.dat", "new record" }, { "kbackup.inf", "new inf" }, { "kbackup.001", "new" } };
 };
 
-TEST_F(StagedSetTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
+// Where a set is moved, each case runs where the file system moves it in one step and where it takes two.
+using StagedSetOnEachFileSystemTest = testing::OnEachFileSystem<StagedSetTest>;
+INSTANTIATE_TEST_SUITE_P(Renames, StagedSetOnEachFileSystemTest, ::testing::Bool(), testing::fileSystemName);
+
+TEST_P(StagedSetOnEachFileSystemTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
 {
     struct Case {
         const char* name;
@@ -95,7 +123,7 @@ TEST_F(StagedSetTest, TheNewSetTakesTheSetsNameOnlyWhenCommitted)
     }
 }
 
-TEST_F(StagedSetTest, TheEarlierSetCanBeKeptAsideUnderAGivenName)
+TEST_P(StagedSetOnEachFileSystemTest, TheEarlierSetCanBeKeptAsideUnderAGivenName)
 {
     writeSet(Set, earlier);
     StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
@@ -112,7 +140,7 @@ TEST_F(StagedSetTest, TheEarlierSetCanBeKeptAsideUnderAGivenName)
     EXPECT_EQ("new record", drives.readFile(Set + QStringLiteral("\\kojfile.dat")));
 }
 
-TEST_F(StagedSetTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
+TEST_P(StagedSetOnEachFileSystemTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
 {
     // Two resets of one project within a second: the kept name is taken by the first one's kept set, the next
     // name by a file.
@@ -134,7 +162,7 @@ TEST_F(StagedSetTest, AKeptNameThatIsTakenGetsANumberAfterItAndNoSetIsLost)
     EXPECT_EQ("new record", drives.readFile(Set + QStringLiteral("\\kojfile.dat")));
 }
 
-TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
+TEST_P(StagedSetOnEachFileSystemTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
 {
     // The run killed right after the earlier set took its kept name, and right after the new set took the
     // set's name.
@@ -144,22 +172,9 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
     };
     for (const Case& c : { Case { "GENBA001.2*", {} }, Case { "GENBA001", fresh } }) {
         SCOPED_TRACE(c.stopAfter);
-        QDir(drives.host(QStringLiteral("d:\\krmback"))).removeRecursively();
-        writeSet(Set, earlier);
-        const pid_t child = ::fork();
-        ASSERT_NE(-1, child);
-        if (child == 0) {
-            testing::stopAfterRenameTo(c.stopAfter);
-            StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
-            if (staged.begin()) {
-                writeSet(staged.folder(), fresh);
-                (void)staged.commit({ SetReplacement::Earlier::KeptAside, Kept }); // the stop ends it
-            }
-            ::_exit(3); // the stop did not come
-        }
-        int status = 0;
-        ASSERT_EQ(child, ::waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        commitKilledAfterRenameTo(c.stopAfter, { SetReplacement::Earlier::KeptAside, Kept });
+        if (HasFatalFailure())
+            return;
         // The earlier set is a set of its own at once: no clean-up takes it for leftover work.
         EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + Kept));
         Files left = c.left;
@@ -180,6 +195,44 @@ TEST_F(StagedSetTest, AKillAfterAnyStepOfKeepingTheEarlierSetLeavesEverySet)
         expected.sort();
         EXPECT_EQ(expected, entries);
         EXPECT_EQ(earlier, filesOf(QStringLiteral("d:\\krmback\\") + Kept));
+    }
+}
+
+TEST_P(StagedSetOnEachFileSystemTest, AKillAfterAnyStepOfReplacingTheEarlierSetLeavesACompleteSet)
+{
+    // Killed right after the earlier set was moved aside (the second road's first step: nothing under the set's
+    // name until the next begin puts it back), and right after the new set took the set's name (the earlier one
+    // left under a work name, for the next begin to remove).
+    Files replaced = fresh;
+    replaced["メモ.txt"] = "the user's note";
+    struct Case {
+        const char* stopAfter;
+        bool twoStepsOnly;
+        Files left; // under the set's name after the kill
+        Files atNextBegin; // under the set's name once the next run has begun
+    };
+    const Case cases[] = {
+        { ".GENBA001~*.old", true, {}, earlier },
+        { "GENBA001", false, replaced, replaced },
+    };
+    for (const Case& c : cases) {
+        if (c.twoStepsOnly && !inTwoSteps())
+            continue;
+        SCOPED_TRACE(c.stopAfter);
+        commitKilledAfterRenameTo(c.stopAfter, {});
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(c.left, filesOf(Set));
+
+        StagedSet next(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+        ASSERT_TRUE(next.begin().ok());
+        EXPECT_TRUE(next.hasEarlierSet());
+        EXPECT_EQ(c.atNextBegin, filesOf(Set));
+        QStringList entries = rootEntries();
+        entries.sort();
+        QStringList expected { QStringLiteral("GENBA001"), winpath::fileName(next.folder()) };
+        expected.sort();
+        EXPECT_EQ(expected, entries);
     }
 }
 
@@ -218,7 +271,7 @@ TEST_F(StagedSetTest, ASetFolderThatIsALinkOrAFileIsRefusedAndNothingIsWritten)
     }
 }
 
-TEST_F(StagedSetTest, WhatAKilledRunLeftIsPutRightAtTheNextBegin)
+TEST_P(StagedSetOnEachFileSystemTest, WhatAKilledRunLeftIsPutRightAtTheNextBegin)
 {
     // A run killed while it wrote its set, and one killed between the two steps of a swap, when the earlier
     // set had been moved aside and the new one not yet put in its place.
@@ -238,6 +291,28 @@ TEST_F(StagedSetTest, WhatAKilledRunLeftIsPutRightAtTheNextBegin)
     expected.sort();
     entries.sort();
     EXPECT_EQ(expected, entries);
+}
+
+// A work folder that a killed run left and that cannot be removed stops the begin, and the message names the
+// set whose work it was as the user knows it, never the hidden folder.
+TEST_F(StagedSetTest, ALeftOverThatCannotBeRemovedIsNamedByItsSet)
+{
+    const QString killed = testing::leftOverWorkName(QStringLiteral("GENBA002"), QStringLiteral("new"));
+    const QString folder = QStringLiteral("d:\\krmback\\") + killed;
+    writeSet(folder, fresh);
+    // Only an immutable file refuses its removal to whoever runs the test, and marking one takes root.
+    testing::ReadOnlyFile stuck(drives.host(folder + QStringLiteral("\\kbackup.001")));
+    if (!stuck.effective() || ::geteuid() != 0)
+        GTEST_SKIP() << "no file here refuses its removal";
+
+    StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
+    const Status begun = staged.begin();
+    ASSERT_FALSE(begun.ok());
+    EXPECT_TRUE(begun.message().startsWith(
+        QStringLiteral("d:\\krmback\\GENBA002 の作業用フォルダ（前に止まった実行の残り）: ")))
+        << begun.message().toStdString();
+    EXPECT_FALSE(begun.message().contains(killed)) << begun.message().toStdString();
+    EXPECT_FALSE(begun.message().contains(drives.root())) << begun.message().toStdString();
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // QVgoasan as a user runs it: started in an X server on the sample office, two projects marked by number and
 // Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
 // a second reset of a project, which keeps the first set beside the new one, both listed by QVRESTOR; a second
-// reset killed right after the first set took its kept name; another program's write while the run waits after
-// the backup; and a reset refused because another program is writing the site database.
+// reset killed right after the first set took its kept name; the set on the medium before the first deletion;
+// another program's write while the run waits after the backup; and a reset refused because another program is
+// writing the site database.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
 #include "platform/SettingsStore.h"
 #include "platform/WinFs.h"
+#include "platform/WorkNames.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/WindowChecks.h"
 #include "tests/restore/RestoreTestSupport.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -360,6 +363,82 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
     // (the wiped project's) and restores it.
     restoreListedRow(1, 4);
     testing::expectRestoredAs(tree, whole, 4);
+}
+
+// The set is on the medium before anything of the project goes: each of its files and its folder are synced
+// before it takes the set's name, and the drive's set folder after it, all before the first removal or
+// replacement of the project's data. The calls that change c: are logged in the order the run makes them
+// (KillPoint.cpp).
+TEST_F(ResetEndToEndTest, TheSetIsOnTheMediumBeforeTheFirstDeletion)
+{
+    // As the kill point sees it: the descriptors' paths are canonical.
+    const QString c = QFileInfo(tree.driveRoot(QLatin1Char('c'))).canonicalFilePath();
+    const QString logPath = tree.root() + QStringLiteral("/kill-point.log");
+    {
+        testing::ScopedEnvironment environment;
+        environment.set(
+            "LD_PRELOAD", qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/libkrm_kill_point.so"));
+        // The kill point is loaded before the sanitizers' runtime.
+        environment.set("ASAN_OPTIONS", QStringLiteral("verify_asan_link_order=0"));
+        environment.set("KRM_KILL_POINT_UNDER", c);
+        environment.set("KRM_KILL_POINT_LOG", logPath);
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        environment.restore();
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+        endWithEsc(*program, window);
+    }
+    QFile logFile(logPath);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QStringList log = QString::fromUtf8(logFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const std::string shown = log.join(u'\n').toStdString();
+
+    // A file of project 1 outside the sets and the archiver's folder, not a work file or a journal.
+    const auto ofTheProject = [&c](const QString& path) {
+        if (!path.startsWith(c + u'/'))
+            return false;
+        const QString relative = path.mid(c.size() + 1).toLower();
+        const QString name = QFileInfo(path).fileName();
+        return relative.contains(u"001") && !relative.startsWith(u"krmback/") && !relative.startsWith(u"krmlha/")
+            && !worknames::isWorkName(name) && !name.endsWith(QStringLiteral("-journal"));
+    };
+    qsizetype firstDeletion = -1;
+    for (qsizetype i = 0; i < log.size() && firstDeletion < 0; ++i) {
+        const QStringList call = log[i].split(u' ');
+        const bool removal = call[0] == u"unlink" || call[0] == u"rmdir";
+        if ((removal && ofTheProject(call.value(1)))
+            || (call[0] == u"rename" && (ofTheProject(call.value(1)) || ofTheProject(call.value(2)))))
+            firstDeletion = i;
+    }
+    ASSERT_GE(firstDeletion, 0) << shown;
+
+    const QString sets = c + QStringLiteral("/krmback");
+    qsizetype named = -1;
+    QString work;
+    for (qsizetype i = 0; i < log.size() && named < 0; ++i) {
+        const QStringList call = log[i].split(u' ');
+        if (call[0] == u"rename" && call.value(2) == sets + QStringLiteral("/GENBA001")) {
+            named = i;
+            work = call.value(1);
+        }
+    }
+    ASSERT_GE(named, 0) << shown;
+    EXPECT_LT(named, firstDeletion) << shown;
+    EXPECT_TRUE(worknames::isWorkName(QFileInfo(work).fileName(), QStringLiteral("new"))) << work.toStdString();
+    const auto callAt = [&log](const QString& line) { return log.indexOf(line); };
+    const QStringList files = QDir(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))).entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const qsizetype synced = callAt(QStringLiteral("fsync %1/%2").arg(work, file));
+        EXPECT_TRUE(synced >= 0 && synced < named) << file.toStdString() << "\n" << shown;
+    }
+    const qsizetype folderSynced = callAt(QStringLiteral("fsync ") + work);
+    EXPECT_TRUE(folderSynced >= 0 && folderSynced < named) << shown;
+    const qsizetype setsSynced = log.indexOf(QStringLiteral("fsync ") + sets, named);
+    EXPECT_TRUE(setsSynced > named && setsSynced < firstDeletion) << shown;
 }
 
 // While QVgoasan waits at its hand-drawn notice, after the set is written, another program tries to commit a row

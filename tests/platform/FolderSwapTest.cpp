@@ -2,6 +2,8 @@
 // name that is taken, or a swap the file system cannot make, is told apart with nothing moved.
 
 #include "platform/FolderSwap.h"
+#include "tests/support/EachFileSystem.h"
+#include "tests/support/RenameStop.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +72,25 @@ TEST_F(FolderSwapTest, TwoFoldersAreSwappedInOneStep)
     EXPECT_EQ("2", read("one/b"));
 }
 
-TEST_F(FolderSwapTest, ARenameNeverReplacesWhatIsThere)
+// On a file system that knows neither one-step swap nor one-step refusal (RenameStop.h), the swap says so with
+// nothing moved, and a rename tests the name first.
+using FolderSwapOnEachFileSystemTest = testing::OnEachFileSystem<FolderSwapTest>;
+INSTANTIATE_TEST_SUITE_P(Renames, FolderSwapOnEachFileSystemTest, ::testing::Bool(), testing::fileSystemName);
+
+TEST_F(FolderSwapTest, WithoutASwapInOneStepNothingMoves)
+{
+    write("one/a", "1");
+    write("two/b", "2");
+    testing::renameInTwoSteps(true);
+    const auto swapped = folderswap::exchange(at("one"), at("two"), QStringLiteral("one"));
+    testing::renameInTwoSteps(false);
+    ASSERT_TRUE(swapped.ok()) << swapped.message().toStdString();
+    EXPECT_FALSE(*swapped);
+    EXPECT_EQ("1", read("one/a"));
+    EXPECT_EQ("2", read("two/b"));
+}
+
+TEST_P(FolderSwapOnEachFileSystemTest, ARenameNeverReplacesWhatIsThere)
 {
     struct Case {
         const char* name;

@@ -9,10 +9,13 @@
 #include "platform/EventPump.h"
 #include "reset/ResetState.h"
 #include "restore/MediaScan.h"
+#include "restore/RestoreRun.h"
 #include "restore/SourceList.h"
 #include "tests/reset/RecordingWipeView.h"
+#include "tests/support/DatabaseContents.h"
 #include "tests/support/DatabaseWriter.h"
 #include "tests/support/DriveContents.h"
+#include "tests/support/EachFileSystem.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/LhaListing.h"
 #include "tests/support/RecordingProcessLauncher.h"
@@ -68,6 +71,15 @@ public:
     int numberBoxFocused = 0;
     int interactiveEnds = 0;
     testing::RecordingWipeView wipe;
+};
+
+class SilentRestoreView final : public RestoreRunView {
+public:
+    void showRestMessage(bool) override { }
+    bool listSetsOf(const QString&) override { return true; }
+    void focusExit() override { }
+    void focusTarget() override { }
+    void refreshProjects() override { }
 };
 
 class ResetRunTest : public ::testing::Test {
@@ -175,6 +187,28 @@ protected:
         return files;
     }
 
+    // Restores the kept set of c:\krmback in that folder into project target, from its row of the restore's
+    // list, as QVRESTOR does.
+    RestoreRun::End restoreKeptSet(const QString& folder, int target)
+    {
+        SourceList list;
+        EXPECT_TRUE(scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
+        int row = 0;
+        while (row < list.listedCount() && list.keptFolder(row) != folder)
+            ++row;
+        EXPECT_LT(row, list.listedCount()) << folder.toStdString() << " is not listed";
+        if (row == list.listedCount())
+            return RestoreRun::End::Refused;
+        testing::RecordingProcessLauncher launcher;
+        NullEventPump pump;
+        SilentRestoreView restoreView;
+        const Services services = testing::testServices(boxes, launcher, QtEventPump::factory(), lha::Run_Unlha, clock);
+        boxes.expectContaining(QStringLiteral("番 ]にリストアしました。"));
+        const RestoreRequest request { QString::number(list.store().numberAt(row)), QString::number(target),
+            QStringLiteral("c:"), row };
+        return RestoreRun(family, services, pump, restoreView).run(request, list).end;
+    }
+
     void expectProjectOneLeftWhileTwoIsReset(ArchiverCall archiver, const QString& failure);
 
     std::vector<int> flagged()
@@ -194,6 +228,12 @@ protected:
     RecordingRunView view;
     testing::FixedClock clock;
 };
+
+// The file systems a reset's sets meet: one that swaps and refuses a taken name in one step, and one that can
+// do neither (RenameStop.h), where the sets take their two-step roads.
+// The runs that keep an earlier set run where the file system moves it in one step and where it takes two.
+using ResetRunOnEachFileSystemTest = testing::OnEachFileSystem<ResetRunTest>;
+INSTANTIATE_TEST_SUITE_P(Renames, ResetRunOnEachFileSystemTest, ::testing::Bool(), testing::fileSystemName);
 
 TEST_F(ResetRunTest, MarkedProjectsAreBackedUpCompleteAndThenWiped)
 {
@@ -366,13 +406,18 @@ TEST_F(ResetRunTest, AnEarlierSetIsKeptBesideTheNewOne)
 }
 
 // Project 2 reset three times within one second: each earlier set is kept, the second under the kept name with
-// "-2" after it, byte for byte as it was when the run after it began.
-TEST_F(ResetRunTest, ATakenKeptNameLosesNoEarlierSet)
+// "-2" after it, byte for byte as it was when the run after it began, and restores what the project held then.
+TEST_P(ResetRunOnEachFileSystemTest, ATakenKeptNameLosesNoEarlierSet)
 {
     const QString kept = QStringLiteral("GENBA002.20261216-093000");
     resetProjectTwo();
     const auto first = setFiles(QStringLiteral("GENBA002"));
     ASSERT_FALSE(first.empty());
+    // What the project holds when it is reset the second time: a row and a drawing of its own.
+    db::Database::open(tree.host(Data + "GENBA002.MDB"))
+        .execute(QStringLiteral("INSERT INTO 加工テーブル (行NO) VALUES (4242)"));
+    tree.writeFile(Data + "GENBA002\\0042.bmp", "the second drawing");
+    const testing::DatabaseContents site = testing::contentsOf(tree.host(Data + "GENBA002.MDB"));
     resetProjectTwo();
     const auto second = setFiles(QStringLiteral("GENBA002"));
     resetProjectTwo();
@@ -380,13 +425,21 @@ TEST_F(ResetRunTest, ATakenKeptNameLosesNoEarlierSet)
     EXPECT_EQ(first, setFiles(kept));
     EXPECT_EQ(second, setFiles(kept + QStringLiteral("-2")));
     expectEverySetListed();
+
+    ASSERT_EQ(RestoreRun::End::Completed, restoreKeptSet(kept + QStringLiteral("-2"), 4));
+    // Every row as the set holds it, apart from the columns the restore stamps as received.
+    testing::expectSameApartFrom(site, testing::contentsOf(tree.host(Data + "GENBA004.MDB")),
+        { { QStringLiteral("加工テーブル"),
+            { QStringLiteral("受信日付"), QStringLiteral("受信No"), QStringLiteral("受信工事番号"),
+                QStringLiteral("受信工事名"), QStringLiteral("送信時行No") } } });
+    EXPECT_EQ(QByteArray("the second drawing"), file(Data + "GENBA004\\0042.bmp"));
 }
 
 // A run killed right after a rename of its set's swap: after the rename that gives the new set the set's
 // name, and after the one that gives the earlier set its kept name. Each time the earlier set is on the drive
 // byte for byte under its kept name and, where the kill came before the new set was in place, the project
 // is untouched; the next run leaves the earlier set there and writes its own beside it.
-TEST_F(ResetRunTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
+TEST_P(ResetRunOnEachFileSystemTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
 {
     const QString kept = QStringLiteral("GENBA002.20261216-093000");
     struct Case {

@@ -258,6 +258,25 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
             },
             End::NewTemplateDamaged,
             "新しいテンプレート（Compact.mdb）にテーブル「登録名」がありません。" + Unchanged },
+        // What the specification-set selector reads in every takeoff database made from the template.
+        { "a new template without the set names",
+            [](Office& office) {
+                office.oldTemplate();
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                fixtures::dropSettingsTable(described, "仕様名");
+                office.newTemplate(described);
+            },
+            End::NewTemplateDamaged,
+            "新しいテンプレート（Compact.mdb）にテーブル「仕様名」がありません。" + Unchanged },
+        { "a new template without a table of its fourth set",
+            [](Office& office) {
+                office.oldTemplate();
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                fixtures::dropSettingsTable(described, "梁初期設定４");
+                office.newTemplate(described);
+            },
+            End::NewTemplateDamaged,
+            "新しいテンプレート（Compact.mdb）にテーブル「梁初期設定４」がありません。" + Unchanged },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,6 +387,51 @@ TEST(ConversionRunTest, ACrashedWritersJournalIsRolledBackBeforeATemplateIsCopie
         testing::expectSameApartFrom(before, testing::contentsOf(copy));
         for (const QString& left : office.dataFiles() | std::views::keys)
             EXPECT_FALSE(left.endsWith("-journal")) << left.toStdString();
+    }
+}
+
+// A journal beside the template's name, left by a writer of a template deleted since or there at the rename, is
+// applied neither to the template nor to its copy in Bak: both open sound and hold what the same run without the
+// journal gives.
+TEST(ConversionRunTest, AJournalBesideTheTemplatesNameNeverReachesTheNewTemplate)
+{
+    struct Case {
+        const char* what;
+        bool withTemplate; // false: the template is made from Compact.mdb
+        bool atRename; // false: left before the run
+    };
+    const Case cases[] = {
+        { "left where no template is", false, false },
+        { "beside the old template at the rename", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto arrange = [&c](Office& office) {
+            if (c.withTemplate)
+                office.oldTemplate();
+            office.newTemplate();
+        };
+        Office clean;
+        arrange(clean);
+        ASSERT_EQ(End::Converted, clean.run());
+        std::map<QString, testing::DatabaseContents> expected;
+        for (const QString& file : { TemplatePath, BackupPath })
+            expected[file] = testing::contentsOf(clean.tree.host(file));
+
+        Office office;
+        arrange(office);
+        const QString templateHost = office.tree.host(TemplatePath);
+        if (c.atRename)
+            office.beforeRename = [&templateHost] { testing::leaveForeignJournal(templateHost); };
+        else
+            testing::leaveForeignJournal(templateHost);
+        EXPECT_EQ(End::Converted, office.run());
+        EXPECT_FALSE(QFile::exists(templateHost + "-journal"));
+        for (const auto& [file, contents] : expected) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(office.tree.host(file)));
+            testing::expectSameApartFrom(contents, testing::contentsOf(office.tree.host(file)));
+        }
     }
 }
 

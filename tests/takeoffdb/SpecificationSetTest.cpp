@@ -7,7 +7,9 @@
 #include "db/DbError.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
 #include "platform/PrivateProfile.h"
+#include "platform/WorkNames.h"
 #include "tests/support/DatabaseContents.h"
+#include "tests/support/LeftOverNames.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
@@ -267,7 +269,8 @@ TEST(SpecificationSetTest, ALoadThatCannotGoOnSaysWhyAndWritesNothing)
 }
 
 // The template is copied as the office copies a database others may be writing: a crashed writer's journal is
-// rolled back first and the copy checked; a template that is missing, no database or damaged leaves nothing
+// rolled back first, the copy checked, and a journal left beside the new name (its database deleted since)
+// removed before the copy takes the name; a template that is missing, no database or damaged leaves nothing
 // behind that would later count as the takeoff database.
 TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
 {
@@ -279,6 +282,12 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
     };
     const Case cases[] = {
         { "a template whose writer crashed", testing::leaveHalfChangedRegistrations, QString() },
+        { "a journal left beside the takeoff database's name",
+            [](const QString& templateHost) {
+                testing::leaveForeignJournal(QFileInfo(templateHost).absolutePath() + "/Hiroi012.mdb");
+                return testing::contentsOf(templateHost);
+            },
+            QString() },
         { "no template", nullptr, "\\Krm\\Data\\Hiroikhn.mdb が見つかりません。" },
         { "a template that is no database",
             [](const QString& templateHost) {
@@ -319,6 +328,23 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
         EXPECT_FALSE(selector.load());
         EXPECT_EQ(before, testing::filesUnder(office.tree.host(Data)));
     }
+}
+
+// The work copy of a takeoff database that a killed run left in the data folder goes at the next start; that of
+// a run still going stays.
+TEST(SpecificationSetTest, WhatAKilledRunLeftIsRemovedAtTheNextStart)
+{
+    SelectorOffice office(sixNamedSets(), QStringLiteral("GENBA012.MDB"));
+    fixtures::buildTakeoffDatabase(office.tree.host(Data + "Hiroikhn.mdb"), sixNamedSets());
+    const QString killed = Data + testing::leftOverWorkName("Hiroi012.mdb", "tmp");
+    const QString running = Data + worknames::make("Hiroi013.mdb", "tmp");
+    for (const QString& file : { killed, running })
+        office.tree.writeFile(file, "half a copy");
+    SpecificationSelector selector(office.boxes);
+    ASSERT_TRUE(selector.load());
+    EXPECT_FALSE(office.tree.exists(killed));
+    EXPECT_TRUE(office.tree.exists(running));
+    EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(office.tree.host(Data + "Hiroi012.mdb")));
 }
 
 // Another program in the middle of a write to the takeoff database: OK waits a moment for it, then says so,

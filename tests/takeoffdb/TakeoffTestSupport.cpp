@@ -70,6 +70,15 @@ std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& 
     return before;
 }
 
+void leaveForeignJournal(const QString& hostPath)
+{
+    const QString other = hostPath + QStringLiteral(".deleted");
+    fixtures::buildTakeoffDatabase(other, fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
+    leaveHalfChangedRegistrations(other);
+    ASSERT_TRUE(QFile::rename(other + "-journal", hostPath + "-journal"));
+    ASSERT_TRUE(QFile::remove(other));
+}
+
 QString integrityOf(const QString& hostPath)
 {
     try {

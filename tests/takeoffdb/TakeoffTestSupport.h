@@ -52,6 +52,10 @@ void damageTable(const QString& hostPath, const QString& table);
 // undoes them beside it. Gives the database's contents before the unfinished change.
 std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& hostPath);
 
+// Leaves beside the name hostPath the hot journal of another takeoff database's crashed writer, as a writer of
+// a database deleted since leaves it: a database opened under that name would be rolled into the other's pages.
+void leaveForeignJournal(const QString& hostPath);
+
 // "ok" when the database at hostPath passes the engine's integrity check, else what the check or the open says.
 QString integrityOf(const QString& hostPath);
 
