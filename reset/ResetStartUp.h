@@ -22,7 +22,6 @@ namespace krm {
 struct FamilyState;
 struct ResetState;
 struct Services;
-class SettingsStore;
 
 // What the start-up asks of the reset window besides CenterForm and key preview.
 class ResetStartUpView : public StartUpView {
@@ -39,8 +38,7 @@ enum class ResetStart {
     Unattended, // the window runs the reset of the handed-over number at once and then ends the program
 };
 
-ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services,
-    const SettingsStore& settings, ResetStartUpView& view);
+ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services, ResetStartUpView& view);
 
 // The per-user floor-plan switch as a 32-bit number: a number is rounded half to even and capped; anything
 // else is 0.

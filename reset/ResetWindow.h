@@ -35,12 +35,11 @@ namespace krm {
 
 class NumberBox;
 class ProjectPicker;
-class SettingsStore;
 
 class ResetWindow : public FamilyWindow, private ResetStartUpView, private ResetRunView {
     Q_OBJECT
 public:
-    ResetWindow(Services services, const SettingsStore& settings, QWidget* parent = nullptr);
+    explicit ResetWindow(Services services, QWidget* parent = nullptr);
     ~ResetWindow() override;
 
     bool startUp();
@@ -108,7 +107,6 @@ private:
     static constexpr double RunButtonLeft = 2520;
     static constexpr double RangeRunButtonLeft = 9960;
 
-    const SettingsStore& m_settings;
     ResetState m_reset;
 
     QTableView* m_grid;

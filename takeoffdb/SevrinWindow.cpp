@@ -10,9 +10,9 @@
 
 namespace krm {
 
-SevrinWindow::SevrinWindow(MessageBoxes& boxes, QWidget* parent)
+SevrinWindow::SevrinWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_selector(boxes, [this](bool busy) { m_busy.set(busy); })
+    , m_selector(services.boxes, [this](bool busy) { m_busy.set(busy); })
 {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("現場別標準仕様書の選択"));

@@ -6,6 +6,7 @@
 #include "takeoffdb/SpecificationSelector.h"
 
 #include "forms/BusyCursor.h"
+#include "platform/Services.h"
 
 #include <QWidget>
 
@@ -17,15 +18,15 @@ class QRadioButton;
 namespace krm {
 
 class CommandButton;
-class MessageBoxes;
 
 class SevrinWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SevrinWindow(MessageBoxes& boxes, QWidget* parent = nullptr);
+    explicit SevrinWindow(Services services, QWidget* parent = nullptr);
 
     // The load handler: false when the program must end without showing the window.
     bool startUp();
+    void showAsMainWindow() { show(); }
     // The click handler of OKButton.
     void confirm();
 

@@ -6,7 +6,6 @@
 #include "backup/BackupWindow.h"
 #include "family/DriveList.h"
 #include "family/FamilyWindow.h"
-#include "platform/SettingsStore.h"
 #include "reset/ResetWindow.h"
 #include "restore/RestoreWindow.h"
 #include "tests/e2e/WindowChecks.h"
@@ -58,7 +57,6 @@ protected:
     testing::TempDriveTree tree;
     testing::ScriptedMessageBoxes boxes;
     testing::RecordingProcessLauncher launcher;
-    IniSettingsStore settings;
     WindowManager manager = windowManagerFromEnvironment();
     XDriver x { qEnvironmentVariable("DISPLAY") };
 };
@@ -83,8 +81,8 @@ TEST_F(FamilyWindowsOnXServerTest, EachWindowOpensWithItsFrameInsideTheScreenAnd
                 return std::unique_ptr<FamilyWindow>(std::move(window));
             } },
         { "QVgoasan",
-            [this](const Services& services) {
-                auto window = std::make_unique<ResetWindow>(services, settings);
+            [](const Services& services) {
+                auto window = std::make_unique<ResetWindow>(services);
                 EXPECT_TRUE(window->startUp());
                 return std::unique_ptr<FamilyWindow>(std::move(window));
             } },

@@ -35,7 +35,7 @@ TEST_F(ResetRunWindowTest, KeysClicksAndCloseAreRefusedWhileTheRunIsInProgress)
 {
     office(projects(5));
     InterferingBoxes interfering;
-    ResetWindow window(testServices(interfering, launcher), settings);
+    ResetWindow window(testServices(interfering, launcher));
     ASSERT_TRUE(window.startUp());
     showAndActivate(&window);
     QSignalSpy ended(&window, &ResetWindow::ended);

@@ -64,10 +64,7 @@ protected:
         return numbers;
     }
 
-    std::unique_ptr<ResetWindow> made()
-    {
-        return std::make_unique<ResetWindow>(testServices(boxes, launcher), settings);
-    }
+    std::unique_ptr<ResetWindow> made() { return std::make_unique<ResetWindow>(testServices(boxes, launcher)); }
 
     std::unique_ptr<ResetWindow> started(bool expectWindow = true)
     {

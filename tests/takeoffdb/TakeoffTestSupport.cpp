@@ -112,15 +112,16 @@ void Office::newTemplate(const fixtures::TakeoffSpec& described)
 
 ConversionRun::End Office::run()
 {
-    ConversionRun conversion(DataFolder, boxes, view);
+    ConversionRun::FileReplacer replace = winfs::replaceFile;
     if (failingReplace)
-        conversion.replaceFile
+        replace
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
     else if (beforeRename)
-        conversion.replaceFile = [this](const QString& from, const QString& to) {
+        replace = [this](const QString& from, const QString& to) {
             beforeRename();
             return winfs::replaceFile(from, to);
         };
+    ConversionRun conversion(DataFolder, boxes, view, std::move(replace));
     const ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
     skipped = conversion.skippedTables();
