@@ -4,6 +4,7 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzInput.h"
+#include "office/OfficePaths.h"
 #include "platform/IniDocument.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsStore.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::writeFile(g_steelIni, file);
     (void)profile::readString(
-        section, key, QStringLiteral("既定"), bufferSize, QStringLiteral("c:\\KRM\\DATA\\STEEL.INI"));
+        section, key, QStringLiteral("既定"), bufferSize, QStringLiteral("c:") + krm::steelIniPath());
 
     fuzz::writeFile(IniSettingsStore::filePath(QStringLiteral("Voviz")), file);
     (void)IniSettingsStore().get(QStringLiteral("Voviz"), section, key, QStringLiteral("既定"));

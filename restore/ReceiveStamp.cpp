@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/OfficePaths.h"
 #include "platform/WinFs.h"
 
 #include <optional>
@@ -85,11 +86,6 @@ db::Value stampValue(const StampColumn& stamp, const db::TableRows& rows, int ro
         break;
     }
     return rows.value(row, QString::fromUtf16(stamp.column));
-}
-
-QString dataFile(const QString& fileName)
-{
-    return QStringLiteral("\\KRM\\DATA\\") + fileName;
 }
 
 // A digest given: the database must still be the one placed, or it is not opened.

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/OfficePaths.h"
 #include "office/TargetDatabaseLock.h"
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
@@ -22,7 +23,6 @@ namespace krm {
 namespace {
 
 const QString kExtractionError = QStringLiteral("LHA 解凍エラー");
-const QString kDataFolder = QStringLiteral("\\KRM\\DATA");
 const QString kWoodenTable = QStringLiteral("木造基本");
 const QString kWoodenNumber = QStringLiteral("工事番号");
 
@@ -98,7 +98,7 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
 RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& names)
 {
     const QString joined = joinedFile(kind);
-    const QString target = winpath::append(kDataFolder, winpath::fileName(projectDatabase(kind, names)));
+    const QString target = winpath::append(dataFolder(), winpath::fileName(projectDatabase(kind, names)));
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         (void)winfs::removeFile(joined); // gone or not, it is never placed
