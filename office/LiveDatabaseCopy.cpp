@@ -20,13 +20,6 @@ namespace {
 
 constexpr qint64 kBlock = 1 << 20;
 
-QString describe(const QString& winPath, const db::DbError& error)
-{
-    if (error.number() == db::jet::Locked)
-        return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
-    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
-}
-
 // The bytes of a file that is no database, as it stands.
 Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
 {
@@ -68,7 +61,7 @@ Status copyDatabase(const QString& hostPath, const QString& sourceWinPath, Repla
         held.execute(QStringLiteral("COMMIT"));
         return Status::success();
     } catch (const db::DbError& error) {
-        return Status::failure(describe(sourceWinPath, error));
+        return Status::failure(error.readFailureAt(sourceWinPath));
     }
 }
 
