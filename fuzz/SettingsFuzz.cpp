@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray file = input.rest();
 
     IniDocument document = IniDocument::parse(QString::fromUtf8(file));
+    // The values are not looked at: only a crash, a hang or a sanitizer report counts.
     (void)document.value(section, key);
     document.setValue(section, key, QStringLiteral("値"));
     (void)IniDocument::parse(document.toText(QStringLiteral("\r\n"))).value(section, key);
