@@ -169,7 +169,7 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     const qint64 volumeSize = m_profile.volumeSize();
     const auto tooLarge = [&](qint64 length) {
         const int count = backupset::volumeCount(length, volumeSize);
-        return count > backupset::kMaxVolumeCount
+        return count > backupset::MaxVolumeCount
             ? QStringLiteral("%1: %2個のメディアに分けるには大きすぎます。").arg(sourcePath).arg(count)
             : QString();
     };

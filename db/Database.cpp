@@ -41,12 +41,12 @@ namespace {
 
 // Virtual-machine steps between two looks at the clock: often enough to stop within milliseconds, rare
 // enough to cost nothing.
-constexpr int kProgressSteps = 10'000;
+constexpr int ProgressSteps = 10'000;
 
 std::atomic<int> g_faultFixtureTriggers { 0 };
 
 // The companions the engine may open beside a database.
-const char* const kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
+const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
@@ -184,7 +184,7 @@ void refuseLinks(const QString& hostPath)
 {
     if (QFileInfo(hostPath).isSymLink())
         throw linkRefusal(hostPath);
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const char* suffix : CompanionSuffixes) {
         const QString companion = hostPath + QLatin1String(suffix);
         if (QFileInfo(companion).isSymLink())
             throw linkRefusal(companion);
@@ -271,7 +271,7 @@ Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const 
     set(SQLITE_DBCONFIG_ENABLE_TRIGGER, g_faultFixtureTriggers.load() > 0 ? 1 : 0);
     set(SQLITE_DBCONFIG_DEFENSIVE, 1);
     set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
-    sqlite3_progress_handler(db, kProgressSteps, &StatementWatch::check, m_watch.get());
+    sqlite3_progress_handler(db, ProgressSteps, &StatementWatch::check, m_watch.get());
 }
 
 Database::Database(Database&& other) noexcept = default;

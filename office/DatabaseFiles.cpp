@@ -11,8 +11,8 @@
 namespace krm {
 namespace {
 
-constexpr qsizetype kHeaderSize = 100;
-const QByteArray kHeaderStart = QByteArray("SQLite format 3", 16);
+constexpr qsizetype HeaderSize = 100;
+const QByteArray HeaderStart = QByteArray("SQLite format 3", 16);
 
 std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at, int width)
 {
@@ -29,8 +29,8 @@ Status checkLength(const QString& hostPath, const QString& shownName)
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("%1: 読み込めません。").arg(shownName));
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize || !header.startsWith(kHeaderStart))
+    const QByteArray header = file.read(HeaderSize);
+    if (header.size() < HeaderSize || !header.startsWith(HeaderStart))
         return Status::failure(
             QStringLiteral("%1: データベースとして開けません（データベースのファイルではありません）。")
                 .arg(shownName));

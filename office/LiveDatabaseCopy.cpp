@@ -18,14 +18,7 @@
 namespace krm {
 namespace {
 
-constexpr qint64 kBlock = 1 << 20;
-
-QString describe(const QString& winPath, const db::DbError& error)
-{
-    if (error.number() == db::jet::Locked)
-        return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
-    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
-}
+constexpr qint64 Block = 1 << 20;
 
 // The bytes of a file that is no database, as it stands.
 Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
@@ -33,9 +26,9 @@ Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, Repl
     QFile source(hostPath);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
-    std::vector<char> block(kBlock);
+    std::vector<char> block(Block);
     for (;;) {
-        const qint64 got = source.read(block.data(), kBlock);
+        const qint64 got = source.read(block.data(), Block);
         if (got < 0)
             return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
         if (got == 0)
@@ -55,10 +48,10 @@ Status copyDatabase(const QString& hostPath, const QString& sourceWinPath, Repla
         db::Database held = db::Database::open(hostPath);
         held.execute(QStringLiteral("BEGIN"));
         held.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        std::vector<char> block(kBlock);
+        std::vector<char> block(Block);
         const qint64 size = held.fileSize();
         for (qint64 done = 0; done < size;) {
-            const qint64 got = held.readFile(done, block.data(), std::min(kBlock, size - done));
+            const qint64 got = held.readFile(done, block.data(), std::min(Block, size - done));
             if (got <= 0)
                 return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
             if (Status written = out.write(block.data(), got); !written)
@@ -68,7 +61,7 @@ Status copyDatabase(const QString& hostPath, const QString& sourceWinPath, Repla
         held.execute(QStringLiteral("COMMIT"));
         return Status::success();
     } catch (const db::DbError& error) {
-        return Status::failure(describe(sourceWinPath, error));
+        return Status::failure(error.readFailureAt(sourceWinPath));
     }
 }
 
