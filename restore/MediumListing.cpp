@@ -28,7 +28,10 @@ MediumListing MediumListing::of(const QString& drive)
     for (const QString& folder : folders) {
         listing.m_setFolders[folder.toCaseFolded()] << folder;
         // A kept set is named by its project's site folder name, a point and the time it was kept.
-        const QString siteFolderName = folder.left(folder.indexOf(QLatin1Char('.')));
+        const qsizetype point = folder.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            continue;
+        const QString siteFolderName = folder.left(point);
         if (auto kept = keptSetOf(folder, siteFolderName))
             listing.m_keptSets[siteFolderName.toCaseFolded()].push_back(std::move(*kept));
     }
@@ -55,18 +58,18 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
     const QString folder = setFolder(setFolderName);
     if (folder.isEmpty())
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(shown));
-    // The record as the writers spell it; another spelling only when that one is not there.
-    QString name = setnames::projectRecordCopy();
-    if (!QFileInfo(folder + QLatin1Char('/') + name).exists()) {
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries) {
-            if (QString::compare(entry, name, Qt::CaseInsensitive) == 0) {
-                name = entry;
-                break;
-            }
-        }
+    // The record as the writers spell it, opened once; another spelling only when that one is not there.
+    const QString name = setnames::projectRecordCopy();
+    const QString exact = folder + QLatin1Char('/') + name;
+    Result<ProjectRecord> record = readProjectRecordAt(exact, shown);
+    if (record || QFileInfo(exact).exists())
+        return record;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
+            return entry == name ? record : readProjectRecordAt(folder + QLatin1Char('/') + entry, shown);
     }
-    return readProjectRecordAt(folder + QLatin1Char('/') + name, shown);
+    return record;
 }
 
 std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const
