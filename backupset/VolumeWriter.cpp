@@ -37,7 +37,7 @@ VolumeWriter::~VolumeWriter() = default;
 namespace {
 
 // The block a database's volumes are read in: large enough that system calls do not hold the cut up.
-constexpr qsizetype kDatabaseBlock = 1 << 20;
+constexpr qsizetype kDatabaseBlock = 128 * 1024;
 
 // The file a kind is cut from: the archive for an archived kind (where the collectors made it, or the kind's
 // own), else the project's database.

@@ -6,6 +6,9 @@
 namespace krm {
 namespace {
 
+// As much of a file as the engine may map for its check; a larger file is read for the rest.
+constexpr qint64 kMappedCheckBytes = qint64(1) << 32;
+
 QString describe(const QString& shownName, const db::DbError& error)
 {
     if (error.number() == db::jet::Locked)
@@ -19,6 +22,8 @@ Status quickCheckBeside(const QString& hostPath, const QString& shownName)
 {
     try {
         db::Database database = db::Database::open(hostPath);
+        // The check reads every page once: mapped, rather than one system call a page.
+        database.query(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedCheckBytes));
         database.execute(QStringLiteral("BEGIN"));
         database.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         Status checked = quickCheckOf(database, shownName);

@@ -6,11 +6,44 @@
 #include "platform/WinFs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace krm {
+namespace {
+
+// The folders of the backup folder that may be sets, in name order: reached without a link, hidden names (work
+// folders of a set being written) left out. Read by the folder's own entry types: a thousand sets need no
+// status call each.
+QStringList setFolderNames(const QString& hostRoot)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(hostRoot).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info { };
+            folder = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folder)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
 
 MediumListing MediumListing::of(const QString& drive)
 {
@@ -23,9 +56,7 @@ MediumListing MediumListing::of(const QString& drive)
     if (!host)
         return listing;
     listing.m_hostRoot = *host;
-    // Hidden names are work folders of a set being written, never a set.
-    const QStringList folders = QDir(*host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString& folder : folders) {
+    for (const QString& folder : setFolderNames(*host)) {
         listing.m_setFolders[folder.toCaseFolded()] << folder;
         // A kept set is named by its project's site folder name, a point and the time it was kept.
         const qsizetype point = folder.indexOf(QLatin1Char('.'));
