@@ -179,9 +179,8 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     if (const QString refused = tooLarge(sourceInfo.size()); !refused.isEmpty())
         return fail(kind, folder, 0, refused);
     // A database is cut straight from the file, held so that no writer can commit while it is cut, and only
-    // when it is one a restore can place: anything else would replace the earlier set's good one. Where no
-    // medium is asked for, the engine's check of the whole file runs beside the cut, and a file that fails it
-    // leaves no volume behind.
+    // when it is one a restore can place: anything else would replace the earlier set's good one. The engine's
+    // check of the whole file runs beside the cut, and a file that fails it leaves no volume behind.
     HeldDatabase held;
     QFile archive(*host);
     qint64 length = 0;
@@ -193,8 +192,8 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
         if (Status taken = held.hold(*host, sourcePath); !taken)
             return fail(kind, folder, 0, taken.message());
         length = held.size();
-        const bool prompted = m_profile.asksForMedia(kind, backupset::volumeCount(length, volumeSize));
-        const auto timing = prompted ? HeldDatabase::CheckTiming::First : HeldDatabase::CheckTiming::Beside;
+        // Floppies are not asked for in vain: there the whole check comes first.
+        const auto timing = m_profile.floppy ? HeldDatabase::CheckTiming::First : HeldDatabase::CheckTiming::Beside;
         if (Status checked = held.check(info.requiredTables, timing); !checked)
             return fail(kind, folder, 0, checked.message());
     }
@@ -207,6 +206,9 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
         return fail(kind, folder, 0, refused);
 
     for (int k = 0; k < count; ++k) {
+        // A check that has failed meanwhile asks for no further medium.
+        if (Status checked = held.checkSoFar(); !checked)
+            return fail(kind, folder, k, checked.message());
         const KindOutcome inf = writeInformationFile(kind, k, count, names);
         if (inf.state == KindOutcome::State::Cancelled)
             return inf;

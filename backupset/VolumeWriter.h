@@ -6,8 +6,9 @@
 // A database kind is cut straight from the database, held under a read transaction and checked as a restore
 // checks a copy (HeldDatabase.h), so that a program writing the database meanwhile cannot tear the set, and a
 // file that is no database of the kind (empty, foreign, of another schema, with a trigger or view, damaged)
-// never becomes the kind's volumes. Where no medium is asked for, the engine's check of the whole file runs
-// beside the cut; a file that fails it fails the kind, and the volumes cut are removed.
+// never becomes the kind's volumes. Except on floppies, the engine's check of the whole file runs beside the cut;
+// a file that fails it fails the kind (before the next medium prompt, once the check knows), and the volumes
+// cut are removed.
 //
 // Per kind: a source that does not exist or is empty is no data (nothing written), unless the project's row
 // names it (the site database), when it fails the kind; a source that exists but cannot be read or fails its

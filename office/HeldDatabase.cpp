@@ -3,11 +3,10 @@
 #include "db/DbError.h"
 #include "office/DatabaseFiles.h"
 
+#include <chrono>
+
 namespace krm {
 namespace {
-
-// As much of a file as the engine may map for its check; a larger file is read for the rest.
-constexpr qint64 kMappedCheckBytes = qint64(1) << 32;
 
 QString describe(const QString& shownName, const db::DbError& error)
 {
@@ -22,8 +21,6 @@ Status quickCheckBeside(const QString& hostPath, const QString& shownName)
 {
     try {
         db::Database database = db::Database::open(hostPath);
-        // The check reads every page once: mapped, rather than one system call a page.
-        database.query(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedCheckBytes));
         database.execute(QStringLiteral("BEGIN"));
         database.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         Status checked = quickCheckOf(database, shownName);
@@ -46,6 +43,7 @@ HeldDatabase::~HeldDatabase()
 Status HeldDatabase::hold(const QString& hostPath, const QString& shownName)
 {
     (void)release();
+    m_verdict.reset();
     m_hostPath = hostPath;
     m_shownName = shownName;
     // A file that is no database is named so before the engine is asked to open it.
@@ -96,9 +94,16 @@ Status HeldDatabase::check(const QStringList& requiredTables, CheckTiming timing
 
 Status HeldDatabase::finishCheck()
 {
-    if (!m_check.valid())
-        return Status::success();
-    return m_check.get();
+    if (m_check.valid())
+        m_verdict = m_check.get();
+    return m_verdict.value_or(Status::success());
+}
+
+Status HeldDatabase::checkSoFar()
+{
+    if (m_check.valid() && m_check.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_verdict = m_check.get();
+    return m_verdict.value_or(Status::success());
 }
 
 Status HeldDatabase::release()

@@ -39,8 +39,10 @@ public:
     Status read(qint64 offset, char* into, qint64 length);
 
     Status check(const QStringList& requiredTables, CheckTiming timing = CheckTiming::First);
-    // The verdict of a check left to run beside; success when there is none.
+    // The verdict of a check left to run beside, waited for; success when there is none.
     Status finishCheck();
+    // The same without waiting: success also while the check still runs.
+    Status checkSoFar();
 
     // Ends the read transaction (and any check beside, waited for).
     Status release();
@@ -51,6 +53,7 @@ private:
     std::optional<db::Database> m_database;
     qint64 m_size = 0;
     std::future<Status> m_check;
+    std::optional<Status> m_verdict;
 };
 
 } // namespace krm
