@@ -10,6 +10,7 @@
 #include "backupset/VolumeWriter.h"
 #include "db/DbError.h"
 #include "office/FamilyState.h"
+#include "office/OfficePaths.h"
 #include "office/ProjectTable.h"
 #include "office/TextNumbers.h"
 #include "platform/EventPump.h"
@@ -172,12 +173,12 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     const SiteNames& names = dataPath->names();
 
     // The transmission program reads the project from these two keys; a failure leaves it without them.
-    const QString nextProgram = QString::fromUtf16(NextProgramIniPath);
+    const QString nextProgram = nextProgramIniPath();
     (void)profile::writeString(QStringLiteral("データ送信"), QStringLiteral("PathNa"), names.dataPath(), nextProgram);
     (void)profile::writeString(
         QStringLiteral("データ送信"), QStringLiteral("HPathNa"), names.takeoffName(), nextProgram);
     // The backup goes on whether or not the transmission program could be started.
-    (void)m_launcher.runAndWait(QString::fromUtf16(TransmissionProgramPath));
+    (void)m_launcher.runAndWait(transmissionProgramPath());
     m_pump.pump();
 
     removeLeftOverWork(names);

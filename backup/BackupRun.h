@@ -45,8 +45,6 @@ public:
     virtual void focusExit() = 0;
 };
 
-inline constexpr char16_t TransmissionProgramPath[] = u"\\krm\\QVSENDBF.exe";
-
 class BackupRun {
 public:
     enum class End { NoRow, NotConfirmed, RefusedDataPath, RecordNotWritten, NoDataPath, SetRefused, Completed };

@@ -1,5 +1,7 @@
 #include "backupset/BackupKinds.h"
 
+#include "office/OfficePaths.h"
+
 // The layout of a backup set on its drive (the writers and the reader alike):
 //
 //   drive\krmback\                       one folder for all sets
@@ -75,12 +77,12 @@ const std::array<BackupKindInfo, 5>& table()
             .restoreNoDataText = QStringLiteral("手書き加工帳データはありません！！"),
             .restoreLeadIn = QStringLiteral("手書き加工帳形状データを [ "),
             .argument = KindArgument::DataPath,
-            .projectFolder = QStringLiteral("\\KRM\\DATA\\{folder}"),
+            .projectFolder = dataFile(QStringLiteral("{folder}")),
             .presencePattern = QStringLiteral("*.bmp"),
             .archived = true,
             .carrier = QStringLiteral("\\krm\\data\\genbabmp.lzh"),
             // Hidden beside the archive, so the extraction's own command line still finds the archive.
-            .staging = QStringLiteral("\\KRM\\DATA\\.genbabmp"),
+            .staging = dataFile(QStringLiteral(".genbabmp")),
             .packedFiles = QStringLiteral("\\krm\\data\\{folder}\\*.*"),
             .extractCommand = QStringLiteral(" -n e ..\\genbabmp.lzh"),
         },
@@ -172,7 +174,7 @@ QString backupRoot()
 
 QString projectRecordPath()
 {
-    return QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT");
+    return dataFile(QStringLiteral("KOJFILE.DAT"));
 }
 
 QString projectRecordCopy()

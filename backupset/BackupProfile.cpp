@@ -6,7 +6,7 @@ namespace krm {
 
 qint64 BackupProfile::volumeSize() const
 {
-    return floppy ? backupset::kFloppyVolumeSize : backupset::kHardDiskVolumeSize;
+    return floppy ? backupset::FloppyVolumeSize : backupset::HardDiskVolumeSize;
 }
 
 bool BackupProfile::writes(BackupKind kind) const

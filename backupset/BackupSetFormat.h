@@ -19,12 +19,12 @@ class SiteNames;
 namespace backupset {
 
 // VolumeSize on the floppy drive a: and on every other drive.
-inline constexpr qint64 kFloppyVolumeSize = 1'200'000;
-inline constexpr qint64 kHardDiskVolumeSize = 100'000'000;
+inline constexpr qint64 FloppyVolumeSize = 1'200'000;
+inline constexpr qint64 HardDiskVolumeSize = 100'000'000;
 // CopyBlockSize: the unit in which volumes are copied.
-inline constexpr qint64 kCopyBlockSize = 10'000;
+inline constexpr qint64 CopyBlockSize = 10'000;
 // Volume numbers have three digits.
-inline constexpr int kMaxVolumeCount = 999;
+inline constexpr int MaxVolumeCount = 999;
 
 // The floppy drive a:. The drive lists give small letters; where the restore also takes a capital A: as the
 // floppy drive, it says so with Qt::CaseInsensitive.

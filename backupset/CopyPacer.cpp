@@ -10,7 +10,7 @@ void CopyPacer::finished(qint64 bytes, qint64 nanoseconds)
         return;
     // Blocks the medium takes in one round at the pace it just showed; whole blocks, at least one.
     const double perRound
-        = static_cast<double>(bytes) * kRoundNanoseconds / std::max<qint64>(nanoseconds, 1) / backupset::kCopyBlockSize;
+        = static_cast<double>(bytes) * RoundNanoseconds / std::max<qint64>(nanoseconds, 1) / backupset::CopyBlockSize;
     const double bounded = std::clamp(perRound, 1.0, static_cast<double>(m_blocks) * 16);
     m_blocks = static_cast<qint64>(bounded);
 }

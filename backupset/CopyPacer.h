@@ -19,11 +19,11 @@ public:
     }
 
     // Bytes of the next piece, a whole number of copy blocks.
-    qint64 nextPiece() const { return m_blocks * backupset::kCopyBlockSize; }
+    qint64 nextPiece() const { return m_blocks * backupset::CopyBlockSize; }
     // The piece before took this long.
     void finished(qint64 bytes, qint64 nanoseconds);
 
-    static constexpr qint64 kRoundNanoseconds = 20'000'000;
+    static constexpr qint64 RoundNanoseconds = 20'000'000;
 
 private:
     bool m_blockByBlock;

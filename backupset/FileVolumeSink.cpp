@@ -15,7 +15,7 @@ namespace krm {
 namespace {
 
 // Large enough that a copy across file systems is not held up by system calls; bounded, and allocated once.
-constexpr qsizetype kBufferSize = 256 * 1024;
+constexpr qsizetype BufferSize = 256 * 1024;
 
 } // namespace
 
@@ -75,10 +75,10 @@ Status FileVolumeSink::append(QFile& source, qint64 length)
 Status FileVolumeSink::appendThroughBuffer(int sourceFd, qint64 length)
 {
     if (m_buffer.isEmpty())
-        m_buffer.resize(kBufferSize);
+        m_buffer.resize(BufferSize);
     while (length > 0) {
         const ssize_t got
-            = ::read(sourceFd, m_buffer.data(), static_cast<size_t>(std::min<qint64>(length, kBufferSize)));
+            = ::read(sourceFd, m_buffer.data(), static_cast<size_t>(std::min<qint64>(length, BufferSize)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

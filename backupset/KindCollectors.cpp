@@ -109,7 +109,7 @@ Status KindCollectors::gatherCompanions(const QString& floorFile, const QString&
     std::optional<QStringList>& folderNames)
 {
     if (companions == FloorCompanions::Dat)
-        return gather(floorFile + kFloorCompanion, stagedName + kFloorCompanion, false, false);
+        return gather(floorFile + FloorCompanion, stagedName + FloorCompanion, false, false);
     const QString folder = winpath::parent(floorFile);
     // The floor files' folder holds every project's: it is listed once for all floors.
     if (!folderNames) {

@@ -16,7 +16,7 @@ QString floorLabel(int floor);
 inline constexpr int LowestFloor = -9;
 inline constexpr int HighestFloor = 99;
 // The companion a floor file may have beside it.
-inline const QString kFloorCompanion = QStringLiteral(".dat");
+inline const QString FloorCompanion = QStringLiteral(".dat");
 
 // One file of an archived kind: where it lies in the project's folders and its name in the archive.
 struct KindFile {

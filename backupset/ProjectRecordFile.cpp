@@ -180,12 +180,12 @@ Result<ProjectRecord> parseRecordOf(const Result<QByteArray>& bytes, const QStri
 
 Result<ProjectRecord> readProjectRecord(const QString& winPath)
 {
-    return parseRecordOf(winfs::readRegularFile(winPath, kMaxRecordBytes), winPath);
+    return parseRecordOf(winfs::readRegularFile(winPath, MaxRecordBytes), winPath);
 }
 
 Result<ProjectRecord> readProjectRecordAt(const QString& hostPath, const QString& shownName)
 {
-    return parseRecordOf(winfs::readRegularHostFile(hostPath, shownName, kMaxRecordBytes), shownName);
+    return parseRecordOf(winfs::readRegularHostFile(hostPath, shownName, MaxRecordBytes), shownName);
 }
 
 } // namespace krm

@@ -35,11 +35,11 @@ Status writeProjectRecord(const ProjectRow& row, const QString& winPath = setnam
 
 // The most a record file can hold: 44 values whose texts are Jet texts of at most 255 characters make a few
 // kilobytes; this leaves room for the blanks and line ends older programs may have written.
-inline constexpr qint64 kMaxRecordBytes = 64 * 1024;
+inline constexpr qint64 MaxRecordBytes = 64 * 1024;
 
 // Fails when the bytes are not CP932 text or do not hold 17 readable values.
 Result<ProjectRecord> parseProjectRecord(const QByteArray& bytes);
-// The record files read are those of the sets on a medium: a file larger than kMaxRecordBytes, a link, a device
+// The record files read are those of the sets on a medium: a file larger than MaxRecordBytes, a link, a device
 // or a pipe is refused, named, without being read.
 Result<ProjectRecord> readProjectRecord(const QString& winPath);
 // The same for a host path whose folders were checked already (MediumListing); messages name shownName.

@@ -16,7 +16,7 @@
 namespace krm {
 namespace {
 
-constexpr qint64 kCopyBlock = 1 << 20;
+constexpr qint64 CopyBlock = 1 << 20;
 
 // Removes the work file or folder it names when it goes.
 class WorkEntry {
@@ -46,7 +46,7 @@ Status appendVolume(const QString& winPath, QFile& joined)
     if (!volume.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("%1: 読み込めません。").arg(winPath));
     while (!volume.atEnd()) {
-        const QByteArray block = volume.read(kCopyBlock);
+        const QByteArray block = volume.read(CopyBlock);
         if (block.isEmpty() || joined.write(block) != block.size())
             return Status::failure(QStringLiteral("%1: 確認用のファイルを書き込めません。").arg(winPath));
     }

@@ -4,7 +4,7 @@
 #include "backupset/FileVolumeSink.h"
 #include "backupset/KindFiles.h"
 #include "backupset/ProjectRecordFile.h"
-#include "office/LiveDatabaseCopy.h"
+#include "office/HeldDatabase.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
@@ -35,6 +35,9 @@ VolumeWriter::VolumeWriter(BackupProfile profile, MessageBoxes& boxes, EventPump
 VolumeWriter::~VolumeWriter() = default;
 
 namespace {
+
+// The block a database's volumes are read in: large enough that system calls do not hold the cut up.
+constexpr qsizetype DatabaseBlock = 128 * 1024;
 
 // The file a kind is cut from: the archive for an archived kind (where the collectors made it, or the kind's
 // own), else the project's database.
@@ -159,25 +162,31 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     const qint64 volumeSize = m_profile.volumeSize();
     const auto tooLarge = [&](qint64 length) {
         const int count = backupset::volumeCount(length, volumeSize);
-        return count > backupset::kMaxVolumeCount
+        return count > backupset::MaxVolumeCount
             ? QStringLiteral("%1: %2個のメディアに分けるには大きすぎます。").arg(sourcePath).arg(count)
             : QString();
     };
     if (const QString refused = tooLarge(sourceInfo.size()); !refused.isEmpty())
         return fail(kind, folder, 0, refused);
-    // A database is cut from a copy that no writer could tear, and only when the copy is one a restore can
-    // place: anything else would replace the earlier set's good one.
-    DatabaseSnapshot snapshot;
-    QString cutFrom = *host;
-    if (!info.archived) {
-        if (Status taken = snapshot.take(sourcePath, info.requiredTables); !taken)
+    // A database is cut straight from the file, held so that no writer can commit while it is cut, and only
+    // when it is one a restore can place: anything else would replace the earlier set's good one. The engine's
+    // check of the whole file runs beside the cut, and a file that fails it leaves no volume behind.
+    HeldDatabase held;
+    QFile archive(*host);
+    qint64 length = 0;
+    if (info.archived) {
+        if (!archive.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return fail(kind, folder, 0, QStringLiteral("%1: 読み込めません。").arg(sourcePath));
+        length = archive.size();
+    } else {
+        if (Status taken = held.hold(*host, sourcePath); !taken)
             return fail(kind, folder, 0, taken.message());
-        cutFrom = snapshot.hostPath();
+        length = held.size();
+        // Floppies are not asked for in vain: there the whole check comes first.
+        const auto timing = m_profile.floppy ? HeldDatabase::CheckTiming::First : HeldDatabase::CheckTiming::Beside;
+        if (Status checked = held.check(info.requiredTables, timing); !checked)
+            return fail(kind, folder, 0, checked.message());
     }
-    QFile source(cutFrom);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(kind, folder, 0, QStringLiteral("%1: 読み込めません。").arg(sourcePath));
-    const qint64 length = source.size();
     const int count = backupset::volumeCount(length, volumeSize);
     if (count == 0) {
         showClosingMessage(kind, false);
@@ -187,6 +196,9 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
         return fail(kind, folder, 0, refused);
 
     for (int k = 0; k < count; ++k) {
+        // A check that has failed meanwhile asks for no further medium.
+        if (Status checked = held.checkSoFar(); !checked)
+            return fail(kind, folder, k, checked.message());
         const KindOutcome inf = writeInformationFile(kind, k, count, names);
         if (inf.state == KindOutcome::State::Cancelled)
             return inf;
@@ -199,10 +211,13 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
             if (!removed)
                 return fail(kind, folder, k, removed.message());
         }
-        const Status written = writeVolume(source, name, volumeLength);
+        const Status written = info.archived ? writeVolume(archive, name, volumeLength)
+                                             : writeVolume(held, k * volumeSize, name, volumeLength);
         if (!written)
             return fail(kind, folder, k, written.message());
     }
+    if (Status checked = held.release(); !checked)
+        return fail(kind, folder, count, checked.message());
     showClosingMessage(kind, true);
     return KindOutcome::written(count, sourcePath);
 }
@@ -216,6 +231,34 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
         QElapsedTimer timer;
         timer.start();
         status = m_sink->append(source, piece);
+        m_pacer.finished(piece, timer.nsecsElapsed());
+        done += piece;
+    }
+    if (status)
+        status = m_sink->commit(m_profile.floppy);
+    if (!status)
+        m_sink->abandon();
+    return status;
+}
+
+Status VolumeWriter::writeVolume(HeldDatabase& source, qint64 offset, const QString& name, qint64 length)
+{
+    // Through the engine's handle, one bounded block at a time: memory stays flat whatever the source's size.
+    if (m_block.isEmpty())
+        m_block.resize(DatabaseBlock);
+    Status status = m_sink->begin(name);
+    for (qint64 done = 0; status && done < length;) {
+        m_pump.pump();
+        const qint64 piece = std::min(m_pacer.nextPiece(), length - done);
+        QElapsedTimer timer;
+        timer.start();
+        for (qint64 put = 0; status && put < piece;) {
+            const qint64 block = std::min<qint64>(m_block.size(), piece - put);
+            status = source.read(offset + done + put, m_block.data(), block);
+            if (status)
+                status = m_sink->appendBytes(block == m_block.size() ? m_block : m_block.first(block));
+            put += block;
+        }
         m_pacer.finished(piece, timer.nsecsElapsed());
         done += piece;
     }

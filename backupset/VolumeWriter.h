@@ -3,10 +3,12 @@
 // source cut into volumes, after a copy of the project record file. One writer serves all five kinds from
 // the kind table; the named entry points the programs call are thin forms of writeKind and its helpers.
 //
-// A database kind is cut from a copy of the database taken under a read transaction and checked as a restore
-// checks it (LiveDatabaseCopy.h), so that a program writing the database meanwhile cannot tear the set, and a
-// file that is no database of the kind (empty, foreign, of another schema, with a trigger or view) never
-// becomes the kind's volumes.
+// A database kind is cut straight from the database, held under a read transaction and checked as a restore
+// checks a copy (HeldDatabase.h), so that a program writing the database meanwhile cannot tear the set, and a
+// file that is no database of the kind (empty, foreign, of another schema, with a trigger or view, damaged)
+// never becomes the kind's volumes. Except on floppies, the engine's check of the whole file runs beside the cut;
+// a file that fails it fails the kind (before the next medium prompt, once the check knows), and the volumes
+// cut are removed.
 //
 // Per kind: a source that does not exist or is empty is no data (nothing written), unless the project's row
 // names it (the site database), when it fails the kind; a source that exists but cannot be read or fails its
@@ -37,6 +39,7 @@ class QFile;
 namespace krm {
 
 class EventPump;
+class HeldDatabase;
 class MessageBoxes;
 class VolumeSink;
 
@@ -84,6 +87,7 @@ private:
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);
     Status writeVolume(QFile& source, const QString& name, qint64 length);
+    Status writeVolume(HeldDatabase& source, qint64 offset, const QString& name, qint64 length);
     KindOutcome fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason);
     void showClosingMessage(BackupKind kind, bool written);
 
@@ -95,6 +99,7 @@ private:
     CopyPacer m_pacer;
     QString m_folder;
     QString m_shownFolder;
+    QByteArray m_block; // a database's bytes on their way to a volume
 };
 
 } // namespace krm

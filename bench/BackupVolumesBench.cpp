@@ -117,7 +117,7 @@ double timeBareSplit(const QString& source, const QString& targetRoot, qint64 si
         const QString name
             = folder + QLatin1Char('/') + krm::backupset::volumeFileName(krm::BackupKind::Processing, int(k - 1));
         const int out = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        qint64 left = std::min(krm::backupset::kHardDiskVolumeSize, size - offset);
+        qint64 left = std::min(krm::backupset::HardDiskVolumeSize, size - offset);
         offset += left;
         while (out >= 0 && left > 0) {
             const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
@@ -145,7 +145,7 @@ double timeWriter(const QString& targetRoot, qint64 size, AnsweringBoxes& boxes)
         = writer.Write_VovizVolumes(krm::ProjectDataPath::check(1, QStringLiteral("GENBA001.MDB"))->names());
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (outcome.state != krm::KindOutcome::State::Written
-        || outcome.volumes != krm::backupset::volumeCount(size, krm::backupset::kHardDiskVolumeSize))
+        || outcome.volumes != krm::backupset::volumeCount(size, krm::backupset::HardDiskVolumeSize))
         krm::bench::fail(QStringLiteral("the writer failed: %1").arg(outcome.reason));
     dropOutput(targetRoot + QLatin1Char('/') + krm::setnames::backupRoot());
     return seconds;

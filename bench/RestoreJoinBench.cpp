@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr qint64 kVolumeSize = krm::backupset::kHardDiskVolumeSize;
+constexpr qint64 VolumeSize = krm::backupset::HardDiskVolumeSize;
 
 // No box is expected: every volume and the information file are there.
 class NoBoxes final : public krm::MessageBoxes {
@@ -51,7 +51,7 @@ bool writeVolume(const QString& path, int index, qint64 size)
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (qint64 offset = 0; offset < size; offset += block.size()) {
         for (qsizetype i = 0; i < block.size(); i += 4) {
-            const quint32 word = static_cast<quint32>((index * kVolumeSize + offset + i) / 4);
+            const quint32 word = static_cast<quint32>((index * VolumeSize + offset + i) / 4);
             std::memcpy(block.data() + i, &word, 4);
         }
         const qint64 n = std::min<qint64>(block.size(), size - offset);
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     const krm::bench::Options options = krm::bench::parseOptions(app.arguments().mid(1), 7);
     // Quick: one volume of 4 MiB, the last volume of a set being the only one that may be short.
     const int volumeCount = options.quick ? 1 : 10;
-    const qint64 lastVolumeSize = options.quick ? qint64(4) << 20 : kVolumeSize;
+    const qint64 lastVolumeSize = options.quick ? qint64(4) << 20 : VolumeSize;
     QTemporaryDir scratch(options.arguments.value(0, QDir::tempPath()) + QStringLiteral("/restore-join-XXXXXX"));
     if (!scratch.isValid())
         krm::bench::fail(QStringLiteral("cannot make a work folder"));
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     QStringList volumes;
     qint64 total = 0;
     for (int k = 0; k < volumeCount; ++k) {
-        const qint64 size = k + 1 == volumeCount ? lastVolumeSize : kVolumeSize;
+        const qint64 size = k + 1 == volumeCount ? lastVolumeSize : VolumeSize;
         volumes << set + QLatin1Char('/') + krm::backupset::volumeFileName(kind, k);
         if (!writeVolume(volumes.last(), k, size))
             krm::bench::fail(QStringLiteral("cannot write ") + volumes.last());

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@
 #include <cstdio>
 
 namespace {
+
+// A start that has not painted by then is stuck (a box waiting for an answer, a lock): the bench gives up.
+constexpr qint64 GiveUpMs = 60'000;
 
 // Seconds from the start of the program to its notice of the first paint.
 double startToFirstPaint(const QProcessEnvironment& environment)
@@ -29,17 +33,25 @@ double startToFirstPaint(const QProcessEnvironment& environment)
     velmo.setProcessChannelMode(QProcess::SeparateChannels);
     double seconds = 0;
     bool painted = false;
+    QElapsedTimer waited;
+    waited.start();
     seconds = krm::bench::timeSeconds([&] {
         velmo.start(QStringLiteral(KRM_VELMO_PATH), {});
-        while (!painted && velmo.state() != QProcess::NotRunning) {
+        while (!painted && velmo.state() != QProcess::NotRunning && !waited.hasExpired(GiveUpMs)) {
             velmo.waitForReadyRead(100);
             while (velmo.canReadLine())
                 painted = painted || velmo.readLine().trimmed() == "painted";
         }
     });
-    if (!painted)
-        krm::bench::fail(QStringLiteral("Velmo ended without painting its window: %1")
-                             .arg(QString::fromLocal8Bit(velmo.readAllStandardError())));
+    if (!painted) {
+        const bool running = velmo.state() != QProcess::NotRunning;
+        velmo.kill();
+        velmo.waitForFinished(-1);
+        krm::bench::fail(
+            QStringLiteral("Velmo %1 without painting its window: %2")
+                .arg(running ? QStringLiteral("ran for %1 s").arg(GiveUpMs / 1000) : QStringLiteral("ended"),
+                    QString::fromLocal8Bit(velmo.readAllStandardError())));
+    }
     velmo.kill();
     velmo.waitForFinished(-1);
     return seconds;

@@ -82,7 +82,7 @@ void benchRows(const QString& folder, const krm::PartNameTable& partNames, int r
         // The same table with 予備5 as a text column, as offices have it: stamped once, then counted again.
         site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
         site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
-        (void)krm::makeWeldTally(site, partNames);
+        (void)krm::makeWeldTally(site, partNames); // the stamping run; only the count after it is timed
         krm::TallyGrid fromText;
         times.textRecount.push_back(krm::bench::timeSeconds([&] { fromText = krm::makeWeldTally(site, partNames); }));
         if (!(fromText == grid))

@@ -1,9 +1,11 @@
-# krm_add_library(name SOURCES ... LIBS ...): a static library of one layer or of a program's windows.
+# krm_add_library(name SOURCES ... LIBS ...): a static library of one layer or of a program's windows, compiled
+# with the libraries' precompiled header.
 function(krm_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_precompile_headers(${name} REUSE_FROM krm_library_pch)
 endfunction()
 
 # krm_add_logic_library(name SOURCES ... LIBS ...): a library of logic, which must not reach Qt Widgets; the

@@ -1,6 +1,7 @@
 #include "customerprint/CustomerPicker.h"
 
 #include "db/DbError.h"
+#include "office/OfficePaths.h"
 #include "office/TextNumbers.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ QString boxCodeText(qint64 code)
 
 Status CustomerPicker::load()
 {
-    const QString path = QString::fromUtf16(CustomerDbPath);
+    const QString path = customerDbPath();
     Result<db::Database> database = openCustomerDatabase(path);
     if (!database) {
         setRows({});

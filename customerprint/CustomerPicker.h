@@ -18,8 +18,6 @@
 
 namespace krm {
 
-inline constexpr char16_t CustomerDbPath[] = u"c:\\KRM\\Data\\Kyaku.mdb";
-
 // The three kinds of number box: SKYKtxt, EKYKtxt and the twelve KKYKtxt.
 enum class NumberBoxKind { Start, End, Label };
 

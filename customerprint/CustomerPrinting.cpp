@@ -2,6 +2,7 @@
 
 #include "customerprint/CustomerListReport.h"
 #include "db/DbError.h"
+#include "office/OfficePaths.h"
 #include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
 
@@ -37,7 +38,7 @@ std::optional<db::Database> CustomerPrinting::openForRun(const PrinterSurface* p
         m_boxes.inform(QStringLiteral("印刷できるプリンターがありません。"));
         return std::nullopt;
     }
-    Result<db::Database> registry = openCustomerDatabase(QString::fromUtf16(RegistryDbPath));
+    Result<db::Database> registry = openCustomerDatabase(registryDbPath());
     if (!registry) {
         m_boxes.inform(registry.message());
         return std::nullopt;

@@ -41,12 +41,12 @@ namespace {
 
 // Virtual-machine steps between two looks at the clock: often enough to stop within milliseconds, rare
 // enough to cost nothing.
-constexpr int kProgressSteps = 10'000;
+constexpr int ProgressSteps = 10'000;
 
 std::atomic<int> g_faultFixtureTriggers { 0 };
 
 // The companions the engine may open beside a database.
-const char* const kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
+const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
@@ -184,7 +184,7 @@ void refuseLinks(const QString& hostPath)
 {
     if (QFileInfo(hostPath).isSymLink())
         throw linkRefusal(hostPath);
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const char* suffix : CompanionSuffixes) {
         const QString companion = hostPath + QLatin1String(suffix);
         if (QFileInfo(companion).isSymLink())
             throw linkRefusal(companion);
@@ -234,6 +234,72 @@ void requireDeleteJournal(Database& database)
         throw DbError(jet::Locked, QStringLiteral("journal mode of %1").arg(database.path()));
 }
 
+// A value the engine hands to a function of ours, as a column value reads.
+Value argumentValue(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<qint64>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Value(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        return Value::blob(QByteArray(bytes, sqlite3_value_bytes(value)));
+    }
+    default:
+        return Value();
+    }
+}
+
+void setResult(sqlite3_context* context, const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        sqlite3_result_null(context);
+        break;
+    case Value::Kind::Integer:
+        sqlite3_result_int64(context, value.integer());
+        break;
+    case Value::Kind::Real:
+        sqlite3_result_double(context, value.real());
+        break;
+    case Value::Kind::Text: {
+        const QByteArray utf8 = value.text().toUtf8();
+        sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Value::Kind::Blob: {
+        const QByteArray bytes = value.bytes();
+        sqlite3_result_blob(context, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void callFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    const auto& function = *static_cast<const Database::Function*>(sqlite3_user_data(context));
+    try {
+        std::vector<Value> arguments;
+        arguments.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            arguments.push_back(argumentValue(values[i]));
+        setResult(context, function(arguments));
+    } catch (const DbError& error) {
+        const QByteArray text = error.text().toUtf8();
+        sqlite3_result_error(context, text.constData(), static_cast<int>(text.size()));
+    }
+}
+
+void deleteFunction(void* function)
+{
+    delete static_cast<Database::Function*>(function);
+}
+
 } // namespace
 
 void Database::Closer::operator()(sqlite3* handle) const noexcept
@@ -271,7 +337,7 @@ Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const 
     set(SQLITE_DBCONFIG_ENABLE_TRIGGER, g_faultFixtureTriggers.load() > 0 ? 1 : 0);
     set(SQLITE_DBCONFIG_DEFENSIVE, 1);
     set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
-    sqlite3_progress_handler(db, kProgressSteps, &StatementWatch::check, m_watch.get());
+    sqlite3_progress_handler(db, ProgressSteps, &StatementWatch::check, m_watch.get());
 }
 
 Database::Database(Database&& other) noexcept = default;
@@ -547,6 +613,18 @@ void Database::syncFile() const
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(handle()) == 0;
+}
+
+void Database::defineFunction(const QString& name, int argumentCount, Function function)
+{
+    auto* owned = new Function(std::move(function));
+    const QByteArray utf8 = name.toUtf8();
+    // Direct only: a trigger or view of a file can never call into the program.
+    const int rc = sqlite3_create_function_v2(handle(), utf8.constData(), argumentCount,
+        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, owned, &callFunction, nullptr, nullptr,
+        &deleteFunction);
+    if (rc != SQLITE_OK)
+        throw engineError(handle(), rc, name);
 }
 
 } // namespace krm::db

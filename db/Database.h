@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,12 @@ public:
     // Runs one statement and reads all its rows.
     QueryResult query(const QString& sql, const Params& params = {});
     qint64 lastInsertRowId() const;
+
+    // A function of this connection's statements (not of the file's schema), computed in C++ from its
+    // arguments: one statement can then do work whose rules are the program's own. A function that throws
+    // DbError fails the statement with its text. Defining a name again replaces it.
+    using Function = std::function<Value(const std::vector<Value>& arguments)>;
+    void defineFunction(const QString& name, int argumentCount, Function function);
 
     // Presence probes: true when the statement, or SELECT * FROM table, or SELECT column FROM table,
     // prepares; nothing is run. Never throw.

@@ -53,6 +53,23 @@ QString DbError::numberedTextNaming() const
     return numberedText() + QStringLiteral("（") + name + QStringLiteral("）");
 }
 
+QString DbError::numberedLine() const
+{
+    return QStringLiteral("エラー番号＝%1 %2").arg(m_number).arg(text());
+}
+
+QString DbError::failureOf(const QString& what) const
+{
+    return QStringLiteral("%1（エラー番号＝%2）: %3").arg(what).arg(m_number).arg(text());
+}
+
+QString DbError::readFailureAt(const QString& winPath) const
+{
+    if (m_number == jet::Locked)
+        return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
+    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, m_description);
+}
+
 QString DbError::namedObject() const
 {
     if (m_sqliteCode == 0)

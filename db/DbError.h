@@ -72,6 +72,13 @@ public:
     // The same, and for the other numbers too the name in brackets where SQLite's message names a table or
     // column: "エラー番号＝3078\rテーブルが見つかりません。（圧接名称）".
     QString numberedTextNaming() const;
+    // One line for a list of failures: "エラー番号＝" + number + " " + text().
+    QString numberedLine() const;
+    // A step that failed, said in one line: what + "（エラー番号＝" + number + "）: " + text().
+    QString failureOf(const QString& what) const;
+    // A database at winPath that could not be read: "<winPath> は他のプログラムが使用中です。" when another
+    // program holds it (3218), else "<winPath>: データベースを読み込めません（" + description + "）。".
+    QString readFailureAt(const QString& winPath) const;
     // The table, column ("table.column") or columns that SQLite's message names ("no such table: 圧接",
     // "table 圧接 has no column named D19", "UNIQUE constraint failed: 圧接名称.作成日, 圧接名称.作成時間");
     // empty for a message that names none and for the layer's own refusals.

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <cfloat>
 #include <cmath>
@@ -113,16 +113,61 @@ Value toDateTime(const Value& value, const QString& column)
 
 std::optional<double> parseJetNumber(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[ \t]*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)[ \t]*$)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    // Scanned by hand: a record or a column of text numbers is read a value at a time, and a pattern match
+    // costs more than the rest of reading the value.
+    const auto isDigit
+        = [&text](qsizetype at) { return at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9'; };
+    const auto isBlank
+        = [&text](qsizetype at) { return at < text.size() && (text.at(at) == u' ' || text.at(at) == u'\t'); };
+    const auto digitsFrom = [&isDigit](qsizetype at) {
+        while (isDigit(at))
+            ++at;
+        return at;
+    };
+    qsizetype at = 0;
+    while (isBlank(at))
+        ++at;
+    const qsizetype start = at;
+    if (at < text.size() && (text.at(at) == u'+' || text.at(at) == u'-'))
+        ++at;
+    if (isDigit(at)) {
+        at = digitsFrom(at);
+        if (at < text.size() && text.at(at) == u'.')
+            at = digitsFrom(at + 1);
+    } else if (at < text.size() && text.at(at) == u'.' && isDigit(at + 1)) {
+        at = digitsFrom(at + 1);
+    } else {
         return std::nullopt;
+    }
+    if (at < text.size() && (text.at(at) == u'e' || text.at(at) == u'E')) {
+        qsizetype exponent = at + 1;
+        if (exponent < text.size() && (text.at(exponent) == u'+' || text.at(exponent) == u'-'))
+            ++exponent;
+        if (isDigit(exponent))
+            at = digitsFrom(exponent);
+    }
+    const qsizetype end = at;
+    while (isBlank(at))
+        ++at;
+    // One line end may close the text, as a line read with its end.
+    if (at + 1 == text.size() && text.at(at) == u'\n')
+        ++at;
+    if (at != text.size())
+        return std::nullopt;
+    // Whole numbers of up to 15 digits are exact in a double: worked out here, without the general reader.
+    const QStringView number = QStringView(text).sliced(start, end - start);
+    const bool hasSign = number.front() == u'+' || number.front() == u'-';
+    if (digitsFrom(start + (hasSign ? 1 : 0)) == end && end - start <= 15) {
+        double whole = 0;
+        for (const QChar c : number.sliced(hasSign ? 1 : 0))
+            whole = whole * 10 + (c.unicode() - u'0');
+        return number.front() == u'-' ? -whole : whole;
+    }
     bool ok = false;
-    const double number = match.captured(1).toDouble(&ok);
+    const double value = number.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return number;
+    return value;
 }
 
 double roundHalfEven(double number)

@@ -29,11 +29,11 @@
 namespace krm::db {
 
 // Long enough for another program's short write to end, short enough that a refusal comes soon.
-inline constexpr int kWriteLockWaitMs = 5000;
+inline constexpr int WriteLockWaitMs = 5000;
 
 class WriteLock {
 public:
-    static WriteLock take(const QString& hostPath, int waitMs = kWriteLockWaitMs);
+    static WriteLock take(const QString& hostPath, int waitMs = WriteLockWaitMs);
     static WriteLock hold(Database&& database);
 
     WriteLock(WriteLock&&) noexcept = default;

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+    // The text is not looked at: only a crash, a hang or a sanitizer report counts.
     (void)cp932::encode(QString::fromUtf8(bytes));
     return 0;
 }

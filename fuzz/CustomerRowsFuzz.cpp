@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto last = static_cast<qint32>(input.integer());
 
     try {
+        // The rows are not looked at: only a crash, a hang or a sanitizer report counts.
         (void)customersOf(allCustomerRows(database));
         (void)customersInRange(database, first, last);
         (void)customerNumbered(database, first);

@@ -13,7 +13,7 @@
 namespace {
 
 // Members declared larger than this are read but not extracted: the fuzz folder is no full disk.
-constexpr std::uint64_t kExtractLimit = 1 << 20;
+constexpr std::uint64_t ExtractLimit = 1 << 20;
 
 } // namespace
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto member = reader.next();
             if (!member || !*member)
                 break;
-            if ((*member)->size > kExtractLimit) {
+            if ((*member)->size > ExtractLimit) {
                 extractable = false;
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzInput.h"
+#include "office/OfficePaths.h"
 #include "platform/IniDocument.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsStore.h"
@@ -41,13 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray file = input.rest();
 
     IniDocument document = IniDocument::parse(QString::fromUtf8(file));
+    // The values are not looked at: only a crash, a hang or a sanitizer report counts.
     (void)document.value(section, key);
     document.setValue(section, key, QStringLiteral("値"));
     (void)IniDocument::parse(document.toText(QStringLiteral("\r\n"))).value(section, key);
 
     fuzz::writeFile(g_steelIni, file);
     (void)profile::readString(
-        section, key, QStringLiteral("既定"), bufferSize, QStringLiteral("c:\\KRM\\DATA\\STEEL.INI"));
+        section, key, QStringLiteral("既定"), bufferSize, QStringLiteral("c:") + krm::steelIniPath());
 
     fuzz::writeFile(IniSettingsStore::filePath(QStringLiteral("Voviz")), file);
     (void)IniSettingsStore().get(QStringLiteral("Voviz"), section, key, QStringLiteral("既定"));

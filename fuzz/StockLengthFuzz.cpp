@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         CombinationStore store(database);
+        // What is read is not looked at: only a crash, a hang or a sanitizer report counts.
         (void)bordersBetween(storedGroupsOf(store.storedGroups()));
         std::vector<int> diameters(DiameterMillimetres.begin(), DiameterMillimetres.end());
         diameters.push_back(asked);

@@ -17,7 +17,7 @@ namespace {
 
 using namespace krm;
 
-// Every cell as the grid shows it.
+// Every cell as the grid shows it; the texts are not looked at, only a crash, a hang or a sanitizer report counts.
 void showAll(const TallyGrid& grid)
 {
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const PartNameTable partNames;
     try {
-        (void)countWeldGroups(site);
+        (void)countWeldGroups(site); // not looked at either
         showAll(makeWeldTally(site, partNames));
     } catch (const db::DbError&) {
         // Refused with a message in the program.

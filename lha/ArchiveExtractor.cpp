@@ -46,7 +46,7 @@ Status extractFlat(const QString& archivePath, const QString& folder, const Targ
         declared += member.size;
         if (room && declared > static_cast<std::uint64_t>(std::max<qint64>(*room, 0)))
             return Status::failure(
-                QStringLiteral("書庫 %1 の %2 を展開できません: %3").arg(archivePath, *name, kDiskFullText));
+                QStringLiteral("書庫 %1 の %2 を展開できません: %3").arg(archivePath, *name, DiskFullText));
 
         auto out = std::make_unique<ReplacingFile>(*target);
         if (Status opened = out->open(); !opened)

@@ -11,8 +11,8 @@
 namespace krm {
 namespace {
 
-constexpr qsizetype kHeaderSize = 100;
-const QByteArray kHeaderStart = QByteArray("SQLite format 3", 16);
+constexpr qsizetype HeaderSize = 100;
+const QByteArray HeaderStart = QByteArray("SQLite format 3", 16);
 
 std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at, int width)
 {
@@ -24,13 +24,9 @@ std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at, int width)
 
 // The length the header gives: page size times page count, where the header's count is current (its
 // change counter and the counter it was written at agree).
-Status checkLength(const QString& hostPath, const QString& shownName)
+Status checkHeaderLength(const QByteArray& header, qint64 fileSize, const QString& shownName)
 {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(shownName));
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize || !header.startsWith(kHeaderStart))
+    if (header.size() < HeaderSize || !header.startsWith(HeaderStart))
         return Status::failure(
             QStringLiteral("%1: データベースとして開けません（データベースのファイルではありません）。")
                 .arg(shownName));
@@ -38,9 +34,33 @@ Status checkLength(const QString& hostPath, const QString& shownName)
     const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
     const qint64 pages = bigEndian(header, 28, 4);
     const bool current = bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
-    if (!current || pageSize < 512 || pages == 0 || pageSize * pages != file.size())
+    if (!current || pageSize < 512 || pages == 0 || pageSize * pages != fileSize)
         return Status::failure(
-            QStringLiteral("%1: 長さ %2 バイトがデータベースの大きさと合いません。").arg(shownName).arg(file.size()));
+            QStringLiteral("%1: 長さ %2 バイトがデータベースの大きさと合いません。").arg(shownName).arg(fileSize));
+    return Status::success();
+}
+
+Status checkLength(const QString& hostPath, const QString& shownName)
+{
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(shownName));
+    return checkHeaderLength(file.read(HeaderSize), file.size(), shownName);
+}
+
+// No trigger or view, and each required table a table.
+Status checkSchema(const db::Database& database, const QString& shownName, const QStringList& requiredTables)
+{
+    try {
+        database.refuseTriggersAndViews();
+    } catch (const db::DbError& error) {
+        return Status::failure(QStringLiteral("%1: %2").arg(shownName, error.description()));
+    }
+    const QStringList tables = database.tables();
+    for (const QString& table : requiredTables) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            return Status::failure(QStringLiteral("%1: テーブル「%2」がありません。").arg(shownName, table));
+    }
     return Status::success();
 }
 
@@ -60,23 +80,66 @@ db::Database openDatabaseAt(const QString& winPath, const db::OpenOptions& optio
     return db::Database::open(*host, options);
 }
 
-Status quickCheck(const QString& hostPath, const QString& shownName)
+namespace {
+
+// A quick check that the engine stopped: a page that cannot even be read is damage.
+Status stoppedCheck(const db::DbError& error, const QString& shownName)
 {
-    // The engine's own findings are for a developer, in English: the box says what they mean.
-    const Status damaged = Status::failure(QStringLiteral("%1: データベースが壊れています。").arg(shownName));
+    if (error.number() == db::jet::CorruptDatabase)
+        return Status::failure(QStringLiteral("%1: データベースが壊れています。").arg(shownName));
+    return Status::failure(
+        QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.description()));
+}
+
+} // namespace
+
+Status quickCheckOf(db::Database& database, const QString& shownName)
+{
     try {
-        db::Database database = db::Database::open(hostPath);
+        // The engine's own findings are for a developer, in English: the box says what they mean.
         const db::QueryResult check = database.query(QStringLiteral("PRAGMA quick_check"));
         if (check.rowCount() == 1 && check.at(0, 0).text() == QLatin1String("ok"))
             return Status::success();
-        return damaged;
+        return Status::failure(QStringLiteral("%1: データベースが壊れています。").arg(shownName));
     } catch (const db::DbError& error) {
-        // A page that cannot even be read stops the check itself.
-        if (error.number() == db::jet::CorruptDatabase)
-            return damaged;
+        return stoppedCheck(error, shownName);
+    }
+}
+
+Status quickCheck(const QString& hostPath, const QString& shownName)
+{
+    try {
+        db::Database database = db::Database::open(hostPath);
+        return quickCheckOf(database, shownName);
+    } catch (const db::DbError& error) {
+        return stoppedCheck(error, shownName);
+    }
+}
+
+Status notADatabase(const QString& shownName)
+{
+    return checkHeaderLength(QByteArray(), 0, shownName);
+}
+
+Status checkHeldDatabase(
+    db::Database& database, const QString& shownName, const QStringList& requiredTables, QuickCheck quick)
+{
+    QByteArray header(HeaderSize, Qt::Uninitialized);
+    qint64 size = 0;
+    try {
+        size = database.fileSize();
+        header.truncate(database.readFile(0, header.data(), HeaderSize));
+    } catch (const db::DbError& error) {
         return Status::failure(
             QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.description()));
     }
+    if (Status length = checkHeaderLength(header, size, shownName); !length)
+        return length;
+    if (quick == QuickCheck::Included) {
+        if (Status checked = quickCheckOf(database, shownName); !checked)
+            return checked;
+    }
+    return checkSchema(database, shownName, requiredTables);
 }
 
 Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTables)
@@ -97,17 +160,7 @@ Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const 
         return checked;
     try {
         const db::Database database = db::Database::open(hostPath);
-        try {
-            database.refuseTriggersAndViews();
-        } catch (const db::DbError& error) {
-            return Status::failure(QStringLiteral("%1: %2").arg(shownName, error.description()));
-        }
-        const QStringList tables = database.tables();
-        for (const QString& table : requiredTables) {
-            if (!tables.contains(table, Qt::CaseInsensitive))
-                return Status::failure(QStringLiteral("%1: テーブル「%2」がありません。").arg(shownName, table));
-        }
-        return Status::success();
+        return checkSchema(database, shownName, requiredTables);
     } catch (const db::DbError& error) {
         return Status::failure(QStringLiteral("%1: データベースとして開けません（%2）。").arg(shownName, error.text()));
     }

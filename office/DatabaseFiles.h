@@ -30,8 +30,18 @@ Status checkDatabaseFile(const QString& winPath, const QStringList& requiredTabl
 Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const QStringList& requiredTables = {});
 
 // The engine's quick check of the whole file, for copies of the office's own databases. hostPath: where the
-// file lies; shownName: how the message names it.
+// file lies; shownName: how the message names it. quickCheckOf checks a database open already, inside the
+// transaction it is in.
 Status quickCheck(const QString& hostPath, const QString& shownName);
+Status quickCheckOf(db::Database& database, const QString& shownName);
+
+// The check of checkDatabaseAt on a database open already, read through the engine's handle and inside the
+// transaction it is in (HeldDatabase.h); its quick check may be left to the caller.
+enum class QuickCheck { Included, Left };
+Status checkHeldDatabase(db::Database& database, const QString& shownName, const QStringList& requiredTables,
+    QuickCheck quick = QuickCheck::Included);
+// The failure of checkDatabaseAt for a file that does not begin as a database does.
+Status notADatabase(const QString& shownName);
 
 // The journal the engine would apply to a database at this host path.
 QString journalOf(const QString& hostPath);

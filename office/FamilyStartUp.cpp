@@ -1,8 +1,10 @@
 #include "office/FamilyStartUp.h"
 
 #include "db/DbError.h"
+#include "office/DatabaseFiles.h"
+#include "office/OfficePaths.h"
+#include "office/SelectedSiteDatabase.h"
 #include "platform/MessageBoxes.h"
-#include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WinFs.h"
 
@@ -20,26 +22,23 @@ bool FamilyStartUp::findProject()
 
 bool FamilyStartUp::checkSiteDatabase()
 {
-    const auto siteDatabases = winfs::list(QStringLiteral("\\KRM\\DATA\\genba*"));
+    const auto siteDatabases = winfs::list(dataFile(QStringLiteral("genba*")));
     if (siteDatabases && !siteDatabases->isEmpty())
         return true;
     m_boxes.inform(QStringLiteral("データーベースファイルが存在しません。\r作成して下さい。"));
     // The program ends whether or not the tool could be started.
-    (void)m_launcher.startDetached(QString::fromUtf16(DbToolPath));
+    (void)m_launcher.startDetached(dbToolPath());
     return false;
 }
 
 void FamilyStartUp::readSiteDbName()
 {
-    const QString ini = QString::fromUtf16(SteelIniPath);
-    const QString section = QStringLiteral("データ");
-    const QString key = QStringLiteral("選択ＤＢ名");
-    if (!winfs::fileExists(ini)) {
-        const Status written = profile::writeString(section, key, QStringLiteral("GENBA001.MDB"), ini);
+    if (!winfs::fileExists(steelIniPath())) {
+        const Status written = writeSelectedSiteDbName(QStringLiteral("GENBA001.MDB"));
         if (!written)
             m_boxes.inform(QStringLiteral("設定ファイルを作成できません。\r") + written.message());
     }
-    const auto name = profile::readString(section, key, QString(), 80, ini);
+    const auto name = readSelectedSiteDbName();
     if (!name) {
         m_boxes.inform(QStringLiteral("設定ファイルを読めません。\r") + name.message());
         m_state.siteDbName.clear();
@@ -51,10 +50,7 @@ void FamilyStartUp::readSiteDbName()
 bool FamilyStartUp::openRegistryDb()
 {
     try {
-        const auto host = winfs::hostPath(QString::fromUtf16(RegistryDbPath));
-        if (!host)
-            throw db::DbError(db::jet::FileNotFound, host.message());
-        db::Database registry = db::Database::open(*host);
+        db::Database registry = openDatabaseAt(registryDbPath());
         // Both tables are read by every later step; a registry without them cannot be worked with.
         registry.query(QStringLiteral("SELECT * FROM 工事テーブル WHERE 0"));
         registry.query(QStringLiteral("SELECT * FROM T_SD WHERE 0"));

@@ -10,11 +10,6 @@
 
 namespace krm {
 
-inline constexpr char16_t RegistryDbPath[] = u"\\KRM\\DATA\\BEXLIN.MDB";
-inline constexpr char16_t SteelIniPath[] = u"\\KRM\\DATA\\STEEL.INI";
-inline constexpr char16_t NextProgramIniPath[] = u"\\KRM\\DATA\\NEXTPRG.INI";
-inline constexpr char16_t DbToolPath[] = u"\\KRM\\DBTOOL\\DB.exe";
-
 struct FamilyState {
     std::optional<db::Database> registryDb; // RegistryDb
     QString siteDbName; // SiteDbName

@@ -1,8 +1,8 @@
 #include "office/LiveDatabaseCopy.h"
 
 #include "db/Database.h"
-#include "db/DbError.h"
 #include "office/DatabaseFiles.h"
+#include "office/HeldDatabase.h"
 #include "office/TargetDatabaseLock.h"
 #include "platform/SystemErrorText.h"
 #include "platform/WinFs.h"
@@ -18,14 +18,7 @@
 namespace krm {
 namespace {
 
-constexpr qint64 kBlock = 1 << 20;
-
-QString describe(const QString& winPath, const db::DbError& error)
-{
-    if (error.number() == db::jet::Locked)
-        return QStringLiteral("%1 は他のプログラムが使用中です。").arg(winPath);
-    return QStringLiteral("%1: データベースを読み込めません（%2）。").arg(winPath, error.description());
-}
+constexpr qint64 Block = 1 << 20;
 
 // The bytes of a file that is no database, as it stands.
 Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
@@ -33,9 +26,9 @@ Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, Repl
     QFile source(hostPath);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
-    std::vector<char> block(kBlock);
+    std::vector<char> block(Block);
     for (;;) {
-        const qint64 got = source.read(block.data(), kBlock);
+        const qint64 got = source.read(block.data(), Block);
         if (got < 0)
             return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
         if (got == 0)
@@ -45,31 +38,22 @@ Status copyPlainFile(const QString& hostPath, const QString& sourceWinPath, Repl
     }
 }
 
-// A database's bytes under a read transaction, read through the engine's own handle of the file: a handle of
-// our own would give up, when closed, the locks that this process holds on the file (WriteLock.h).
+// A database's bytes as a hold on it reads them (HeldDatabase.h).
 Status copyDatabase(const QString& hostPath, const QString& sourceWinPath, ReplacingFile& out)
 {
-    try {
-        // Opening reads the schema, which rolls back a journal that a crashed writer left; the transaction's
-        // first read then holds the shared lock until the copy is made.
-        db::Database held = db::Database::open(hostPath);
-        held.execute(QStringLiteral("BEGIN"));
-        held.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        std::vector<char> block(kBlock);
-        const qint64 size = held.fileSize();
-        for (qint64 done = 0; done < size;) {
-            const qint64 got = held.readFile(done, block.data(), std::min(kBlock, size - done));
-            if (got <= 0)
-                return Status::failure(QStringLiteral("%1: 読み込めません。").arg(sourceWinPath));
-            if (Status written = out.write(block.data(), got); !written)
-                return written;
-            done += got;
-        }
-        held.execute(QStringLiteral("COMMIT"));
-        return Status::success();
-    } catch (const db::DbError& error) {
-        return Status::failure(describe(sourceWinPath, error));
+    HeldDatabase held;
+    if (Status opened = held.hold(hostPath, sourceWinPath); !opened)
+        return opened;
+    std::vector<char> block(Block);
+    for (qint64 done = 0; done < held.size();) {
+        const qint64 piece = std::min(Block, held.size() - done);
+        if (Status read = held.read(done, block.data(), piece); !read)
+            return read;
+        if (Status written = out.write(block.data(), piece); !written)
+            return written;
+        done += piece;
     }
+    return held.release();
 }
 
 // Copies the source's bytes into out, under a read transaction when the source is a database, and checks the
@@ -116,29 +100,6 @@ Status copyLiveDatabase(const QString& sourceWinPath, const QString& targetWinPa
     if (Status cleared = lock.removeStrayJournal(targetWinPath); !cleared)
         return cleared;
     return out.commit(durability);
-}
-
-DatabaseSnapshot::DatabaseSnapshot() = default;
-DatabaseSnapshot::~DatabaseSnapshot() = default;
-
-Status DatabaseSnapshot::take(const QString& databaseWinPath, const QStringList& requiredTables)
-{
-    m_copy.reset();
-    const auto host = winfs::hostPath(databaseWinPath);
-    if (!host)
-        return host.status();
-    auto copy = std::make_unique<ReplacingFile>(*host, databaseWinPath);
-    if (Status opened = copy->open(); !opened)
-        return opened;
-    if (Status copied = copyInto(databaseWinPath, *copy, requiredTables); !copied)
-        return copied;
-    m_copy = std::move(copy);
-    return Status::success();
-}
-
-QString DatabaseSnapshot::hostPath() const
-{
-    return m_copy ? m_copy->workPath() : QString();
 }
 
 } // namespace krm

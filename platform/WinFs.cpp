@@ -315,9 +315,17 @@ Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode 
     return openRegularHostFile(*host, winPath, file, mode);
 }
 
-Status openRegularHostFile(const QString& hostPath, const QString& shownName, QFile& file, QIODevice::OpenMode mode)
+namespace {
+
+// A descriptor of a regular file, opened without following a link and without waiting on a pipe or device
+// that nobody writes to; its size from the same status call.
+struct RegularFd {
+    int fd = -1;
+    qint64 size = 0;
+};
+
+Result<RegularFd> openRegularFd(const QString& hostPath, const QString& shownName)
 {
-    // Without following a link, and without waiting on a pipe or device that nobody writes to.
     const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -333,8 +341,18 @@ Status openRegularHostFile(const QString& hostPath, const QString& shownName, QF
         return Status::failure(describe(shownName, QStringLiteral("通常のファイルではありません。")));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    return RegularFd { fd, static_cast<qint64>(info.st_size) };
+}
+
+} // namespace
+
+Status openRegularHostFile(const QString& hostPath, const QString& shownName, QFile& file, QIODevice::OpenMode mode)
+{
+    const Result<RegularFd> opened = openRegularFd(hostPath, shownName);
+    if (!opened)
+        return opened.status();
+    if (!file.open(opened->fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
+        ::close(opened->fd);
         return Status::failure(describe(shownName, systemReason(errno)));
     }
     return Status::success();
@@ -352,18 +370,41 @@ Result<QByteArray> readRegularFile(const QString& winPath, qint64 maxBytes)
 
 Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& shownName, qint64 maxBytes)
 {
-    QFile file;
-    if (Status opened = openRegularHostFile(hostPath, shownName, file); !opened)
-        return opened;
-    if (file.size() > maxBytes)
+    // Read by the descriptor alone: a medium scan reads a thousand small files, and a buffered device costs
+    // more calls than the reading itself.
+    const Result<RegularFd> opened = openRegularFd(hostPath, shownName);
+    if (!opened)
+        return opened.status();
+    const int fd = opened->fd;
+    if (opened->size > maxBytes) {
+        ::close(fd);
         return Status::failure(describe(shownName,
-            QStringLiteral("%1 バイトあり、大きすぎます（%2 バイトまで）。").arg(file.size()).arg(maxBytes)));
-    // Read no further than the limit, whatever the file grows to meanwhile.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFile::NoError)
-        return Status::failure(describe(shownName, systemReason(errno)));
-    if (bytes.size() > maxBytes)
+            QStringLiteral("%1 バイトあり、大きすぎます（%2 バイトまで）。").arg(opened->size).arg(maxBytes)));
+    }
+    // Read no further than the limit, whatever the file grows to meanwhile; one byte past it shows growth.
+    QByteArray bytes(opened->size + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size() && bytes.size() <= maxBytes)
+            bytes.resize(std::min<qint64>(maxBytes + 1, 2 * bytes.size() + 1));
+        if (got == bytes.size())
+            break;
+        const ssize_t read = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Status::failure(describe(shownName, systemReason(error)));
+        }
+        if (read == 0)
+            break;
+        got += read;
+    }
+    ::close(fd);
+    if (got > maxBytes)
         return Status::failure(describe(shownName, QStringLiteral("大きすぎます（%1 バイトまで）。").arg(maxBytes)));
+    bytes.truncate(got);
     return bytes;
 }
 

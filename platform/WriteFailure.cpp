@@ -11,7 +11,7 @@ namespace krm {
 QString writeFailureText(const QString& what, int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("%1: %2").arg(what, kDiskFullText);
+        return QStringLiteral("%1: %2").arg(what, DiskFullText);
     return QStringLiteral("%1: 書き込めません（%2）。").arg(what, systemErrorText(error));
 }
 

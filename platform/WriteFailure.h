@@ -8,7 +8,7 @@ class QFileDevice;
 
 namespace krm {
 
-inline const QString kDiskFullText = QStringLiteral("ディスクの空き容量が足りません。");
+inline const QString DiskFullText = QStringLiteral("ディスクの空き容量が足りません。");
 
 // what: the file concerned; error: the errno of the failed call.
 QString writeFailureText(const QString& what, int error);

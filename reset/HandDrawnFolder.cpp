@@ -1,6 +1,7 @@
 #include "reset/HandDrawnFolder.h"
 
 #include "backupset/KindFiles.h"
+#include "office/OfficePaths.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
 #include "reset/ResetTarget.h"
@@ -20,7 +21,7 @@ Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool 
     const QString folder = projectFolder(BackupKind::HandDrawn, target.names());
     if (const Result<int> removed = guard.removeMatching(folder + QStringLiteral("\\*.*")); !removed)
         return removed.status();
-    return Drives::instance().setCurrentFolder(appDrive + QStringLiteral("\\KRM\\DATA"));
+    return Drives::instance().setCurrentFolder(appDrive + dataFolder());
 }
 
 } // namespace krm

@@ -5,9 +5,10 @@
 #include "db/DbError.h"
 #include "office/DatabaseFiles.h"
 #include "office/FamilyState.h"
+#include "office/OfficePaths.h"
 #include "office/ProjectTable.h"
+#include "office/SelectedSiteDatabase.h"
 #include "platform/MessageBoxes.h"
-#include "platform/PrivateProfile.h"
 #include "platform/WinFs.h"
 #include "reset/FloorPlanMarkReset.h"
 #include "reset/RegistrationClearing.h"
@@ -125,8 +126,7 @@ WipeOutcome ProjectWipe::Reset_Project(const ResetTarget& target, const WipeRequ
     m_family.siteDbName = target.dataPath();
     // The wipe works from the checked target, not from the file: one that cannot be written names the project it
     // named before.
-    (void)profile::writeString(
-        QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), target.dataPath(), QString::fromUtf16(SteelIniPath));
+    (void)writeSelectedSiteDbName(target.dataPath());
 
     if (request.takeoffSide) {
         if (const Status done = floorPlanStep(target, request.floorPlanFlag, guard); !done)
@@ -215,7 +215,7 @@ Status ProjectWipe::woodenStep(const ResetTarget& target, WipeGuard& guard)
 Status ProjectWipe::siteDataStep(const ResetTarget& target, WipeGuard& guard)
 {
     const QString site = projectDatabase(BackupKind::Processing, target.names());
-    const QString siteTemplate = QString::fromUtf16(SiteTemplatePath);
+    const QString siteTemplate = siteTemplatePath();
     if (!fileListed(siteTemplate)) {
         const Result<db::Database*> held = guard.held(site);
         return held ? emptySiteDatabase(**held) : held.status();

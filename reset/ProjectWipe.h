@@ -49,8 +49,6 @@ class WipeGuard;
 class WipeView;
 struct WipeScope;
 
-inline constexpr char16_t SiteTemplatePath[] = u"\\KRM\\DATA\\genbaORG.mdb";
-
 struct WipeRequest {
     int mode = 1; // 1: everything deleted; other: the takeoff database is emptied, not deleted
     int floorPlanFlag = 0; // 1: the floor-plan files deleted; other: their marks cancelled

@@ -11,6 +11,7 @@
 #include "backupset/VolumeWriter.h"
 #include "db/DbError.h"
 #include "office/FamilyState.h"
+#include "office/OfficePaths.h"
 #include "office/ProjectTable.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
@@ -30,7 +31,6 @@ namespace krm {
 namespace {
 
 constexpr int RunProgressMaximum = 999;
-const QString FixedSettingsFile = QStringLiteral("C:\\Krm\\DATA\\STEEL.INI");
 
 QString backupStep(BackupKind kind)
 {
@@ -226,12 +226,13 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     if (handDrawn) {
         if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view, guard); !emptied)
             return stoppedAt(QStringLiteral("手書きデータの削除"), emptied);
-        const QString settingsCopy
-            = appDrive + QStringLiteral("\\krm\\data\\") + names.siteFolderName() + QStringLiteral("\\STEEL.INI");
+        // The settings file of drive C:, whichever drive the program runs from.
+        const QString fixedSettingsFile = QStringLiteral("C:") + steelIniPath();
+        const QString settingsCopy = appDrive + dataFile(names.siteFolderName() + QStringLiteral("\\STEEL.INI"));
         // Without the fixed settings file nothing is copied, and nothing is said; nor for a copy that fails, which
         // leaves the folder as a missing file would.
-        if (winfs::fileExists(FixedSettingsFile))
-            (void)winfs::copyFile(FixedSettingsFile, settingsCopy);
+        if (winfs::fileExists(fixedSettingsFile))
+            (void)winfs::copyFile(fixedSettingsFile, settingsCopy);
         if (!noConfirmation)
             m_boxes.ask(
                 QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));

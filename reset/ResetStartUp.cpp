@@ -4,6 +4,7 @@
 #include "db/JetConversion.h"
 #include "office/DatabaseFiles.h"
 #include "office/FamilyState.h"
+#include "office/OfficePaths.h"
 #include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrivateProfile.h"
@@ -26,7 +27,7 @@ const QString SideKey = QStringLiteral("ひろい・加工スイッチ");
 
 QString nextProgramIni()
 {
-    return QString::fromUtf16(NextProgramIniPath);
+    return nextProgramIniPath();
 }
 
 // A value as Read_SiteDbName reads it; a file that cannot be read gives nothing, as a missing key does.

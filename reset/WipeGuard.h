@@ -39,7 +39,7 @@ public:
     WipeGuard& operator=(const WipeGuard&) = delete;
 
     // waitMs: how long a database that another program is writing is waited for.
-    Status take(const WipeScope& scope, int waitMs = db::kWriteLockWaitMs);
+    Status take(const WipeScope& scope, int waitMs = db::WriteLockWaitMs);
 
     // Deletes every file of the pattern, each confirmed first (none is deleted when one fails); gives how many.
     Result<int> removeMatching(const QString& winPattern);

@@ -6,11 +6,44 @@
 #include "platform/WinFs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace krm {
+namespace {
+
+// The folders of the backup folder that may be sets, in name order: reached without a link, hidden names (work
+// folders of a set being written) left out. Read by the folder's own entry types: a thousand sets need no
+// status call each.
+QStringList setFolderNames(const QString& hostRoot)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(hostRoot).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info { };
+            folder = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folder)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
 
 MediumListing MediumListing::of(const QString& drive)
 {
@@ -23,12 +56,13 @@ MediumListing MediumListing::of(const QString& drive)
     if (!host)
         return listing;
     listing.m_hostRoot = *host;
-    // Hidden names are work folders of a set being written, never a set.
-    const QStringList folders = QDir(*host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString& folder : folders) {
+    for (const QString& folder : setFolderNames(*host)) {
         listing.m_setFolders[folder.toCaseFolded()] << folder;
         // A kept set is named by its project's site folder name, a point and the time it was kept.
-        const QString siteFolderName = folder.left(folder.indexOf(QLatin1Char('.')));
+        const qsizetype point = folder.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            continue;
+        const QString siteFolderName = folder.left(point);
         if (auto kept = keptSetOf(folder, siteFolderName))
             listing.m_keptSets[siteFolderName.toCaseFolded()].push_back(std::move(*kept));
     }
@@ -55,18 +89,18 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
     const QString folder = setFolder(setFolderName);
     if (folder.isEmpty())
         return Status::failure(QStringLiteral("%1: ファイルが見つかりません。").arg(shown));
-    // The record as the writers spell it; another spelling only when that one is not there.
-    QString name = setnames::projectRecordCopy();
-    if (!QFileInfo(folder + QLatin1Char('/') + name).exists()) {
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries) {
-            if (QString::compare(entry, name, Qt::CaseInsensitive) == 0) {
-                name = entry;
-                break;
-            }
-        }
+    // The record as the writers spell it, opened once; another spelling only when that one is not there.
+    const QString name = setnames::projectRecordCopy();
+    const QString exact = folder + QLatin1Char('/') + name;
+    Result<ProjectRecord> record = readProjectRecordAt(exact, shown);
+    if (record || QFileInfo(exact).exists())
+        return record;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
+            return entry == name ? record : readProjectRecordAt(folder + QLatin1Char('/') + entry, shown);
     }
-    return readProjectRecordAt(folder + QLatin1Char('/') + name, shown);
+    return record;
 }
 
 std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const

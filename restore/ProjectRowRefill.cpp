@@ -61,11 +61,6 @@ bool isEmpty(const db::Value& value)
     return value.isNull() || value.toText().isEmpty();
 }
 
-QString describe(const db::DbError& error)
-{
-    return QStringLiteral("工事テーブルに書き込めません（エラー番号＝%1）: %2").arg(error.number()).arg(error.text());
-}
-
 } // namespace
 
 Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumber, const QString& recordWinPath,
@@ -117,7 +112,7 @@ RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, cons
         }
         transaction.commit();
     } catch (const db::DbError& error) {
-        outcome.saved = Status::failure(describe(error));
+        outcome.saved = Status::failure(error.failureOf(QStringLiteral("工事テーブルに書き込めません")));
     }
     return outcome;
 }

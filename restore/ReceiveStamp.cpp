@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/OfficePaths.h"
 #include "platform/WinFs.h"
 
 #include <optional>
@@ -52,11 +53,6 @@ const db::ColumnDefinition RegistrationTransferColumns[] = {
     { QStringLiteral("送信AN"), db::ColumnType::longInteger() },
 };
 
-QString describe(const db::DbError& error)
-{
-    return QStringLiteral("エラー番号＝%1 %2").arg(error.number()).arg(error.text());
-}
-
 void noteOnce(QStringList& list, const QString& text)
 {
     if (!list.contains(text))
@@ -67,7 +63,7 @@ void noteOnce(QStringList& list, const QString& text)
 // layout lacks is the older layout's way; anything else (a value refused, a row or table not saved) lost data.
 void note(StampReport& report, const QString& table, const db::DbError& error)
 {
-    const QString text = table + QStringLiteral(": ") + describe(error);
+    const QString text = table + QStringLiteral(": ") + error.numberedLine();
     noteOnce(report.failures, text);
     if (!error.isMissingName())
         noteOnce(report.problems, text);
@@ -85,11 +81,6 @@ db::Value stampValue(const StampColumn& stamp, const db::TableRows& rows, int ro
         break;
     }
     return rows.value(row, QString::fromUtf16(stamp.column));
-}
-
-QString dataFile(const QString& fileName)
-{
-    return QStringLiteral("\\KRM\\DATA\\") + fileName;
 }
 
 // A digest given: the database must still be the one placed, or it is not opened.
@@ -111,7 +102,7 @@ std::optional<db::Database> openDataFile(const QString& fileName, const QByteArr
     try {
         return db::Database::open(*host);
     } catch (const db::DbError& error) {
-        report.failures << winPath + QStringLiteral(": ") + describe(error);
+        report.failures << winPath + QStringLiteral(": ") + error.numberedLine();
         return std::nullopt;
     }
 }
@@ -189,7 +180,7 @@ void addRegistrationTransferColumns(db::Database& takeoff, StampReport& report)
             report.addedColumns << column.name;
         } catch (const db::DbError& error) {
             // One that is there already is skipped, as it should be.
-            noteOnce(report.failures, RegistrationTable + QStringLiteral(": ") + describe(error));
+            noteOnce(report.failures, RegistrationTable + QStringLiteral(": ") + error.numberedLine());
         }
     }
 }

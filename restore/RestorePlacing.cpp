@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "office/OfficePaths.h"
 #include "office/TargetDatabaseLock.h"
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
@@ -21,10 +22,9 @@
 namespace krm {
 namespace {
 
-const QString kExtractionError = QStringLiteral("LHA 解凍エラー");
-const QString kDataFolder = QStringLiteral("\\KRM\\DATA");
-const QString kWoodenTable = QStringLiteral("木造基本");
-const QString kWoodenNumber = QStringLiteral("工事番号");
+const QString ExtractionError = QStringLiteral("LHA 解凍エラー");
+const QString WoodenTable = QStringLiteral("木造基本");
+const QString WoodenNumber = QStringLiteral("工事番号");
 
 // A file that is there, readable or not.
 bool isPresent(const QString& winPath)
@@ -89,8 +89,8 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
     if (Status entered = Drives::instance().setCurrentFolder(staging); !entered)
         return fail(kind, entered.message());
     if (!m_archiver(backupKindInfo(kind).extractCommand)) {
-        m_boxes.inform(kExtractionError);
-        return RestoreOutcome::failed(QStringLiteral("%1: %2").arg(joinedFile(kind), kExtractionError));
+        m_boxes.inform(ExtractionError);
+        return RestoreOutcome::failed(QStringLiteral("%1: %2").arg(joinedFile(kind), ExtractionError));
     }
     return std::nullopt;
 }
@@ -98,7 +98,7 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
 RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& names)
 {
     const QString joined = joinedFile(kind);
-    const QString target = winpath::append(kDataFolder, winpath::fileName(projectDatabase(kind, names)));
+    const QString target = winpath::append(dataFolder(), winpath::fileName(projectDatabase(kind, names)));
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         (void)winfs::removeFile(joined); // gone or not, it is never placed
@@ -200,7 +200,7 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& na
         }
         // The bare file and its .dat always; any other companion the archive brings (the reset's sets carry
         // every name.*) is placed too.
-        QStringList companions { QString(), kFloorCompanion };
+        QStringList companions { QString(), FloorCompanion };
         for (const QString& name : *stagedFiles) {
             if (!name.startsWith(file.archivedName + QLatin1Char('.'), Qt::CaseInsensitive))
                 continue;
@@ -262,20 +262,20 @@ Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 n
     const auto host = winfs::hostPath(stagedKoji);
     if (!host)
         return host.status();
-    const QString where = kWoodenNumber + QStringLiteral(" = ?");
+    const QString where = WoodenNumber + QStringLiteral(" = ?");
     try {
         db::Database database = db::Database::open(*host);
         db::Transaction transaction(database);
         // The project's own wooden row, if any, gives way to the one that is brought in.
         if (m_sourceNumber != newNumber) {
-            db::TableRows own = db::TableRows::read(database, kWoodenTable, where, { newNumber });
+            db::TableRows own = db::TableRows::read(database, WoodenTable, where, { newNumber });
             if (!own.isEmpty())
                 own.remove(0);
         }
-        db::TableRows source = db::TableRows::read(database, kWoodenTable, where, { m_sourceNumber });
+        db::TableRows source = db::TableRows::read(database, WoodenTable, where, { m_sourceNumber });
         if (!source.isEmpty()) {
             db::RowEditor row = source.edit(0);
-            row.set(kWoodenNumber, newNumber);
+            row.set(WoodenNumber, newNumber);
             row.update();
         }
         transaction.commit();

@@ -24,18 +24,18 @@ QString missingInformationQuestion(BackupKind kind)
 }
 
 // A title, a count and a text: a few dozen bytes as the writers make them.
-constexpr qint64 kMaxInformationFileBytes = 4096;
+constexpr qint64 MaxInformationFileBytes = 4096;
 
 } // namespace
 
 Status SetReader::checkVolumeLength(const QString& volume, qint64 length)
 {
     // No writer cuts a volume longer than the hard disk's volume size: anything beyond it is not the set's.
-    if (length > backupset::kHardDiskVolumeSize)
+    if (length > backupset::HardDiskVolumeSize)
         return Status::failure(QStringLiteral("%1: 長さ %2 バイトはボリュームとして長すぎます（%3 バイトまで）。")
                                    .arg(volume)
                                    .arg(length)
-                                   .arg(backupset::kHardDiskVolumeSize));
+                                   .arg(backupset::HardDiskVolumeSize));
     return Status::success();
 }
 
@@ -44,7 +44,7 @@ Status SetReader::checkRoom(const QString& joined, qint64 length)
     // The joined file must fit on this computer's disk: a volume that cannot is refused before it is copied.
     const auto free = winfs::freeSpace(joined);
     if (free && *free < length)
-        return Status::failure(QStringLiteral("%1: %2").arg(joined, kDiskFullText));
+        return Status::failure(QStringLiteral("%1: %2").arg(joined, DiskFullText));
     return Status::success();
 }
 
@@ -188,7 +188,7 @@ bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder
     // Title, count and text, as the volume writer put them; the title is not compared. Three short lines: a
     // larger file, a link, a device or a pipe counts as unreadable.
     const auto bytes
-        = winfs::readRegularFile(backupset::informationFilePath(backupFolder, kind), kMaxInformationFileBytes);
+        = winfs::readRegularFile(backupset::informationFilePath(backupFolder, kind), MaxInformationFileBytes);
     if (!bytes)
         return false;
     const std::optional<backupset::InformationFile> information = backupset::parseInformationFile(*bytes);

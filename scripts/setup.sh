@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format lld
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3
   libcups2-dev cups-daemon cups-client

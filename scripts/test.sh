@@ -7,7 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/check-format.sh"
 
 build="$top/build-test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRM_TESTS=ON -DKRM_SANITIZE=ON -DKRM_WERROR=ON -DKRM_BENCH=ON
+# Line tables only (-g1): the sanitizers' reports keep their files and lines, and the objects are a third of
+# the size, which the compiler and the linker (lld, faster than the default one) spend much of their time on.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRM_TESTS=ON -DKRM_SANITIZE=ON -DKRM_WERROR=ON -DKRM_BENCH=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKRM_LINKER=lld
 cmake --build "$build" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/TableSchema.h"
 #include "db/Transaction.h"
+#include "office/OfficePaths.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
@@ -92,7 +93,7 @@ const SampleRow SampleRows[SampleRowCount] = {
 
 QString combinationDbPath()
 {
-    return DataFolder + CombinationDbFileName;
+    return dataFile(CombinationDbFileName);
 }
 
 QString insertRowStatement(const QString& table)

@@ -22,11 +22,10 @@ class MessageBoxes;
 
 namespace krm::stocklength {
 
-// Where the table lives: a folder of the current drive, the file and the table.
-inline const QString DataFolder = QStringLiteral("\\KRM\\DATA\\");
+// Where the table lives: a file of the data folder of the current drive, and the table.
 inline const QString CombinationDbFileName = QStringLiteral("ZRTeijyaku.mdb");
 inline const QString CombinationTableName = QStringLiteral("固定定尺テーブル");
-QString combinationDbPath(); // DataFolder + file name
+QString combinationDbPath(); // the file in the data folder
 
 // Columns of 固定定尺テーブル. 材質 is always 1 here; 終了切り寸 0 ends a list (automatic calculation) and
 // 定尺 0 is a stock length left to automatic calculation; 備考 is never written.

@@ -6,14 +6,16 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
+#include "office/SelectedSiteDatabase.h"
+#include "office/SiteDatabaseName.h"
 #include "platform/MessageBoxes.h"
-#include "platform/PrivateProfile.h"
 #include "platform/WinPath.h"
 
 namespace krm {
 
 namespace {
 
+// The data folder as this program names it in its messages.
 const QString DataFolder = QStringLiteral("\\Krm\\Data\\");
 
 // The hourglass for one step of the window; a box the step shows switches it off first.
@@ -74,15 +76,14 @@ bool SpecificationSelector::load()
 
 bool SpecificationSelector::prepareTakeoffDatabase()
 {
-    const Result<QString> siteDbName = profile::readString(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"),
-        QString(), 80, DataFolder + QStringLiteral("STEEL.INI"));
+    const Result<QString> siteDbName = readSelectedSiteDbName(DataFolder + QStringLiteral("STEEL.INI"));
     if (!siteDbName) {
         tell(QStringLiteral("STEEL.INI を読めません。\r") + siteDbName.message());
         return false;
     }
     const std::optional<QString> name = takeoffDbNameFor(*siteDbName);
     if (!name) {
-        tell(QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\r選択ＤＢ名＝") + *siteDbName);
+        tell(refusedSiteDatabaseNameText(*siteDbName));
         return false;
     }
     m_takeoffDbPath = DataFolder + *name;

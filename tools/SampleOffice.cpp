@@ -6,6 +6,8 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "fixtures/WoodenDatabaseBuilder.h"
+#include "office/OfficePaths.h"
+#include "office/SelectedSiteDatabase.h"
 #include "platform/Drives.h"
 #include "platform/PrivateProfile.h"
 #include "platform/WinFs.h"
@@ -51,7 +53,7 @@ PlannedFile bytes(const QString& winPath, const QByteArray& content)
 PlannedFile settingsFile(const QString& winPath)
 {
     return { winPath, [](const QString& path) {
-                const Status selected = profile::writeString("データ", "選択ＤＢ名", "GENBA001.MDB", path);
+                const Status selected = writeSelectedSiteDbName(QStringLiteral("GENBA001.MDB"), path);
                 if (!selected)
                     return selected;
                 return profile::writeString("自社名", "会社名", companyName(), path);
@@ -60,20 +62,20 @@ PlannedFile settingsFile(const QString& winPath)
 
 std::vector<PlannedFile> plan(const QString& drive)
 {
-    const QString data = drive + QStringLiteral("\\KRM\\DATA\\");
+    const QString data = drive + dataFolder() + QLatin1Char('\\');
     const QString heimen = drive + QStringLiteral("\\HEIMEN\\DATA\\");
     const QString mokuzo = drive + QStringLiteral("\\KRM\\Mokuzo\\");
     std::vector<PlannedFile> files = {
-        database(data + "BEXLIN.MDB", [](const QString& host) { fixtures::buildRegistry(host, registry()); }),
-        settingsFile(data + "STEEL.INI"),
+        database(drive + registryDbPath(), [](const QString& host) { fixtures::buildRegistry(host, registry()); }),
+        settingsFile(drive + steelIniPath()),
         database(data + "Kyaku.mdb",
             [](const QString& host) {
                 db::Database created = db::Database::create(host);
                 fixtures::createCustomerTable(created, customers());
             }),
-        database(data + "genbaORG.mdb", [](const QString& host) { fixtures::buildSiteTemplate(host); }),
+        database(drive + siteTemplatePath(), [](const QString& host) { fixtures::buildSiteTemplate(host); }),
         // The takeoff template in use and the newer one beside it, waiting for the template converter.
-        database(data + "Hiroikhn.mdb",
+        database(drive + takeoffTemplatePath(),
             [](const QString& host) { fixtures::buildTakeoffDatabase(host, takeoffTemplate()); }),
         database(data + "Compact.mdb",
             [](const QString& host) { fixtures::buildTakeoffDatabase(host, newTakeoffTemplate()); }),
@@ -124,14 +126,13 @@ OfficeReport makeSampleOffice(QChar driveLetter)
         return { OfficeReport::Outcome::Failed, {},
             QStringLiteral("cannot make the folder %1 of drive %2").arg(root, drive) };
 
-    const QString dataFolder = drive + QStringLiteral("\\KRM\\DATA");
-    const Result<QStringList> present
-        = winfs::list(dataFolder + QStringLiteral("\\*.*"), winfs::Entries::FilesAndFolders);
+    const QString folder = drive + dataFolder();
+    const Result<QStringList> present = winfs::list(folder + QStringLiteral("\\*.*"), winfs::Entries::FilesAndFolders);
     if (!present)
         return { OfficeReport::Outcome::Failed, {}, present.message() };
     if (!present->isEmpty())
         return refused(QStringLiteral("%1 already holds %2; the sample office is made only into an empty data folder")
-                           .arg(dataFolder, present->join(QStringLiteral(", "))));
+                           .arg(folder, present->join(QStringLiteral(", "))));
 
     const std::vector<PlannedFile> files = plan(drive);
     for (const PlannedFile& file : files) {

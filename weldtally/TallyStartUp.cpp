@@ -5,22 +5,14 @@
 #include "weldtally/WeldTallyEngine.h"
 
 #include "db/DbError.h"
+#include "office/DatabaseFiles.h"
 #include "office/SiteDatabaseName.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
-#include "platform/WinFs.h"
 
 namespace krm {
 namespace {
-
-db::Database openDatabase(const QString& winPath)
-{
-    const Result<QString> host = winfs::hostPath(winPath);
-    if (!host)
-        throw db::DbError(db::jet::FileNotFound, host.message());
-    return db::Database::open(*host);
-}
 
 const QString ProcessingTable = QStringLiteral("加工テーブル");
 
@@ -28,9 +20,9 @@ const QString ProcessingTable = QStringLiteral("加工テーブル");
 // database without its processing table as a table is refused before the saved-tally tables go into it.
 bool openAndCount(TallySession& session)
 {
-    session.registryDb.emplace(openDatabase(session.settings.registryDbPath()));
+    session.registryDb.emplace(openDatabaseAt(session.settings.registryDbPath()));
     session.project = readSelectedProject(session.registry(), session.settings.siteDbName);
-    session.siteDb.emplace(openDatabase(session.settings.siteDbPath()));
+    session.siteDb.emplace(openDatabaseAt(session.settings.siteDbPath()));
     if (!session.site().tables().contains(ProcessingTable, Qt::CaseInsensitive))
         throw db::DbError(db::jet::TableNotFound,
             QStringLiteral("%1 は現場のデータベースではありません（%2がありません）。")

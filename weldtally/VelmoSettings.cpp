@@ -1,7 +1,8 @@
 #include "weldtally/VelmoSettings.h"
 
 #include "db/Database.h"
-#include "office/FamilyState.h"
+#include "office/OfficePaths.h"
+#include "office/SelectedSiteDatabase.h"
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/PrivateProfile.h"
@@ -11,25 +12,30 @@
 namespace krm {
 namespace {
 
-QString steelIniValue(const QString& section, const QString& key, QString& failure)
+// A failure is kept; the value is then empty.
+QString valueOrFailure(const Result<QString>& value, QString& failure)
 {
-    // A value of at most 79 bytes, as the buffer of 80 the settings file is read with.
-    const Result<QString> value = profile::readString(section, key, QString(), 80, QString::fromUtf16(SteelIniPath));
     if (!value)
         failure = value.message();
     return value.valueOr(QString());
+}
+
+QString steelIniValue(const QString& section, const QString& key, QString& failure)
+{
+    // A value of at most 79 bytes, as the buffer of 80 the settings file is read with.
+    return valueOrFailure(profile::readString(section, key, QString(), 80, steelIniPath()), failure);
 }
 
 } // namespace
 
 QString VelmoSettings::registryDbPath() const
 {
-    return dataDrive + QString::fromUtf16(RegistryDbPath);
+    return dataDrive + krm::registryDbPath();
 }
 
 QString VelmoSettings::siteDbPath() const
 {
-    return dataDrive + QStringLiteral("\\KRM\\DATA\\") + siteDbName;
+    return dataDrive + dataFile(siteDbName);
 }
 
 VelmoSettings readVelmoSettings(const SettingsStore& store)
@@ -37,8 +43,7 @@ VelmoSettings readVelmoSettings(const SettingsStore& store)
     VelmoSettings settings;
     settings.dataDrive = Drives::instance().appPath().left(2);
     settings.tallyPrinterName = readTallyPrinterName(store);
-    settings.siteDbName
-        = steelIniValue(QStringLiteral("データ"), QStringLiteral("選択ＤＢ名"), settings.steelIniFailure);
+    settings.siteDbName = valueOrFailure(readSelectedSiteDbName(), settings.steelIniFailure);
     settings.ownCompanyName
         = ownCompanyNameOf(steelIniValue(QStringLiteral("自社名"), QStringLiteral("会社名"), settings.steelIniFailure));
     settings.partTableMode = roundedLeadingNumber(store.get(

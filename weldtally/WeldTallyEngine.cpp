@@ -7,8 +7,6 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
-#include <QStringList>
-
 #include <map>
 #include <tuple>
 #include <vector>
@@ -19,27 +17,9 @@ namespace {
 // Floor 0 sorts before every other floor; then floor code, part number and code ascending.
 using GroupKey = std::tuple<bool, qint64, qint64, qint64>;
 
-struct Stamp {
-    qint64 rowId;
-    qint64 code;
-};
-
-// One UPDATE per code, naming its rows by rowid: a few statements for the whole table.
-void writeStamps(db::Database& site, const std::vector<Stamp>& stamps)
-{
-    std::map<qint64, QStringList> rowsByCode;
-    for (const Stamp& stamp : stamps)
-        rowsByCode[stamp.code] << QString::number(stamp.rowId);
-    for (const auto& [code, rowIds] : rowsByCode) {
-        site.execute(
-            QStringLiteral("UPDATE 加工テーブル SET 予備5 = ? WHERE rowid IN (SELECT value FROM json_each(?))"),
-            { db::Value(code), db::Value(QLatin1Char('[') + rowIds.join(QLatin1Char(',')) + QLatin1Char(']')) });
-    }
-}
-
-// What one read of the weld rows gives: the stamps that differ from the stored codes, and the sums per group.
+// What one read of the weld rows gives: whether any stored code differs from its row's, and the sums per group.
 struct WeldScan {
-    std::vector<Stamp> stamps;
+    bool stampsDiffer = false;
     std::map<GroupKey, qint64> sums;
 };
 
@@ -54,6 +34,31 @@ bool sameCode(const db::Value& stored, qint64 code)
     return value && *value == static_cast<double>(code);
 }
 
+// The code a weld row is to be stamped with from its 太さ, 圧接 and 圧接太さ; none for a row that is no weld.
+std::optional<qint64> weldCodeOf(const db::Value& diameter, const db::Value& joints, const db::Value& otherDiameter)
+{
+    const std::optional<qint64> count = joints.toInteger();
+    if (!count || *count <= 0)
+        return std::nullopt;
+    return sizePairCode(diameter.toInteger().value_or(0), otherDiameter.toInteger());
+}
+
+// The stamping as one statement: the engine's function gives a row's new code, or Null where the stored one
+// stands, by the same rules as the reading.
+const QString StampFunction = QStringLiteral("weld_stamp");
+const QString StampStatement = QStringLiteral(
+    "UPDATE 加工テーブル SET 予備5 = weld_stamp(太さ, 圧接, 圧接太さ, 予備5) WHERE 太さ>=19 AND weld_stamp(太さ, 圧接, "
+    "圧接太さ, 予備5) IS NOT NULL");
+
+void writeStamps(db::Database& site)
+{
+    site.defineFunction(StampFunction, 4, [](const std::vector<db::Value>& row) {
+        const std::optional<qint64> code = weldCodeOf(row[0], row[1], row[2]);
+        return code && !sameCode(row[3], *code) ? db::Value(*code) : db::Value();
+    });
+    site.execute(StampStatement);
+}
+
 // Changes when another connection has written the file since the last reading on this one.
 qint64 dataVersion(db::Database& site)
 {
@@ -62,21 +67,18 @@ qint64 dataVersion(db::Database& site)
 
 WeldScan scanWeldRows(db::Database& site)
 {
-    const db::QueryResult rows = site.query(
-        QStringLiteral("SELECT rowid, 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
+    const db::QueryResult rows
+        = site.query(QStringLiteral("SELECT 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
     WeldScan scan;
     for (const db::QueryResult::Row& row : rows.rows()) {
-        const qint64 floor = row[1].toInteger().value_or(0);
-        const qint64 part = row[2].toInteger().value_or(0);
-        const std::optional<qint64> joints = row[4].toInteger();
-        std::optional<qint64> code;
-        if (joints && *joints > 0) {
-            code = sizePairCode(row[3].toInteger().value_or(0), row[5].toInteger());
-            if (!sameCode(row[6], *code))
-                scan.stamps.push_back({ row[0].integer(), *code });
-        } else {
-            code = row[6].toInteger();
-        }
+        const qint64 floor = row[0].toInteger().value_or(0);
+        const qint64 part = row[1].toInteger().value_or(0);
+        const std::optional<qint64> joints = row[3].toInteger();
+        std::optional<qint64> code = weldCodeOf(row[2], row[3], row[4]);
+        if (code)
+            scan.stampsDiffer = scan.stampsDiffer || !sameCode(row[5], *code);
+        else
+            code = row[5].toInteger();
         // Rows without a code form a group of their own whose sum is never positive.
         if (joints && code) {
             // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
@@ -106,11 +108,12 @@ TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
     // reading: what is stamped is what is counted.
     const qint64 readVersion = dataVersion(site);
     WeldScan scan = scanWeldRows(site);
-    if (!scan.stamps.empty()) {
+    if (scan.stampsDiffer) {
         db::Transaction transaction(site);
         if (dataVersion(site) != readVersion)
             scan = scanWeldRows(site);
-        writeStamps(site, scan.stamps);
+        if (scan.stampsDiffer)
+            writeStamps(site);
         transaction.commit();
     }
     const std::map<GroupKey, qint64>& sums = scan.sums;

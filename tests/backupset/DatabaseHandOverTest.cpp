@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "fixtures/CrashedWriter.h"
 #include "fixtures/SiteDatabaseBuilder.h"
+#include "office/HeldDatabase.h"
 #include "office/LiveDatabaseCopy.h"
 #include "tests/support/TempDriveTree.h"
 
@@ -59,11 +60,14 @@ TEST_F(DatabaseHandOverTest, AJournalACrashedWriterLeftIsRolledBackBeforeTheCopy
     // The copy keeps the database's time, as a file copy does.
     EXPECT_EQ(QFileInfo(tree.host(kSite)).lastModified(), QFileInfo(tree.host(kCopy)).lastModified());
 
-    DatabaseSnapshot snapshot;
-    ASSERT_TRUE(snapshot.take(kSite).ok());
-    EXPECT_EQ(tree.readFile(kSite), tree.readFile(kCopy));
-    const QString snapshotPath = snapshot.hostPath();
-    EXPECT_TRUE(QFileInfo(snapshotPath).fileName().startsWith(QStringLiteral(".GENBA001.MDB~")));
+    // A hold reads the same bytes in place, and its check passes them.
+    HeldDatabase held;
+    ASSERT_TRUE(held.hold(tree.host(kSite), kSite).ok());
+    QByteArray bytes(held.size(), Qt::Uninitialized);
+    ASSERT_TRUE(held.read(0, bytes.data(), bytes.size()).ok());
+    EXPECT_EQ(tree.readFile(kCopy), bytes);
+    EXPECT_TRUE(held.check({ QStringLiteral("加工テーブル") }, HeldDatabase::CheckTiming::Beside).ok());
+    EXPECT_TRUE(held.release().ok());
 }
 
 TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndLeavesNothing)

@@ -127,7 +127,7 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
         ASSERT_EQ(QFileInfo(drives.host(kSiteDb)).size(), bytes.size());
         for (int k = 0; k < 3; ++k)
             drives.writeFile(inSet(backupset::volumeFileName(BackupKind::Processing, k)),
-                bytes.mid(k * backupset::kFloppyVolumeSize, backupset::kFloppyVolumeSize));
+                bytes.mid(k * backupset::FloppyVolumeSize, backupset::FloppyVolumeSize));
     };
     const QString set = kSet + QLatin1Char('\\');
     const Case cases[] = {

@@ -301,6 +301,16 @@ TEST_F(VolumeWriterTest, ADatabaseKindIsCutOnlyFromADatabaseOfItsKind)
                 db::Database::create(host).execute("CREATE VIEW 加工テーブル AS SELECT 1 AS 行NO");
             },
             QStringLiteral("ビュー「加工テーブル」") },
+        // Found by the engine's check, which runs beside the cut: the volumes cut go again.
+        { "a damaged page",
+            [](const QString& host) {
+                fixtures::buildSiteDatabase(host, { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+                QFile file(host);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.seek(4096 + 8));
+                file.write(QByteArray(64, '\x7f'));
+            },
+            QStringLiteral("GENBA001.MDB: データベースが壊れています。") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -330,7 +330,7 @@ TEST(CustomerPrinting, LabelsThatDoNotFitTheDiskAreToldAndLeaveNoFile)
         boxes.expectContaining(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r"));
         run.printLabels("001", "", numbers);
         EXPECT_EQ(2, disk.opened());
-        EXPECT_TRUE(boxes.shownTexts().back().contains(kDiskFullText)) << boxes.shownTexts().back().toStdString();
+        EXPECT_TRUE(boxes.shownTexts().back().contains(DiskFullText)) << boxes.shownTexts().back().toStdString();
         EXPECT_TRUE(QDir(pdf.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_TRUE(boxes.allUsed());
     }

@@ -90,6 +90,44 @@ TEST(JetConversionTest, ValuesAreConvertedOrRefusedAsJetDoes)
     }
 }
 
+TEST(JetConversionTest, NumbersReadFromText)
+{
+    struct TextCase {
+        const char* text;
+        std::optional<double> number;
+    };
+    const TextCase cases[] = {
+        { "40", 40 },
+        { " -4.5 ", -4.5 },
+        { "1e3", 1000 },
+        { "+7", 7 },
+        { "\t.5", 0.5 },
+        { "3.", 3 },
+        { "2E-2", 0.02 },
+        { "12\n", 12 },
+        { "123456789012345", 123456789012345.0 },
+        { "1234567890123456789", 1234567890123456789.0 },
+        { "-0", -0.0 },
+        { "", std::nullopt },
+        { " ", std::nullopt },
+        { ".", std::nullopt },
+        { "1e", std::nullopt },
+        { "1e+", std::nullopt },
+        { "--1", std::nullopt },
+        { "1,000", std::nullopt },
+        { "12\n\n", std::nullopt },
+        { "12\r", std::nullopt },
+        { "\n12", std::nullopt },
+        { "0x10", std::nullopt },
+        { "１２", std::nullopt },
+        { "1 2", std::nullopt },
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.number, parseJetNumber(QString::fromUtf8(c.text)));
+    }
+}
+
 TEST(JetConversionTest, ReadingNumbersBackFromValues)
 {
     EXPECT_EQ(std::optional<qint64>(12), Value("12").toInteger());

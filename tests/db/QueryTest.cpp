@@ -56,6 +56,29 @@ TEST_F(QueryTest, EveryKindOfValueComesBackAsItWentIn)
         EXPECT_EQ(values[i], rows.at(i, 0)) << "row " << i;
 }
 
+TEST_F(QueryTest, AFunctionOfTheProgramWorksInsideOneStatement)
+{
+    // Every kind of value reaches the function as it is, and comes back as the function gives it.
+    db().defineFunction("echo", 1, [](const std::vector<Value>& arguments) { return arguments.at(0); });
+    const QueryResult echoed = db().query("SELECT echo(NULL), echo(7), echo(2.5), echo('東町'), echo(x'00ff')");
+    EXPECT_EQ(Value(), echoed.at(0, 0));
+    EXPECT_EQ(Value(7), echoed.at(0, 1));
+    EXPECT_EQ(Value(2.5), echoed.at(0, 2));
+    EXPECT_EQ(Value("東町"), echoed.at(0, 3));
+    EXPECT_EQ(Value::blob(QByteArray("\x00\xff", 2)), echoed.at(0, 4));
+
+    db().defineFunction("renamed", 1, [](const std::vector<Value>& arguments) {
+        if (arguments.at(0).integer() == 7)
+            throw DbError(jet::Generic, QStringLiteral("no seven"));
+        return Value(arguments.at(0).toText() + QStringLiteral("号"));
+    });
+    EXPECT_EQ(1, db().execute("UPDATE 工事テーブル SET 工事名 = renamed(番号) WHERE 番号 = 1"));
+    EXPECT_EQ(Value("1号"), db().query("SELECT 工事名 FROM 工事テーブル WHERE 番号 = 1").at(0, 0));
+    // A function that throws fails its statement, which changes nothing.
+    EXPECT_THROW(db().execute("UPDATE 工事テーブル SET 工事名 = renamed(番号)"), DbError);
+    EXPECT_EQ(Value("1号"), db().query("SELECT 工事名 FROM 工事テーブル WHERE 番号 = 1").at(0, 0));
+}
+
 TEST_F(QueryTest, ResultsAreReadWholeWithTheirColumnNames)
 {
     const QueryResult rows = db().query("SELECT 番号, 工事名 AS 名前, 長い工事名 FROM 工事テーブル ORDER BY 番号 DESC");

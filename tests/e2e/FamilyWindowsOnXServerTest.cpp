@@ -11,10 +11,10 @@
 #include "tests/e2e/WindowChecks.h"
 #include "tests/e2e/XServer.h"
 #include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/SampleOfficeCopy.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 #include "tests/support/TestServices.h"
-#include "tools/SampleOffice.h"
 
 #include <QTest>
 #include <QWindow>
@@ -31,7 +31,7 @@ class FamilyWindowsOnXServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const sample::OfficeReport report = sample::makeSampleOffice();
+        const sample::OfficeReport report = testing::copySampleOffice();
         ASSERT_EQ(sample::OfficeReport::Outcome::Made, report.outcome) << report.message.toStdString();
     }
 

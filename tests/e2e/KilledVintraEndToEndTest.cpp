@@ -1,8 +1,9 @@
 // Vintra killed at random points of its run on the sample office, over and over: the kill comes just before
 // one of the calls that change the data folder (a write, a sync, a rename, an unlink, a folder made or removed),
-// drawn at random from those a whole run makes. After every kill the folder holds exactly one sound template,
-// the old one or the converted one, and Bak the old one or nothing else; the next start removes what the killed
-// run left and converts, or says that there is no new template when the kill came after the rename.
+// drawn at random from those a whole run makes, one in each of equal slices of them. After every kill the
+// folder holds exactly one sound template, the old one or the converted one, and Bak the old one or nothing
+// else; the next start removes what the killed run left and converts, or says that there is no new template
+// when the kill came after the rename.
 //
 // The kill points come from a generator whose seed is printed; KRM_KILL_SEED=<seed> draws the same ones again.
 
@@ -157,15 +158,17 @@ TEST_F(KilledVintraEndToEndTest, AKillAtAnyPointLeavesOneSoundTemplateAndTheNext
     EXPECT_GT(lineFrom(log, QStringLiteral("fsync ") + data, templateRename, true), templateRename);
     const testing::DatabaseContents converted = testing::contentsOf(host(testing::TemplatePath));
 
-    const quint32 seed = qEnvironmentVariableIsSet("KRM_KILL_SEED")
-        ? static_cast<quint32>(qEnvironmentVariableIntValue("KRM_KILL_SEED"))
-        : QRandomGenerator::system()->generate();
+    const quint32 seed = qEnvironmentVariableIsSet("KRM_KILL_SEED") ? qEnvironmentVariable("KRM_KILL_SEED").toUInt()
+                                                                    : QRandomGenerator::system()->generate();
     std::printf("%ld changes of the data folder in a run; kill points drawn with KRM_KILL_SEED=%u\n", changes, seed);
     std::fflush(stdout);
     QRandomGenerator random(seed);
 
     for (int round = 1; round <= kRounds; ++round) {
-        const long killAt = 1 + static_cast<long>(random.bounded(static_cast<quint32>(changes)));
+        // One point in each of kRounds equal slices of the run's changes, so that the kills cover it evenly.
+        const long first = 1 + changes * (round - 1) / kRounds;
+        const long last = std::max(first, changes * round / kRounds);
+        const long killAt = first + static_cast<long>(random.bounded(static_cast<quint32>(last - first + 1)));
         SCOPED_TRACE(QStringLiteral("round %1, killed before change %2: %3")
                          .arg(round)
                          .arg(killAt)

@@ -191,7 +191,7 @@ TEST(QtPrinterSurface, ADocumentNotWrittenWholeFailsAndLeavesNoFile)
         EXPECT_TRUE(
             status.message().startsWith(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。\r")))
             << status.message().toStdString();
-        EXPECT_TRUE(status.message().contains(kDiskFullText)) << status.message().toStdString();
+        EXPECT_TRUE(status.message().contains(DiskFullText)) << status.message().toStdString();
         EXPECT_EQ(1, disk.opened());
         EXPECT_TRUE(printer.lastOutputFile().isEmpty());
         EXPECT_EQ(QStringList(), everythingIn(pdf.folder()));
@@ -211,7 +211,7 @@ TEST(QtPrinterSurface, ADocumentOnAFullDiskFailsAndLeavesNoFile)
         drawPages(printer, 2);
         const Status status = printer.endDocument();
         ASSERT_FALSE(status.ok());
-        EXPECT_TRUE(status.message().contains(kDiskFullText)) << status.message().toStdString();
+        EXPECT_TRUE(status.message().contains(DiskFullText)) << status.message().toStdString();
         EXPECT_EQ(QStringList { "filler" }, everythingIn(pdf.folder()));
     }
 }

@@ -354,7 +354,7 @@ TEST_F(SetReaderTest, AVolumeThatIsNoRegularFileOrLongerThanAnyWriterCutsIsRefus
             [](const QString& host) {
                 QFile file(host);
                 file.open(QIODevice::WriteOnly);
-                file.resize(backupset::kHardDiskVolumeSize + 500);
+                file.resize(backupset::HardDiskVolumeSize + 500);
             },
             volume + ": 長さ 100000500 バイトはボリュームとして長すぎます（100000000 バイトまで）。" },
     };

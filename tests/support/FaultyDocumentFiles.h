@@ -48,7 +48,7 @@ private:
         Status commit() override
         {
             if (m_full || m_limits.failAtCommit)
-                return Status::failure(QStringLiteral("%1: %2").arg(m_name, kDiskFullText));
+                return Status::failure(QStringLiteral("%1: %2").arg(m_name, DiskFullText));
             return m_real->commit();
         }
 
