@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::BackupWindow>(argc, argv, QStringLiteral("QVBACKUP"));
+    return krm::runProgram<krm::backup::BackupWindow>(argc, argv, QStringLiteral("QVBACKUP"));
 }

@@ -27,8 +27,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 const QString ControlFont = QStringLiteral("ＭＳ Ｐゴシック");
@@ -393,4 +392,4 @@ void CustomerSelectionWindow::showLabelInfo()
     info.exec();
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -24,13 +24,16 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class KeyPreview;
 class MessageBoxes;
 class NumberBox;
-class PrintProgressDialog;
 class ProjectGridModel;
 class SettingsStore;
+} // namespace krm
+
+namespace krm::customerprint {
+
+class PrintProgressDialog;
 
 class CustomerSelectionWindow final : public QWidget {
     Q_OBJECT
@@ -105,4 +108,4 @@ private:
     QMetaObject::Connection m_focusWatch;
 };
 
-} // namespace krm
+} // namespace krm::customerprint

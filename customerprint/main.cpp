@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::CustomerSelectionWindow>(argc, argv, QStringLiteral("HALVprt"));
+    return krm::runProgram<krm::customerprint::CustomerSelectionWindow>(argc, argv, QStringLiteral("HALVprt"));
 }

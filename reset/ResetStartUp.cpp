@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString HandOverSection = QStringLiteral("データ");
@@ -108,4 +108,4 @@ ResetStart startResetProgram(FamilyState& family, ResetState& state, const Servi
     return state.isUnattended() ? ResetStart::Unattended : ResetStart::Interactive;
 }
 
-} // namespace krm
+} // namespace krm::reset

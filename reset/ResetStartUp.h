@@ -18,10 +18,13 @@
 #include "office/FamilyStartUp.h"
 
 namespace krm {
-
 struct FamilyState;
-struct ResetState;
 struct Services;
+} // namespace krm
+
+namespace krm::reset {
+
+struct ResetState;
 
 // What the start-up asks of the reset window besides CenterForm and key preview.
 class ResetStartUpView : public StartUpView {
@@ -44,4 +47,4 @@ ResetStart startResetProgram(FamilyState& family, ResetState& state, const Servi
 // else is 0.
 qint32 floorPlanSwitchOf(const QString& setting);
 
-} // namespace krm
+} // namespace krm::reset

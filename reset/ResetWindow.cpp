@@ -20,7 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 // Places in the bottom panel, in twips.
@@ -315,4 +315,4 @@ void ResetWindow::layOut()
     m_progress->setGeometry(twipsRect(6400, 640, 5400, 170));
 }
 
-} // namespace krm
+} // namespace krm::reset

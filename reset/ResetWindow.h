@@ -32,9 +32,11 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class NumberBox;
 class ProjectPicker;
+} // namespace krm
+
+namespace krm::reset {
 
 class ResetWindow : public FamilyWindow, private ResetStartUpView, private ResetRunView {
     Q_OBJECT
@@ -127,4 +129,4 @@ private:
     ProjectPicker* m_picker;
 };
 
-} // namespace krm
+} // namespace krm::reset

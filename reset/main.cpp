@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::ResetWindow>(argc, argv, QStringLiteral("QVgoasan"));
+    return krm::runProgram<krm::reset::ResetWindow>(argc, argv, QStringLiteral("QVgoasan"));
 }

@@ -35,9 +35,11 @@
 #include <optional>
 
 namespace krm {
-
 class EventPump;
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::restore {
 
 // Where the restore comes from.
 struct RestoreSource {
@@ -81,4 +83,4 @@ private:
     QString m_infText;
 };
 
-} // namespace krm
+} // namespace krm::restore

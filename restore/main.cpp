@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::RestoreWindow>(argc, argv, QStringLiteral("QVRESTOR"));
+    return krm::runProgram<krm::restore::RestoreWindow>(argc, argv, QStringLiteral("QVRESTOR"));
 }

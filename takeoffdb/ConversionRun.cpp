@@ -21,8 +21,7 @@
 
 #include <optional>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 const QString BoxTitle = QStringLiteral("-- 確認メッセージ --");
@@ -245,4 +244,4 @@ void ConversionRun::fillLongNames()
     m_view.setBusy(true);
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -28,13 +28,15 @@
 #include <functional>
 
 namespace krm {
-
 class MessageBoxes;
-class TemplateBackup;
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
+
+class TemplateBackup;
 
 // What the run shows in its window; each text is painted at once.
 class ConversionView {
@@ -99,4 +101,4 @@ private:
     QString m_message;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::SevrinWindow>(argc, argv, QStringLiteral("Sevrin"));
+    return krm::runProgram<krm::takeoffdb::SevrinWindow>(argc, argv, QStringLiteral("Sevrin"));
 }

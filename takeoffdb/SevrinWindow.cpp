@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-namespace krm {
+namespace krm::takeoffdb {
 
 SevrinWindow::SevrinWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -95,4 +95,4 @@ void SevrinWindow::closeEvent(QCloseEvent* event)
     endProgram();
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -16,8 +16,10 @@ class QGroupBox;
 class QRadioButton;
 
 namespace krm {
-
 class CommandButton;
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 class SevrinWindow : public QWidget {
     Q_OBJECT
@@ -49,4 +51,4 @@ private:
     bool m_ended = false;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

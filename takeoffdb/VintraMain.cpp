@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::VintraWindow>(argc, argv, QStringLiteral("Vintra"));
+    return krm::runProgram<krm::takeoffdb::VintraWindow>(argc, argv, QStringLiteral("Vintra"));
 }

@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 constexpr double FormWidth = 6700;
@@ -116,4 +115,4 @@ void VintraWindow::endProgram()
     emit ended();
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -16,7 +16,7 @@
 
 class QLabel;
 
-namespace krm {
+namespace krm::takeoffdb {
 
 class VintraWindow : public QWidget, private ConversionView {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     std::optional<ConversionRun::End> m_lastEnd;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

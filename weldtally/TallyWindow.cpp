@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 constexpr double DesignWidth = 15360;
@@ -480,4 +480,4 @@ void TallyWindow::layOut()
     setMinimumHeight(buttonTop + twipsToPixels(ButtonHeight + 240));
 }
 
-} // namespace krm
+} // namespace krm::weldtally

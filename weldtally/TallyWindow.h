@@ -29,13 +29,16 @@ class QLabel;
 class QPushButton;
 
 namespace krm {
-
 class KeyPreview;
 class SettingsStore;
+class WaitDialog;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallyGridView;
 class TallyTableModel;
 class TallyTextBox;
-class WaitDialog;
 
 // What the command buttons F3, F4/F6, F5 and F9 open; one left empty opens the window's own dialog
 // (showLoadDialog and the others below). Tests pass others.
@@ -150,4 +153,4 @@ private:
     QPushButton* m_correctEnd;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

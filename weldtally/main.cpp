@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return krm::runProgram<krm::TallyWindow>(argc, argv, QStringLiteral("Velmo"));
+    return krm::runProgram<krm::weldtally::TallyWindow>(argc, argv, QStringLiteral("Velmo"));
 }

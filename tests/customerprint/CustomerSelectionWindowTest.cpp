@@ -35,7 +35,7 @@
 #include <thread>
 #include <utility>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -399,4 +399,4 @@ TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseLockedAtStartIsToldAsUnread
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

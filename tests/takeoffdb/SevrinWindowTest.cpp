@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using testing::child;
@@ -112,4 +112,4 @@ TEST_F(SevrinWindowTest, ALoadThatFailsShowsNoWindow)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -110,9 +110,9 @@ void Office::newTemplate(const fixtures::TakeoffSpec& described)
     fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), described);
 }
 
-ConversionRun::End Office::run()
+takeoffdb::ConversionRun::End Office::run()
 {
-    ConversionRun::FileReplacer replace = winfs::replaceFile;
+    takeoffdb::ConversionRun::FileReplacer replace = winfs::replaceFile;
     if (failingReplace)
         replace
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
@@ -121,8 +121,8 @@ ConversionRun::End Office::run()
             beforeRename();
             return winfs::replaceFile(from, to);
         };
-    ConversionRun conversion(DataFolder, boxes, view, std::move(replace));
-    const ConversionRun::End end = conversion.run();
+    takeoffdb::ConversionRun conversion(DataFolder, boxes, view, std::move(replace));
+    const takeoffdb::ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
     skipped = conversion.skippedTables();
     EXPECT_FALSE(view.busy);

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using testing::child;
@@ -84,4 +84,4 @@ TEST(VintraWindowTest, LaysOutTheDialog)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

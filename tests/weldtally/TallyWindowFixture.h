@@ -35,9 +35,9 @@ protected:
 
     // The window after its start-up (which must succeed), shown and active unless show is false; dialogs
     // replace what the command buttons open.
-    std::unique_ptr<TallyWindow> startWindow(bool show = true, TallyDialogs dialogs = {})
+    std::unique_ptr<weldtally::TallyWindow> startWindow(bool show = true, weldtally::TallyDialogs dialogs = {})
     {
-        auto window = std::make_unique<TallyWindow>(services(), std::move(dialogs));
+        auto window = std::make_unique<weldtally::TallyWindow>(services(), std::move(dialogs));
         EXPECT_TRUE(window->startUp());
         if (show)
             showAndActivate(window.get());

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::child;
@@ -401,4 +401,4 @@ TEST_F(TallyWindowTest, TheSampleOfficeShowsARealTally)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally
