@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace krm {
+namespace krm::backup {
 
 QString cDriveWarningText()
 {
@@ -224,4 +224,4 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     return outcome;
 }
 
-} // namespace krm
+} // namespace krm::backup

@@ -28,13 +28,15 @@
 #include <vector>
 
 namespace krm {
-
 struct FamilyState;
 class SiteNames;
 class EventPump;
 class VolumeWriter;
 class MessageBoxes;
 class ProcessLauncher;
+} // namespace krm
+
+namespace krm::backup {
 
 // What the run asks of its window.
 class BackupRunView {
@@ -107,4 +109,4 @@ bool isBackedUp(const KindOutcome& outcome);
 // and what became of the earlier set; or, when the new set could not take its place, why.
 QString backupResultText(const BackupRun::Outcome& outcome);
 
-} // namespace krm
+} // namespace krm::backup

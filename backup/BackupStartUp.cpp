@@ -3,7 +3,7 @@
 #include "office/FamilyStartUp.h"
 #include "platform/Services.h"
 
-namespace krm {
+namespace krm::backup {
 
 bool startBackupProgram(FamilyState& state, const Services& services, StartUpView& view)
 {
@@ -15,4 +15,4 @@ bool startBackupProgram(FamilyState& state, const Services& services, StartUpVie
     return true;
 }
 
-} // namespace krm
+} // namespace krm::backup

@@ -4,11 +4,13 @@
 // False when the program must end without showing its window.
 
 namespace krm {
-
 struct FamilyState;
 struct Services;
 class StartUpView;
+} // namespace krm
+
+namespace krm::backup {
 
 bool startBackupProgram(FamilyState& state, const Services& services, StartUpView& view);
 
-} // namespace krm
+} // namespace krm::backup

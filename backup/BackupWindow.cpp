@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace krm {
+namespace krm::backup {
 namespace {
 
 constexpr double GridWidth = 15375;
@@ -107,4 +107,4 @@ void BackupWindow::layOut()
     m_grid->setGeometry(0, middle.top(), twipsToPixels(GridWidth), middle.height());
 }
 
-} // namespace krm
+} // namespace krm::backup

@@ -10,10 +10,12 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class DriveList;
 class NumberBox;
 class ProjectPicker;
+} // namespace krm
+
+namespace krm::backup {
 
 class BackupWindow : public FamilyWindow, private BackupRunView {
     Q_OBJECT
@@ -48,4 +50,4 @@ private:
     BackupRun::Outcome m_lastRun;
 };
 
-} // namespace krm
+} // namespace krm::backup

@@ -57,16 +57,6 @@ QString VolumeWriter::backupFolder(const SiteNames& names) const
     return backupset::backupFolder(m_profile.drive, names);
 }
 
-QString VolumeWriter::volumeName(BackupKind kind, int k, const SiteNames& names) const
-{
-    return backupset::volumePath(backupFolder(names), kind, k);
-}
-
-bool VolumeWriter::File_Exists(const QString& winPath)
-{
-    return winfs::fileExists(winPath);
-}
-
 Status VolumeWriter::Make_BackupFolder(const SiteNames& names)
 {
     if (!m_profile.cleansBackupFolder)
@@ -216,7 +206,7 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
             return fail(kind, folder, k, inf.reason);
         const qint64 volumeLength = std::min(volumeSize, length - k * volumeSize);
         const QString name = backupset::volumePath(folder, kind, k);
-        if (File_Exists(name)) {
+        if (winfs::fileExists(name)) {
             const Status removed = winfs::removeFile(name);
             if (!removed)
                 return fail(kind, folder, k, removed.message());

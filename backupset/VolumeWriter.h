@@ -74,21 +74,15 @@ public:
     // the kind's own archive).
     KindOutcome writeKind(BackupKind kind, const SiteNames& names, const QString& archivePath = {});
 
-    // The information file before volume k of volumeCount: asks for the medium where that applies (Cancel:
-    // Cancelled), copies the project record file and writes the information file. A failure asks for the
-    // medium again where a prompt applies, otherwise gives Failed (nothing shown).
-    KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const SiteNames& names);
-
-    QString volumeName(BackupKind kind, int k, const SiteNames& names) const;
-
     KindOutcome Write_VovizVolumes(const SiteNames& names) { return writeKind(BackupKind::Processing, names); }
     KindOutcome Write_HiroiVolumes(const SiteNames& names) { return writeKind(BackupKind::Takeoff, names); }
     KindOutcome Write_TegakiVolumes(const SiteNames& names) { return writeKind(BackupKind::HandDrawn, names); }
 
-    // File_Exists: a file that opens for reading.
-    static bool File_Exists(const QString& winPath);
-
 private:
+    // The information file before volume k of volumeCount: asks for the medium where that applies (Cancel:
+    // Cancelled), copies the project record file and writes the information file. A failure asks for the
+    // medium again where a prompt applies, otherwise gives Failed (nothing shown).
+    KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const SiteNames& names);
     void prepareFolder(const QString& folder);
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);

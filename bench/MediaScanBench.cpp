@@ -51,7 +51,7 @@ int main(int argc, char** argv)
             .toUtf8());
     krm::Drives::instance().reload();
 
-    const int projects = krm::LastScannedNumber;
+    const int projects = krm::restore::LastScannedNumber;
     const QString registryPath = dir.filePath(QStringLiteral("c/BEXLIN.MDB"));
     std::vector<krm::fixtures::ProjectSpec> rows;
     for (int number = 1; number <= projects; ++number)
@@ -75,13 +75,14 @@ int main(int argc, char** argv)
         const QString name = QLatin1Char('/') + krm::setnames::backupRoot() + QLatin1Char('/') + folderName(number)
             + QLatin1Char('/') + krm::setnames::projectRecordCopy();
         write(dir.filePath(QStringLiteral("d") + name), record);
-        write(dir.filePath(QStringLiteral("f") + name), number < krm::RowStore::InitialRows ? record.left(20) : record);
+        write(dir.filePath(QStringLiteral("f") + name),
+            number < krm::restore::RowStore::InitialRows ? record.left(20) : record);
         hostRecords.push_back(dir.filePath(QStringLiteral("d") + name));
     }
     QDir().mkpath(dir.filePath(QStringLiteral("e/") + krm::setnames::backupRoot()));
 
     krm::db::Database registry = krm::db::Database::open(registryPath);
-    krm::SourceList list;
+    krm::restore::SourceList list;
     int listed = 0;
     int listedPastDamage = 0;
     // The floor of a scan: the registry's data paths and the records read whole by their host paths.
@@ -101,26 +102,27 @@ int main(int argc, char** argv)
         });
     };
     const auto scan = [&](const QString& drive, int& count) {
-        return krm::bench::timeSeconds([&] { count = *krm::scanBackupMedia(registry, drive, list); });
+        return krm::bench::timeSeconds([&] { count = *krm::restore::scanBackupMedia(registry, drive, list); });
     };
     int none = 0;
     const std::vector<double> medians = krm::bench::alternate(rounds,
         {
             [&] { return scan(QStringLiteral("d:"), listed); },
-            [&] { return rawReads(krm::RowStore::InitialRows); },
+            [&] { return rawReads(krm::restore::RowStore::InitialRows); },
             [&] { return scan(QStringLiteral("f:"), listedPastDamage); },
             [&] { return rawReads(projects); },
             [&] { return scan(QStringLiteral("e:"), none); },
         });
-    if (listed != krm::RowStore::InitialRows || listedPastDamage != projects - krm::RowStore::InitialRows + 1
-        || none != 0)
+    if (listed != krm::restore::RowStore::InitialRows
+        || listedPastDamage != projects - krm::restore::RowStore::InitialRows + 1 || none != 0)
         krm::bench::fail(
             QStringLiteral("the scans listed %1, %2 and %3 sets").arg(listed).arg(listedPastDamage).arg(none));
 
     std::printf("medium scan, %d projects, median of %d rounds\n", projects, rounds);
     krm::bench::figure(QStringLiteral("medium scan, every set (lists the first %1)").arg(listed), medians[0] * 1e3,
         QStringLiteral("raw reads"), medians[1] * 1e3, QStringLiteral("ms"), 2.0);
-    krm::bench::figure(QStringLiteral("medium scan, first %1 records damaged").arg(krm::RowStore::InitialRows - 1),
+    krm::bench::figure(
+        QStringLiteral("medium scan, first %1 records damaged").arg(krm::restore::RowStore::InitialRows - 1),
         medians[2] * 1e3, QStringLiteral("raw reads"), medians[3] * 1e3, QStringLiteral("ms"), 2.0);
     std::printf("  medium without sets: %.1f ms\n", medians[4] * 1e3);
     return krm::bench::finish();

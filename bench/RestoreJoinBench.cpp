@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     inf.close();
 
     // The joined file where the restore puts it, found as the restore finds it.
-    const auto joined = krm::winfs::hostPath(krm::RestorePlacing::joinedFile(kind));
+    const auto joined = krm::winfs::hostPath(krm::restore::RestorePlacing::joinedFile(kind));
     if (!joined)
         krm::bench::fail(joined.message());
     const QString concatenated = c + QStringLiteral("/KRM/DATA/cat.out");
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
 
     NoBoxes boxes;
     krm::QtEventPump pump;
-    krm::SetReader reader(boxes, pump, { QStringLiteral("d:"), 12 }, {});
+    krm::restore::SetReader reader(boxes, pump, { QStringLiteral("d:"), 12 }, {});
     const auto clean = [&] {
         QFile::remove(*joined);
         QFile::remove(concatenated);
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         options.rounds,
         [&] {
             clean();
-            std::optional<krm::RestoreOutcome> ended;
+            std::optional<krm::restore::RestoreOutcome> ended;
             const double seconds = krm::bench::timeSeconds([&] {
                 ended = reader.joinVolumes(kind, krm::setFolderOf(QStringLiteral("d:"), QStringLiteral("GENBA012")));
             });

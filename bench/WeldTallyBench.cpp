@@ -48,7 +48,7 @@ struct Times {
     std::vector<double> first, recount, textRecount, groupBy, sqliteAlone;
 };
 
-void benchRows(const QString& folder, const krm::PartNameTable& partNames, int rows, int rounds)
+void benchRows(const QString& folder, const krm::weldtally::PartNameTable& partNames, int rows, int rounds)
 {
     const QString base = folder + QStringLiteral("/base-%1.mdb").arg(rows);
     const QString work = folder + QStringLiteral("/GENBA001.MDB");
@@ -68,13 +68,14 @@ void benchRows(const QString& folder, const krm::PartNameTable& partNames, int r
     int weldRows = 0;
     const auto ours = [&] {
         krm::db::Database site = freshCopy();
-        krm::TallyGrid grid;
-        times.first.push_back(krm::bench::timeSeconds([&] { grid = krm::makeWeldTally(site, partNames); }));
-        krm::TallyGrid again;
-        times.recount.push_back(krm::bench::timeSeconds([&] { again = krm::makeWeldTally(site, partNames); }));
+        krm::weldtally::TallyGrid grid;
+        times.first.push_back(krm::bench::timeSeconds([&] { grid = krm::weldtally::makeWeldTally(site, partNames); }));
+        krm::weldtally::TallyGrid again;
+        times.recount.push_back(
+            krm::bench::timeSeconds([&] { again = krm::weldtally::makeWeldTally(site, partNames); }));
         if (!(again == grid))
             krm::bench::fail(QStringLiteral("the recount differs from the first tally"));
-        grandTotal = grid.number(grid.totalsRow(), krm::tallycol::RowTotal);
+        grandTotal = grid.number(grid.totalsRow(), krm::weldtally::tallycol::RowTotal);
         krm::db::QueryResult sums;
         times.groupBy.push_back(krm::bench::timeSeconds([&] { sums = site.query(GroupBy); }));
         if (sumOf(sums) != grandTotal)
@@ -82,9 +83,10 @@ void benchRows(const QString& folder, const krm::PartNameTable& partNames, int r
         // The same table with 予備5 as a text column, as offices have it: stamped once, then counted again.
         site.execute(QStringLiteral("ALTER TABLE 加工テーブル DROP COLUMN 予備5"));
         site.execute(QStringLiteral("ALTER TABLE 加工テーブル ADD COLUMN 予備5 VARCHAR(50)"));
-        (void)krm::makeWeldTally(site, partNames); // the stamping run; only the count after it is timed
-        krm::TallyGrid fromText;
-        times.textRecount.push_back(krm::bench::timeSeconds([&] { fromText = krm::makeWeldTally(site, partNames); }));
+        (void)krm::weldtally::makeWeldTally(site, partNames); // the stamping run; only the count after it is timed
+        krm::weldtally::TallyGrid fromText;
+        times.textRecount.push_back(
+            krm::bench::timeSeconds([&] { fromText = krm::weldtally::makeWeldTally(site, partNames); }));
         if (!(fromText == grid))
             krm::bench::fail(QStringLiteral("the tally of the text column differs"));
         weldRows
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
         registry.partNames.push_back({ number, QStringLiteral("部位%1").arg(number) });
     krm::fixtures::buildRegistry(registryPath, registry);
     krm::db::Database registryDb = krm::db::Database::open(registryPath);
-    const krm::PartNameTable partNames = krm::PartNameTable::read(registryDb, 0);
+    const krm::weldtally::PartNameTable partNames = krm::weldtally::PartNameTable::read(registryDb, 0);
 
     for (int rows : sizes)
         benchRows(scratch.path(), partNames, rows, options.rounds);

@@ -7,8 +7,7 @@
 
 #include <utility>
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 constexpr double LeftColumnX = 1000; // odd places
@@ -108,4 +107,4 @@ Status AddressLabelReport::Print_LabelsByNumber(const std::array<std::optional<C
     return sent;
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -17,9 +17,12 @@
 #include <vector>
 
 namespace krm {
-
 class MessageBoxes;
 class PrinterSurface;
+} // namespace krm
+
+namespace krm::customerprint {
+
 class PrintProgress;
 
 inline constexpr int LabelPlaces = 12;
@@ -49,4 +52,4 @@ private:
 // 14 at 11, 15 or more at 9.
 double labelNamePoints(const QString& name);
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -7,8 +7,7 @@
 
 #include <array>
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 constexpr double TableX = 200; // X0
@@ -104,4 +103,4 @@ Status CustomerListReport::Print_CustomerList(const std::vector<Customer>& rows)
     return sent;
 }
 
-} // namespace krm
+} // namespace krm::customerprint

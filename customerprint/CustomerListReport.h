@@ -12,9 +12,12 @@
 #include <vector>
 
 namespace krm {
-
 class MessageBoxes;
 class PrinterSurface;
+} // namespace krm
+
+namespace krm::customerprint {
+
 class PrintProgress;
 
 class CustomerListReport {
@@ -44,4 +47,4 @@ private:
 // The code column: "###" right-aligned in three characters ("  7", "123", "1234"; nothing for 0).
 QString listCodeText(qint64 code);
 
-} // namespace krm
+} // namespace krm::customerprint

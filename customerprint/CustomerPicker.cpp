@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace krm {
+namespace krm::customerprint {
 
 QString boxCodeText(qint64 code)
 {
@@ -119,4 +119,4 @@ std::optional<QString> CustomerPicker::move(Move key)
     return boxCodeText(m_rows[m_current].code.value_or(0));
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace krm {
+namespace krm::customerprint {
 
 // The three kinds of number box: SKYKtxt, EKYKtxt and the twelve KKYKtxt.
 enum class NumberBoxKind { Start, End, Label };
@@ -61,4 +61,4 @@ private:
 // A customer number as the boxes show it: "007", "123", "1234".
 QString boxCodeText(qint64 code);
 
-} // namespace krm
+} // namespace krm::customerprint

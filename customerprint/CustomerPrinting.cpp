@@ -6,8 +6,7 @@
 #include "office/TextNumbers.h"
 #include "platform/MessageBoxes.h"
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 QString unreadableCustomers(const db::DbError& error)
@@ -106,4 +105,4 @@ void CustomerPrinting::printLabels(
     m_selection.Reset_Printer();
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -20,10 +20,13 @@
 #include <optional>
 
 namespace krm {
-
 class MessageBoxes;
-class PrintProgress;
 class SettingsStore;
+} // namespace krm
+
+namespace krm::customerprint {
+
+class PrintProgress;
 
 class CustomerPrinting {
 public:
@@ -63,4 +66,4 @@ private:
     QString m_keisyou; // Keisyou
 };
 
-} // namespace krm
+} // namespace krm::customerprint

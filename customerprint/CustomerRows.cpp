@@ -2,8 +2,7 @@
 
 #include "platform/WinFs.h"
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 std::optional<QString> textField(const db::QueryResult& rows, int row, int column)
@@ -90,4 +89,4 @@ db::QueryResult allCustomerRows(db::Database& database)
     return database.query(QStringLiteral("SELECT * FROM T_取引先 ORDER BY rowid"));
 }
 
-} // namespace krm
+} // namespace krm::customerprint

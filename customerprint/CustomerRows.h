@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace krm {
+namespace krm::customerprint {
 
 struct Customer {
     std::optional<qint64> code; // 会社コード
@@ -46,4 +46,4 @@ QString unreadableDatabaseText(const QString& winPath, const db::DbError& error)
 // The customers of rows read from T_取引先.
 std::vector<Customer> customersOf(const db::QueryResult& rows);
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -27,8 +27,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 const QString ControlFont = QStringLiteral("ＭＳ Ｐゴシック");
@@ -81,12 +80,11 @@ std::optional<CustomerPicker::Move> moveOf(int key)
 
 } // namespace
 
-CustomerSelectionWindow::CustomerSelectionWindow(
-    MessageBoxes& boxes, PrinterDevices& devices, const SettingsStore& settings, QWidget* parent)
+CustomerSelectionWindow::CustomerSelectionWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_boxes(boxes)
-    , m_settings(settings)
-    , m_printers(devices)
+    , m_boxes(services.boxes)
+    , m_settings(services.settings)
+    , m_printers(services.printers)
 {
     setObjectName(QStringLiteral("HALVPSentaku"));
     setWindowTitle(QStringLiteral("取引先選択"));
@@ -223,15 +221,16 @@ void CustomerSelectionWindow::layOut()
     m_exitButton->setGeometry(twipsRect(RightX + 3240, 5880, 3000, 600));
 }
 
-void CustomerSelectionWindow::startUp()
+bool CustomerSelectionWindow::startUp()
 {
     m_printing = std::make_unique<CustomerPrinting>(m_printers, m_settings, m_boxes, *m_progress);
     m_printing->setKeisyou(m_honorific->currentText());
     centerForm(this);
     m_start->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
-void CustomerSelectionWindow::showThenLoadCustomers()
+void CustomerSelectionWindow::showAsMainWindow()
 {
     show();
     // A window that is not on the screen in time is drawn when it comes; the customers are read all the same.
@@ -393,4 +392,4 @@ void CustomerSelectionWindow::showLabelInfo()
     info.exec();
 }
 
-} // namespace krm
+} // namespace krm::customerprint

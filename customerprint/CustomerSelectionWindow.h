@@ -8,6 +8,7 @@
 #include "customerprint/AddressLabelReport.h"
 #include "customerprint/CustomerPicker.h"
 #include "customerprint/CustomerPrinting.h"
+#include "platform/Services.h"
 #include "printing/Printers.h"
 
 #include <QPointer>
@@ -23,27 +24,29 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class KeyPreview;
 class MessageBoxes;
 class NumberBox;
-class PrintProgressDialog;
-class PrinterDevices;
 class ProjectGridModel;
 class SettingsStore;
+} // namespace krm
+
+namespace krm::customerprint {
+
+class PrintProgressDialog;
 
 class CustomerSelectionWindow final : public QWidget {
     Q_OBJECT
 public:
-    CustomerSelectionWindow(
-        MessageBoxes& boxes, PrinterDevices& devices, const SettingsStore& settings, QWidget* parent = nullptr);
+    explicit CustomerSelectionWindow(Services services, QWidget* parent = nullptr);
     ~CustomerSelectionWindow() override;
 
-    // The window's load: the program-wide settings, the window centred, the focus in the start box.
-    void startUp();
+    // The window's load: the program-wide settings, the window centred, the focus in the start box. It does
+    // not fail.
+    bool startUp();
     // Shows the window and reads the customers of its grid once it is drawn on the screen: a locked customer
     // database keeps the user waiting (some seconds) in front of the drawn window, not a blank one.
-    void showThenLoadCustomers();
+    void showAsMainWindow();
     // The customers of the grid. A customer database that cannot be read is told; the grid then stays empty,
     // and the next print run reads it again.
     void loadCustomers();
@@ -105,4 +108,4 @@ private:
     QMetaObject::Connection m_focusWatch;
 };
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace krm {
+namespace krm::customerprint {
 
 QStringList LabelInfoWindow::sheetLines()
 {
@@ -54,4 +54,4 @@ LabelInfoWindow::LabelInfoWindow(QWidget* parent)
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-namespace krm {
+namespace krm::customerprint {
 
 class LabelInfoWindow final : public QDialog {
     Q_OBJECT
@@ -15,4 +15,4 @@ public:
     static QStringList sheetLines();
 };
 
-} // namespace krm
+} // namespace krm::customerprint

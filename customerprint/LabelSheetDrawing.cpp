@@ -5,8 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-namespace krm {
-
+namespace krm::customerprint {
 namespace {
 
 // The sheet in millimetres.
@@ -99,4 +98,4 @@ void LabelSheetDrawing::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(at(0, 0), at(SheetWidth, SheetHeight)), Qt::AlignCenter, QStringLiteral("12"));
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace krm {
+namespace krm::customerprint {
 
 class LabelSheetDrawing final : public QWidget {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     Kind m_kind;
 };
 
-} // namespace krm
+} // namespace krm::customerprint

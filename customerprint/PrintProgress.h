@@ -2,7 +2,7 @@
 // The print progress window PRINTDLG ("印刷": "ただいま印刷中...", "ページ：" and the page being printed), shown
 // not modal while a list or a label document prints. The reports drive it; the window is the program's.
 
-namespace krm {
+namespace krm::customerprint {
 
 class PrintProgress {
 public:
@@ -13,4 +13,4 @@ public:
     virtual void close() = 0;
 };
 
-} // namespace krm
+} // namespace krm::customerprint

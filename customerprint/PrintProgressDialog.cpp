@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-namespace krm {
+namespace krm::customerprint {
 
 PrintProgressDialog::PrintProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -59,4 +59,4 @@ void PrintProgressDialog::close()
     pump.pump();
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -9,7 +9,7 @@
 
 class QLabel;
 
-namespace krm {
+namespace krm::customerprint {
 
 class PrintProgressDialog final : public QDialog, public PrintProgress {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
     QLabel* m_page;
 };
 
-} // namespace krm
+} // namespace krm::customerprint

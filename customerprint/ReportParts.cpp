@@ -2,7 +2,7 @@
 
 #include "platform/PrinterSurface.h"
 
-namespace krm {
+namespace krm::customerprint {
 
 void openPrintJob(PrinterSurface& printer)
 {
@@ -26,4 +26,4 @@ QString pageNumberText(int page)
     return QStringLiteral("Page：") + (QStringLiteral("     ") + QString::number(page)).right(5);
 }
 
-} // namespace krm
+} // namespace krm::customerprint

@@ -4,8 +4,10 @@
 #include <QString>
 
 namespace krm {
-
 class PrinterSurface;
+} // namespace krm
+
+namespace krm::customerprint {
 
 inline constexpr char16_t ReportFont[] = u"ＭＳ ゴシック";
 inline constexpr char16_t NoDataText[] = u"印字データはありません";
@@ -20,4 +22,4 @@ void printItem(PrinterSurface& printer, double x, double y, const QString& text,
 // "Page：" and the page number right-aligned in five characters: "Page：    1".
 QString pageNumberText(int page);
 
-} // namespace krm
+} // namespace krm::customerprint

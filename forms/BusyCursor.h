@@ -12,7 +12,6 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 
     void set(bool busy);
-    bool isOn() const { return m_on; }
 
 private:
     bool m_on = false;

@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace krm;
+    using namespace krm::customerprint;
     fuzz::FuzzInput input(data, size);
     db::Database database = fuzz::freshDatabase(QStringLiteral("BEXLIN.MDB"));
     const QStringList all = { QStringLiteral("会社コード"), QStringLiteral("会社名"), QStringLiteral("郵便番号"),

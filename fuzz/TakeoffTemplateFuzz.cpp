@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace krm;
+    using namespace krm::takeoffdb;
     fuzz::FuzzInput input(data, size);
     db::Database database = fuzz::freshDatabase(QStringLiteral("Hiroikhn.mdb"));
     database.execute(QStringLiteral("CREATE TABLE データーベースバージョン (バージョン VARCHAR(50))"));

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace krm;
+using namespace krm::weldtally;
 
 // Every cell as the grid shows it; the texts are not looked at, only a crash, a hang or a sanitizer report counts.
 void showAll(const TallyGrid& grid)

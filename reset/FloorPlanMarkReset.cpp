@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "reset/WipeView.h"
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QStringList MarkTables = { "スラブ３Ｄデータ", "スラブ３ＤデータＮＯ１", "スラブ３ＤデータＮＯ２", "柱３Ｄデータ",
@@ -34,4 +34,4 @@ void HeimenMkc(db::Database& floorPlan, WipeView& view)
     }
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -12,13 +12,15 @@
 #include <QString>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::reset {
 
 class WipeView;
 
 void HeimenMkc(db::Database& floorPlan, WipeView& view);
 
-} // namespace krm
+} // namespace krm::reset

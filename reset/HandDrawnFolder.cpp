@@ -8,7 +8,7 @@
 #include "reset/WipeGuard.h"
 #include "reset/WipeView.h"
 
-namespace krm {
+namespace krm::reset {
 
 Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes,
     WipeView& view, WipeGuard& guard)
@@ -24,4 +24,4 @@ Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool 
     return Drives::instance().setCurrentFolder(appDrive + dataFolder());
 }
 
-} // namespace krm
+} // namespace krm::reset

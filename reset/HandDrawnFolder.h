@@ -15,8 +15,11 @@
 #include <QString>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::reset {
+
 class ResetTarget;
 class WipeGuard;
 class WipeView;
@@ -24,4 +27,4 @@ class WipeView;
 Status DelTegakiFolder(const ResetTarget& target, const QString& appDrive, bool noConfirmation, MessageBoxes& boxes,
     WipeView& view, WipeGuard& guard);
 
-} // namespace krm
+} // namespace krm::reset

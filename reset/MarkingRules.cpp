@@ -1,6 +1,6 @@
 #include "reset/MarkingRules.h"
 
-namespace krm {
+namespace krm::reset {
 
 RowMove rowMoveFor(NumberBoxMove key, qint64 currentNumber)
 {
@@ -27,4 +27,4 @@ bool acceptsRangeEnd(qint64 start, qint64 end, qint32 lastProjectNo)
     return start <= end && end <= lastProjectNo;
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-namespace krm {
+namespace krm::reset {
 
 inline constexpr int ResetPageRows = 22;
 
@@ -26,4 +26,4 @@ bool acceptsRangeStart(qint64 start, qint32 lastProjectNo);
 // The range end box takes start to LastProjectNo (the start is not tested again).
 bool acceptsRangeEnd(qint64 start, qint64 end, qint32 lastProjectNo);
 
-} // namespace krm
+} // namespace krm::reset

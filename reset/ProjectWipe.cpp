@@ -18,7 +18,7 @@
 #include "reset/WipeGuard.h"
 #include "reset/WipeView.h"
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString Cleared = QStringLiteral(" ");
@@ -304,4 +304,4 @@ void ProjectWipe::rowStep(const ResetTarget& target, WipeOutcome& outcome)
     m_view.setNoticeVisible(true);
 }
 
-} // namespace krm
+} // namespace krm::reset

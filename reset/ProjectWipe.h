@@ -36,15 +36,17 @@
 #include <vector>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
-
 struct FamilyState;
 class MessageBoxes;
-class ResetTarget;
 class SiteNames;
+} // namespace krm
+
+namespace krm::reset {
+
+class ResetTarget;
 class WipeGuard;
 class WipeView;
 struct WipeScope;
@@ -109,4 +111,4 @@ private:
 // The text of a step in a report ("伏図データ").
 QString wipeStepName(WipeStep step);
 
-} // namespace krm
+} // namespace krm::reset

@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString AutoMark = QStringLiteral("自動");
@@ -115,4 +115,4 @@ void Clear_Registrations(db::Database& takeoff)
         takeoff.execute(QStringLiteral("DELETE FROM 壁スリット"));
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -30,10 +30,12 @@
 #include <vector>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::reset {
 
 // The tables only newer layouts have, as found in one takeoff database.
 struct OptionalTakeoffTables {
@@ -62,4 +64,4 @@ RegistrationTarget registrationTarget(
 
 void Clear_Registrations(db::Database& takeoff);
 
-} // namespace krm
+} // namespace krm::reset

@@ -1,6 +1,6 @@
 #include "reset/ResetDecision.h"
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString DeleteLine = QStringLiteral("\r消すなら　はい　をクリック　消さないときは　いいえ　をクリック");
@@ -80,4 +80,4 @@ MessageBox resetQuestionBox(ResetQuestion question, qint64 number, const QString
     return box;
 }
 
-} // namespace krm
+} // namespace krm::reset

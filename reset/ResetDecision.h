@@ -27,7 +27,7 @@
 #include <functional>
 #include <vector>
 
-namespace krm {
+namespace krm::reset {
 
 enum class ResetQuestion { Confirm, FloorPlan, Specification, Wooden, ReallySure };
 
@@ -56,4 +56,4 @@ ResetDecision decideReset(const ResetSituation& situation, const std::function<b
 // The box of a question for project number with its short name 工事名 (empty when Null).
 MessageBox resetQuestionBox(ResetQuestion question, qint64 number, const QString& name);
 
-} // namespace krm
+} // namespace krm::reset

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString SelectionField = QStringLiteral("予備");
@@ -201,4 +201,4 @@ void ResetWindow::returnToNormalState()
     m_numberBox->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace krm
+} // namespace krm::reset

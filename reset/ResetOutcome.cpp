@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 // A box of up to 1000 projects stays readable: the first ones are listed, the rest counted.
@@ -65,4 +65,4 @@ QString resetSummaryText(const std::vector<ProjectResult>& results)
     return lines.join(QLatin1Char('\r'));
 }
 
-} // namespace krm
+} // namespace krm::reset

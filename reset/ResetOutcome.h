@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::reset {
 
 struct ProjectResult {
     enum class End { Done, SkippedByUser, Refused, Failed };
@@ -53,4 +53,4 @@ bool needsSummary(const std::vector<ProjectResult>& results);
 // reset again.
 QString resetSummaryText(const std::vector<ProjectResult>& results);
 
-} // namespace krm
+} // namespace krm::reset

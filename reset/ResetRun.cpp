@@ -27,7 +27,7 @@
 
 #include <utility>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 constexpr int RunProgressMaximum = 999;
@@ -277,4 +277,4 @@ void ResetRun::endRun(Outcome& outcome)
         m_view.endInteractiveRun();
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -45,12 +45,15 @@
 #include <vector>
 
 namespace krm {
-
 struct FamilyState;
-struct ResetState;
 class ProjectRow;
 struct SchemaInfo;
 class EventPump;
+} // namespace krm
+
+namespace krm::reset {
+
+struct ResetState;
 
 // What the run asks of the reset window beyond the wipe's view (whose progress bar the run uses too).
 class ResetRunView : public WipeView {
@@ -113,4 +116,4 @@ private:
     bool m_controlsDisabled = false;
 };
 
-} // namespace krm
+} // namespace krm::reset

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString HandOverSection = QStringLiteral("データ");
@@ -75,8 +75,7 @@ qint32 floorPlanSwitchOf(const QString& setting)
         std::clamp<double>(whole, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services,
-    const SettingsStore& settings, ResetStartUpView& view)
+ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services, ResetStartUpView& view)
 {
     Result<std::shared_ptr<SingleInstance>> copy = SingleInstance::acquire(QString::fromUtf16(ResetProgramName));
     if (!copy)
@@ -89,8 +88,8 @@ ResetStart startResetProgram(FamilyState& family, ResetState& state, const Servi
     startUp.readSiteDbName();
     if (!takeHandOver(state, services.boxes, view))
         return ResetStart::End;
-    state.floorPlanSwitch = floorPlanSwitchOf(
-        settings.get(QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("0")));
+    state.floorPlanSwitch = floorPlanSwitchOf(services.settings.get(
+        QStringLiteral("Voviz"), QStringLiteral("平面"), QStringLiteral("平面"), QStringLiteral("0")));
 
     if (!startUp.openRegistryDb())
         return ResetStart::End;
@@ -109,4 +108,4 @@ ResetStart startResetProgram(FamilyState& family, ResetState& state, const Servi
     return state.isUnattended() ? ResetStart::Unattended : ResetStart::Interactive;
 }
 
-} // namespace krm
+} // namespace krm::reset

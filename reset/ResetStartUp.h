@@ -18,11 +18,13 @@
 #include "office/FamilyStartUp.h"
 
 namespace krm {
-
 struct FamilyState;
-struct ResetState;
 struct Services;
-class SettingsStore;
+} // namespace krm
+
+namespace krm::reset {
+
+struct ResetState;
 
 // What the start-up asks of the reset window besides CenterForm and key preview.
 class ResetStartUpView : public StartUpView {
@@ -39,11 +41,10 @@ enum class ResetStart {
     Unattended, // the window runs the reset of the handed-over number at once and then ends the program
 };
 
-ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services,
-    const SettingsStore& settings, ResetStartUpView& view);
+ResetStart startResetProgram(FamilyState& family, ResetState& state, const Services& services, ResetStartUpView& view);
 
 // The per-user floor-plan switch as a 32-bit number: a number is rounded half to even and capped; anything
 // else is 0.
 qint32 floorPlanSwitchOf(const QString& setting);
 
-} // namespace krm
+} // namespace krm::reset

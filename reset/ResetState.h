@@ -8,8 +8,10 @@
 #include <memory>
 
 namespace krm {
-
 class SingleInstance;
+} // namespace krm
+
+namespace krm::reset {
 
 inline constexpr char16_t ResetProgramName[] = u"QVgoasan";
 // QVsw: exactly this text is the takeoff side.
@@ -30,4 +32,4 @@ struct ResetState {
     bool isTakeoffSide() const { return side == QString::fromUtf16(TakeoffSide); }
 };
 
-} // namespace krm
+} // namespace krm::reset

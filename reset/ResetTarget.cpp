@@ -1,6 +1,6 @@
 #include "reset/ResetTarget.h"
 
-namespace krm {
+namespace krm::reset {
 
 Result<ResetTarget> ResetTarget::check(qint64 number, const QString& dataPath, const QString& name)
 {
@@ -15,4 +15,4 @@ Result<ResetTarget> ResetTarget::check(qint64 number, const QString& dataPath, c
     return ResetTarget(number, checked->names(), name.trimmed());
 }
 
-} // namespace krm
+} // namespace krm::reset

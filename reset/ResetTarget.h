@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace krm {
+namespace krm::reset {
 
 class ResetTarget {
 public:
@@ -38,4 +38,4 @@ private:
     QString m_name;
 };
 
-} // namespace krm
+} // namespace krm::reset

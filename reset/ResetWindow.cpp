@@ -20,7 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 // Places in the bottom panel, in twips.
@@ -49,11 +49,10 @@ protected:
 
 } // namespace
 
-ResetWindow::ResetWindow(Services services, const SettingsStore& settings, QWidget* parent)
+ResetWindow::ResetWindow(Services services, QWidget* parent)
     : FamilyWindow({ QStringLiteral("BACKUP2"), QStringLiteral("データごわさん"),
                        QStringLiteral("工事別・データごわさん"), 16110, 8010 },
         std::move(services), parent)
-    , m_settings(settings)
 {
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("dbgKoj"));
@@ -150,7 +149,7 @@ ResetWindow::~ResetWindow() = default;
 
 bool ResetWindow::startUp()
 {
-    const ResetStart start = startResetProgram(m_state, m_reset, m_services, m_settings, *this);
+    const ResetStart start = startResetProgram(m_state, m_reset, m_services, *this);
     if (start == ResetStart::End)
         return false;
     // Setup_ProjectGrid; the grid stands on its first row.
@@ -316,4 +315,4 @@ void ResetWindow::layOut()
     m_progress->setGeometry(twipsRect(6400, 640, 5400, 170));
 }
 
-} // namespace krm
+} // namespace krm::reset

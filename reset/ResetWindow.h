@@ -32,15 +32,16 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class NumberBox;
 class ProjectPicker;
-class SettingsStore;
+} // namespace krm
+
+namespace krm::reset {
 
 class ResetWindow : public FamilyWindow, private ResetStartUpView, private ResetRunView {
     Q_OBJECT
 public:
-    ResetWindow(Services services, const SettingsStore& settings, QWidget* parent = nullptr);
+    explicit ResetWindow(Services services, QWidget* parent = nullptr);
     ~ResetWindow() override;
 
     bool startUp();
@@ -108,7 +109,6 @@ private:
     static constexpr double RunButtonLeft = 2520;
     static constexpr double RangeRunButtonLeft = 9960;
 
-    const SettingsStore& m_settings;
     ResetState m_reset;
 
     QTableView* m_grid;
@@ -129,4 +129,4 @@ private:
     ProjectPicker* m_picker;
 };
 
-} // namespace krm
+} // namespace krm::reset

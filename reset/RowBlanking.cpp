@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QStringList Diameters = { "10", "13", "16", "19", "22", "25", "29", "32", "35", "38", "41", "51" };
@@ -78,4 +78,4 @@ void blankProjectRow(db::Database& registry, qint64 number, const QString& dataP
     transaction.commit();
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -28,11 +28,11 @@ class Database;
 class Value;
 } // namespace krm::db
 
-namespace krm {
+namespace krm::reset {
 
 // The columns of the level with their blank values, in the order of the table above.
 std::vector<std::pair<QString, db::Value>> blankedColumns(int schemaLevel);
 
 void blankProjectRow(db::Database& registry, qint64 number, const QString& dataPath, int schemaLevel);
 
-} // namespace krm
+} // namespace krm::reset

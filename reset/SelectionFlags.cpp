@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 
-namespace krm::selection {
+namespace krm::reset::selection {
 
 void clearAll(db::Database& registry)
 {
@@ -51,4 +51,4 @@ std::vector<qint64> marked(db::Database& registry, int limit)
     return numbers;
 }
 
-} // namespace krm::selection
+} // namespace krm::reset::selection

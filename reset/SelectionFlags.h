@@ -13,7 +13,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm::selection {
+namespace krm::reset::selection {
 
 // Every flag 0 (the start-up does this: flags are not kept across starts).
 void clearAll(db::Database& registry);
@@ -37,4 +37,4 @@ void clear(db::Database& registry, qint64 number);
 inline constexpr int RunListLimit = 1000;
 std::vector<qint64> marked(db::Database& registry, int limit = RunListLimit);
 
-} // namespace krm::selection
+} // namespace krm::reset::selection

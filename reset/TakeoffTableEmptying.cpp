@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "reset/WipeView.h"
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 // The bar as it was, put back when the emptying ends.
@@ -59,4 +59,4 @@ void DoClearShori(db::Database& takeoff, WipeView& view)
     }
 }
 
-} // namespace krm
+} // namespace krm::reset

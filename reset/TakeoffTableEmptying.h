@@ -14,10 +14,12 @@
 #include <QStringList>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::reset {
 
 class WipeView;
 
@@ -26,4 +28,4 @@ void DoClearShori(db::Database& takeoff, WipeView& view);
 // The 28 tables, in the order they are emptied.
 const QStringList& takeoffTablesEmptied();
 
-} // namespace krm
+} // namespace krm::reset

@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 QString heldByAnotherProgram(const QString& winPath)
@@ -220,4 +220,4 @@ Status WipeGuard::finish()
     return status;
 }
 
-} // namespace krm
+} // namespace krm::reset

@@ -23,7 +23,7 @@
 
 #include <map>
 
-namespace krm {
+namespace krm::reset {
 
 // What a wipe touches: Windows paths of the databases it writes, deletes or replaces, and Windows patterns of
 // the files it deletes ("\HEIMEN\data\HEIMEN2DataFile001-9.*", "\KRM\DATA\GENBA001\*.*").
@@ -82,4 +82,4 @@ private:
     bool m_touched = false;
 };
 
-} // namespace krm
+} // namespace krm::reset

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace krm {
+namespace krm::reset {
 
 class WipeView {
 public:
@@ -38,4 +38,4 @@ private:
     WipeView& m_view;
 };
 
-} // namespace krm
+} // namespace krm::reset

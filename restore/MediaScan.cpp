@@ -9,7 +9,7 @@
 #include "restore/MediumListing.h"
 #include "restore/SourceList.h"
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 // The columns of the registry rows the scan reads; only 番号 and データパス are used. One query gives the rows of
@@ -66,4 +66,4 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
     return list.listedCount();
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -20,9 +20,12 @@ class Database;
 }
 
 namespace krm {
+struct KeptSet;
+} // namespace krm
+
+namespace krm::restore {
 
 class SourceList;
-struct KeptSet;
 
 inline constexpr int FirstScannedNumber = 1;
 inline constexpr int LastScannedNumber = 999;
@@ -33,4 +36,4 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
 // The name column of a kept set: the time it was kept, then the name its record holds.
 QString keptSetLabel(const KeptSet& kept, const QString& name);
 
-} // namespace krm
+} // namespace krm::restore

@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 // The folders of the backup folder that may be sets, in name order: reached without a link, hidden names (work
@@ -108,4 +108,4 @@ std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) co
     return m_keptSets.value(siteFolderName.toCaseFolded());
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 
 class MediumListing {
 public:
@@ -39,4 +39,4 @@ private:
     QHash<QString, std::vector<KeptSet>> m_keptSets; // by case-folded site folder name, the most recent first
 };
 
-} // namespace krm
+} // namespace krm::restore

@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 const QString ProjectTable = QStringLiteral("工事テーブル");
@@ -40,4 +40,4 @@ void upgradeNameSplitColumn(db::Database& registry)
     }
 }
 
-} // namespace krm
+} // namespace krm::restore

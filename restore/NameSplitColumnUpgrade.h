@@ -10,8 +10,8 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::restore {
 
 void upgradeNameSplitColumn(db::Database& registry);
 
-} // namespace krm
+} // namespace krm::restore

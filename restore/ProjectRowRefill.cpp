@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 const QString ProjectTable = QStringLiteral("工事テーブル");
@@ -117,4 +117,4 @@ RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, cons
     return outcome;
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -33,7 +33,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::restore {
 
 // What stands in for 長い工事名 when the record has none: nothing (after the floor-plan and wooden steps), or
 // the record's own 工事名 (after the takeoff, processing and hand-drawn steps).
@@ -53,4 +53,4 @@ Result<RefillOutcome> refillProjectRow(db::Database& registry, qint64 targetNumb
 RefillOutcome refillProjectRow(db::Database& registry, qint64 targetNumber, const ProjectRecord& record,
     int schemaLevel, LongNameDefault longNameDefault);
 
-} // namespace krm
+} // namespace krm::restore

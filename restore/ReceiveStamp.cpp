@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 const QString ProcessingTable = QStringLiteral("加工テーブル");
@@ -227,4 +227,4 @@ StampReport stampRegistrationsReceived(
     return stamp(names, source, false, true, placed);
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -33,7 +33,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace krm {
+namespace krm::restore {
 
 // Values 1 (番号) and 2 (工事名) of the backup set's project record.
 struct SourceProject {
@@ -69,4 +69,4 @@ StampReport stampProcessingRowsReceived(
 StampReport stampRegistrationsReceived(
     const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 
-} // namespace krm
+} // namespace krm::restore

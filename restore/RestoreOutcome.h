@@ -10,7 +10,7 @@
 
 #include <utility>
 
-namespace krm {
+namespace krm::restore {
 
 struct [[nodiscard]] RestoreOutcome {
     enum class State {
@@ -58,4 +58,4 @@ inline QString restoreFailureMessage(BackupKind kind, const QString& reason)
     return QStringLiteral("★☆　%1 エラー　%1はリストアされていません！！　☆★\r%2").arg(name, reason);
 }
 
-} // namespace krm
+} // namespace krm::restore

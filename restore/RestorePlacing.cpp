@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 const QString ExtractionError = QStringLiteral("LHA 解凍エラー");
@@ -285,4 +285,4 @@ Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 n
     }
 }
 
-} // namespace krm
+} // namespace krm::restore

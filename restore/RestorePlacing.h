@@ -40,8 +40,10 @@
 #include <optional>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::restore {
 
 class RestorePlacing {
 public:
@@ -71,4 +73,4 @@ private:
     qint64 m_sourceNumber;
 };
 
-} // namespace krm
+} // namespace krm::restore

@@ -22,7 +22,7 @@
 
 #include <optional>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 // A presence test that cannot be carried out (no medium in the drive) counts as met, so that on the floppy
@@ -325,4 +325,4 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     return progress.outcome;
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -37,10 +37,13 @@
 #include <vector>
 
 namespace krm {
-
 struct FamilyState;
 class EventPump;
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::restore {
+
 class SetReader;
 class SourceList;
 
@@ -155,4 +158,4 @@ QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
 QString restoreFailureText(
     const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds, const QStringList& problems = {});
 
-} // namespace krm
+} // namespace krm::restore

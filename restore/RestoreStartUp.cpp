@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 #include "restore/NameSplitColumnUpgrade.h"
 
-namespace krm {
+namespace krm::restore {
 
 bool startRestoreProgram(FamilyState& state, const Services& services, StartUpView& view)
 {
@@ -17,4 +17,4 @@ bool startRestoreProgram(FamilyState& state, const Services& services, StartUpVi
     return true;
 }
 
-} // namespace krm
+} // namespace krm::restore

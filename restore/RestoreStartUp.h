@@ -4,11 +4,13 @@
 // preview on, then the steel-grade codes 1 to 10. False when the program must end without showing its window.
 
 namespace krm {
-
 struct FamilyState;
 struct Services;
 class StartUpView;
+} // namespace krm
+
+namespace krm::restore {
 
 bool startRestoreProgram(FamilyState& state, const Services& services, StartUpView& view);
 
-} // namespace krm
+} // namespace krm::restore

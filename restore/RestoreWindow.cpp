@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 constexpr double DesignWidth = 15375;
@@ -371,4 +371,4 @@ void RestoreWindow::layOut()
     m_restMessage->raise();
 }
 
-} // namespace krm
+} // namespace krm::restore

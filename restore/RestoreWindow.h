@@ -25,10 +25,13 @@ class QPushButton;
 class QTableView;
 
 namespace krm {
-
 class DriveList;
 class NumberBox;
 class ProjectPicker;
+} // namespace krm
+
+namespace krm::restore {
+
 class SourceListModel;
 
 class RestoreWindow : public FamilyWindow, private RestoreRunView {
@@ -107,4 +110,4 @@ private:
     RestoreRun::Outcome m_lastRun;
 };
 
-} // namespace krm
+} // namespace krm::restore

@@ -2,7 +2,7 @@
 
 #include "office/TextNumbers.h"
 
-namespace krm {
+namespace krm::restore {
 
 void RowStore::reset()
 {
@@ -98,4 +98,4 @@ QString RowStore::nameAt(int row) const
     return cell(row, 1).toText();
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 
 using Bookmark = std::optional<QString>;
 
@@ -63,4 +63,4 @@ private:
     std::vector<db::Value> m_cells; // row-major, Columns per row
 };
 
-} // namespace krm
+} // namespace krm::restore

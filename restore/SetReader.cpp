@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 QString missingInformationQuestion(BackupKind kind)
@@ -199,4 +199,4 @@ bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder
     return true;
 }
 
-} // namespace krm
+} // namespace krm::restore

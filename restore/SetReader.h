@@ -35,9 +35,11 @@
 #include <optional>
 
 namespace krm {
-
 class EventPump;
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::restore {
 
 // Where the restore comes from.
 struct RestoreSource {
@@ -58,17 +60,14 @@ public:
     // otherwise the outcome that ends the kind. Starts the kind afresh (no count, no text).
     std::optional<RestoreOutcome> joinVolumes(BackupKind kind, const QString& backupFolder);
 
+    // VolumeCount of the current kind: -1 until an information file of the kind was read.
+    int volumeCount() const { return m_volumeCount; }
+
+private:
     // The check before volume k: true when it may be read. NoData and Cancelled as the class comment says.
     enum class Check { Read, NoData, Cancelled };
     Check checkVolume(BackupKind kind, int k, const QString& backupFolder);
     QString volumeName(BackupKind kind, int k, const QString& backupFolder) const;
-
-    // VolumeCount of the current kind: -1 until an information file of the kind was read.
-    int volumeCount() const { return m_volumeCount; }
-
-    RestorePlacing& placing() { return m_placing; }
-
-private:
     bool isFloppy() const;
     static Status checkVolumeLength(const QString& volume, qint64 length);
     static Status checkRoom(const QString& joined, qint64 length);
@@ -84,4 +83,4 @@ private:
     QString m_infText;
 };
 
-} // namespace krm
+} // namespace krm::restore

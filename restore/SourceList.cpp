@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace krm {
+namespace krm::restore {
 
 void SourceList::clear()
 {
@@ -79,4 +79,4 @@ int SourceList::movedRow(int row, int delta) const
     return m_store.rowIndex(moved, 0);
 }
 
-} // namespace krm
+} // namespace krm::restore

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 
 class SourceList {
 public:
@@ -53,4 +53,4 @@ private:
     qint16 m_lastListedRow = 0;
 };
 
-} // namespace krm
+} // namespace krm::restore

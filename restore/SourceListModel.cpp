@@ -1,6 +1,6 @@
 #include "restore/SourceListModel.h"
 
-namespace krm {
+namespace krm::restore {
 
 SourceListModel::SourceListModel(RowStore& store, QObject* parent)
     : QAbstractTableModel(parent)
@@ -41,4 +41,4 @@ QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, i
     return m_columns.at(static_cast<size_t>(section)).caption;
 }
 
-} // namespace krm
+} // namespace krm::restore

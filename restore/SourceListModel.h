@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 
 class SourceListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     std::vector<GridColumn> m_columns;
 };
 
-} // namespace krm
+} // namespace krm::restore

@@ -50,9 +50,9 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QString& obj
 
 } // namespace
 
-LunderWindow::LunderWindow(MessageBoxes& boxes, EventPumpFactory makeEventPump, QWidget* parent)
+LunderWindow::LunderWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_editor(*this, boxes, std::move(makeEventPump))
+    , m_editor(*this, services.boxes, std::move(services.makeEventPump))
 {
     setObjectName(QStringLiteral("Lunder"));
     setWindowTitle(QStringLiteral("定尺･取合せの設定"));

@@ -4,7 +4,7 @@
 // back buttons, all at their twips. It shows what the editor tells it and hands it every key, click and focus
 // change; F1 and Esc reach the editor before any control.
 
-#include "platform/EventPump.h"
+#include "platform/Services.h"
 #include "stocklength/EditorView.h"
 #include "stocklength/StockLengthEditor.h"
 
@@ -20,7 +20,6 @@ class QTimer;
 
 namespace krm {
 class KeyPreview;
-class MessageBoxes;
 class Panel3D;
 } // namespace krm
 
@@ -32,13 +31,16 @@ class RowBox;
 class LunderWindow : public QWidget, private EditorView {
     Q_OBJECT
 public:
-    // makeEventPump makes the pump of each action (the real one keeps user input out while the action runs).
-    LunderWindow(MessageBoxes& boxes, EventPumpFactory makeEventPump, QWidget* parent = nullptr);
+    // The services' event pump is the pump of each action (the real one keeps user input out while the action
+    // runs).
+    explicit LunderWindow(Services services, QWidget* parent = nullptr);
     ~LunderWindow() override;
 
     // The start-up: false, after its message, when the program ends (another copy runs, the database does not
     // open, the table cannot be made).
     bool startUp();
+    // The start-up has shown the window already, so that its messages stand over it.
+    void showAsMainWindow() { show(); }
 
     StockLengthEditor& editor() { return m_editor; }
     RowBox* rowBox(int row, RowField field) const;

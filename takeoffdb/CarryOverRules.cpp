@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 constexpr int Any = -1;
@@ -183,4 +182,4 @@ std::optional<std::vector<FieldAssignment>> planCarryOver(
     return assignments;
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace krm {
+namespace krm::takeoffdb {
 
 // The 15 tables in the order of the carry-over: 基礎共通仕様, 壁共通仕様, 壁共通仕様２, スラブ共通仕様,
 // 柱共通仕様, 梁共通仕様, 階段共通仕様, 階段共通仕様２, 手摺共通仕様, 壁構造共通仕様, 壁構造共通仕様２,
@@ -50,4 +50,4 @@ int lastFilledField(const std::vector<db::Value>& row);
 std::optional<std::vector<FieldAssignment>> planCarryOver(
     int tableIndex, const std::vector<db::Value>& oldRow, const CarryOverContext& context);
 
-} // namespace krm
+} // namespace krm::takeoffdb

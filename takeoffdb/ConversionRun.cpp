@@ -21,8 +21,7 @@
 
 #include <optional>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 const QString BoxTitle = QStringLiteral("-- 確認メッセージ --");
@@ -32,14 +31,14 @@ const QString NewTemplate = QStringLiteral("新しいテンプレート（Compac
 
 } // namespace
 
-ConversionRun::ConversionRun(QString dataFolder, MessageBoxes& boxes, ConversionView& view)
+ConversionRun::ConversionRun(QString dataFolder, MessageBoxes& boxes, ConversionView& view, FileReplacer replaceFile)
     : m_dataFolder(std::move(dataFolder))
     , m_templatePath(m_dataFolder + QStringLiteral("Hiroikhn.mdb"))
     , m_newTemplatePath(m_dataFolder + QStringLiteral("Compact.mdb"))
     , m_boxes(boxes)
     , m_view(view)
+    , m_replaceFile(std::move(replaceFile))
 {
-    replaceFile = winfs::replaceFile;
 }
 
 ConversionRun::End ConversionRun::run()
@@ -218,7 +217,7 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     }
     if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
         return failed(synced.message());
-    if (Status replaced = replaceFile(m_newTemplatePath, m_templatePath); !replaced)
+    if (Status replaced = m_replaceFile(m_newTemplatePath, m_templatePath); !replaced)
         return failed(replaced.message());
     // One that came between the removal and the rename goes while the new template is still held: no program
     // can have applied it yet, and the folder's sync below takes its removal to the medium.
@@ -245,4 +244,4 @@ void ConversionRun::fillLongNames()
     m_view.setBusy(true);
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -20,6 +20,7 @@
 // long names may have been filled by then, and after a failed rename Compact.mdb holds the converted rows.
 
 #include "platform/Result.h"
+#include "platform/WinFs.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,13 +28,15 @@
 #include <functional>
 
 namespace krm {
-
 class MessageBoxes;
-class TemplateBackup;
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
+
+class TemplateBackup;
 
 // What the run shows in its window; each text is painted at once.
 class ConversionView {
@@ -60,13 +63,14 @@ public:
         ReplaceFailed,
     };
 
+    // The one rename that puts the new template in place; tests pass one that fails.
+    using FileReplacer = std::function<Status(const QString& fromWinPath, const QString& toWinPath)>;
+
     // dataFolder: the program's own folder & "\Data\".
-    ConversionRun(QString dataFolder, MessageBoxes& boxes, ConversionView& view);
+    ConversionRun(
+        QString dataFolder, MessageBoxes& boxes, ConversionView& view, FileReplacer replaceFile = winfs::replaceFile);
 
     End run();
-
-    // The one rename that puts the new template in place; tests replace it with one that fails.
-    std::function<Status(const QString& fromWinPath, const QString& toWinPath)> replaceFile;
 
     // The versions read by the last run.
     double oldVersion() const { return m_oldVersion; }
@@ -90,10 +94,11 @@ private:
     QString m_newTemplatePath;
     MessageBoxes& m_boxes;
     ConversionView& m_view;
+    FileReplacer m_replaceFile;
     double m_oldVersion = 0;
     double m_newVersion = 0;
     QStringList m_skipped;
     QString m_message;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

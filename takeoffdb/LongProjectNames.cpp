@@ -8,8 +8,7 @@
 #include "db/TableRows.h"
 #include "db/Transaction.h"
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 bool isNullOrEmpty(const db::Value& value)
@@ -46,4 +45,4 @@ Result<int> fillLongProjectNames(const QString& registryWinPath)
     }
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace krm {
+namespace krm::takeoffdb {
 
 // Fills the names in one transaction and gives how many rows it filled. Fails, with nothing written, when the
 // registry cannot be opened, 工事テーブル lacks 工事名 or 長い工事名 (older registries lack it), or a write
 // fails.
 Result<int> fillLongProjectNames(const QString& registryWinPath);
 
-} // namespace krm
+} // namespace krm::takeoffdb

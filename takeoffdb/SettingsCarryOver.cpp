@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace krm {
+namespace krm::takeoffdb {
 
 SettingsCarryOver::SettingsCarryOver(db::Database& oldTemplate, db::Database& newTemplate, ShowDetail showDetail)
     : m_old(oldTemplate)
@@ -73,4 +73,4 @@ void SettingsCarryOver::carryTable(int index, const db::TableRows& source, const
     row.update();
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -20,11 +20,13 @@
 #include <functional>
 
 namespace krm {
-
 namespace db {
 class Database;
 class TableRows;
 } // namespace db
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 class SettingsCarryOver {
 public:
@@ -50,4 +52,4 @@ private:
     QStringList m_skipped;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -8,11 +8,11 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-namespace krm {
+namespace krm::takeoffdb {
 
-SevrinWindow::SevrinWindow(MessageBoxes& boxes, QWidget* parent)
+SevrinWindow::SevrinWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_selector(boxes, [this](bool busy) { m_busy.set(busy); })
+    , m_selector(services.boxes, [this](bool busy) { m_busy.set(busy); })
 {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("現場別標準仕様書の選択"));
@@ -95,4 +95,4 @@ void SevrinWindow::closeEvent(QCloseEvent* event)
     endProgram();
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

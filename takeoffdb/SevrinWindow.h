@@ -6,6 +6,7 @@
 #include "takeoffdb/SpecificationSelector.h"
 
 #include "forms/BusyCursor.h"
+#include "platform/Services.h"
 
 #include <QWidget>
 
@@ -15,17 +16,19 @@ class QGroupBox;
 class QRadioButton;
 
 namespace krm {
-
 class CommandButton;
-class MessageBoxes;
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 class SevrinWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SevrinWindow(MessageBoxes& boxes, QWidget* parent = nullptr);
+    explicit SevrinWindow(Services services, QWidget* parent = nullptr);
 
     // The load handler: false when the program must end without showing the window.
     bool startUp();
+    void showAsMainWindow() { show(); }
     // The click handler of OKButton.
     void confirm();
 
@@ -48,4 +51,4 @@ private:
     bool m_ended = false;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -11,8 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/WinPath.h"
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 // The data folder as this program names it in its messages.
@@ -160,4 +159,4 @@ bool SpecificationSelector::confirm(int set)
     return false;
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -17,8 +17,10 @@
 #include <optional>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 // "Hiroi" + characters 6 to 8 of 選択ＤＢ名 + ".mdb" (GENBA012.MDB gives Hiroi012.mdb); nothing when those
 // characters are not three digits, so no settings text reaches a file name unchecked.
@@ -57,4 +59,4 @@ private:
     std::array<QString, 6> m_setNames;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

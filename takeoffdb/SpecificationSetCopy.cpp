@@ -9,8 +9,7 @@
 
 #include <QFileInfo>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 const QString SetDigits = QStringLiteral("１２３４５６");
@@ -79,4 +78,4 @@ std::optional<SetCopyFailure> copySpecificationSet(db::Database& takeoff, int se
     }
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

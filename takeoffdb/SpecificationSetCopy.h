@@ -12,10 +12,12 @@
 #include <optional>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 // The working tables in the order of copying and the names of their initial-setting tables without the digit.
 const QStringList& specificationWorkingTables();
@@ -33,4 +35,4 @@ struct SetCopyFailure {
 // table that is missing or has fewer fields than its source, a value a field refuses, or a failing write.
 std::optional<SetCopyFailure> copySpecificationSet(db::Database& takeoff, int set);
 
-} // namespace krm
+} // namespace krm::takeoffdb

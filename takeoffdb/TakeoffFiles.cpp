@@ -6,7 +6,7 @@
 #include "platform/WinFs.h"
 #include "platform/WorkNames.h"
 
-namespace krm {
+namespace krm::takeoffdb {
 
 db::RowEditor settingsRowEditor(db::TableRows& rows)
 {
@@ -44,4 +44,4 @@ QString databaseErrorText(const QString& name, const db::DbError& error)
             "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -10,11 +10,13 @@
 #include <QString>
 
 namespace krm {
-
 namespace db {
 class DbError;
 class TableRows;
 } // namespace db
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 // Long enough for another program's short write to end, short enough that the window does not seem to hang.
 inline constexpr int LockWaitMs = 1000;
@@ -37,4 +39,4 @@ void removeLeftOversIn(const QString& folderWinPath);
 // text.
 QString databaseErrorText(const QString& name, const db::DbError& error);
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -10,8 +10,7 @@
 
 #include <cerrno>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 const QString TemplateName = QStringLiteral("Hiroikhn.mdb");
@@ -98,4 +97,4 @@ void TemplateBackup::discard()
     m_madeFolder = false;
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

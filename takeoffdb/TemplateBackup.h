@@ -21,10 +21,12 @@
 #include <memory>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 class TemplateBackup {
 public:
@@ -51,4 +53,4 @@ private:
     bool m_madeFolder = false;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

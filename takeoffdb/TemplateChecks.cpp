@@ -12,8 +12,7 @@
 
 #include <sys/stat.h>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 const QString NewTemplate = QStringLiteral("新しいテンプレート（Compact.mdb）");
@@ -69,4 +68,4 @@ Status checkConvertedTemplate(db::Database& newTemplate)
     }
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -15,14 +15,16 @@
 #include <QString>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 Status checkNewTemplateFile(const QString& newTemplateWinPath, const QString& templateWinPath);
 
 // Checks the database as its connection sees it, uncommitted changes included. Never throws.
 Status checkConvertedTemplate(db::Database& newTemplate);
 
-} // namespace krm
+} // namespace krm::takeoffdb

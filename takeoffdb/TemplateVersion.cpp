@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 
-namespace krm {
+namespace krm::takeoffdb {
 
 double leadingDecimal(const QString& text)
 {
@@ -40,4 +40,4 @@ double readTemplateVersion(db::Database& database)
     }
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -5,10 +5,12 @@
 #include <QString>
 
 namespace krm {
-
 namespace db {
 class Database;
 }
+} // namespace krm
+
+namespace krm::takeoffdb {
 
 // The decimal number at the start of a text: leading blanks skipped, an optional sign, digits with at most one
 // full stop; reading stops at the first character that cannot continue it ("6.5a" is 6.5). 0 without one.
@@ -18,4 +20,4 @@ double leadingDecimal(const QString& text);
 // the file cannot be read. Never throws.
 double readTemplateVersion(db::Database& database);
 
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-namespace krm {
-
+namespace krm::takeoffdb {
 namespace {
 
 constexpr double FormWidth = 6700;
@@ -34,9 +33,9 @@ QLabel* lineLabel(QWidget* parent, const QString& objectName, const QRect& geome
 
 } // namespace
 
-VintraWindow::VintraWindow(MessageBoxes& boxes, std::chrono::milliseconds pause, QWidget* parent)
+VintraWindow::VintraWindow(Services services, std::chrono::milliseconds pause, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_boxes(boxes)
+    , m_boxes(services.boxes)
     , m_pause(pause)
 {
     setObjectName(QStringLiteral("Dialog"));
@@ -116,4 +115,4 @@ void VintraWindow::endProgram()
     emit ended();
 }
 
-} // namespace krm
+} // namespace krm::takeoffdb

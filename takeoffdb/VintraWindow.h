@@ -7,6 +7,7 @@
 #include "takeoffdb/ConversionRun.h"
 
 #include "forms/BusyCursor.h"
+#include "platform/Services.h"
 
 #include <QWidget>
 
@@ -15,9 +16,7 @@
 
 class QLabel;
 
-namespace krm {
-
-class MessageBoxes;
+namespace krm::takeoffdb {
 
 class VintraWindow : public QWidget, private ConversionView {
     Q_OBJECT
@@ -25,7 +24,11 @@ public:
     static constexpr std::chrono::milliseconds CompletionPause { 1500 };
 
     explicit VintraWindow(
-        MessageBoxes& boxes, std::chrono::milliseconds pause = CompletionPause, QWidget* parent = nullptr);
+        Services services, std::chrono::milliseconds pause = CompletionPause, QWidget* parent = nullptr);
+
+    // The converter has nothing to load: it starts its run once it is shown.
+    bool startUp() { return true; }
+    void showAsMainWindow() { show(); }
 
     // The activate handler: the conversion, the result and the end of the program. Runs once.
     void runConversion();
@@ -55,4 +58,4 @@ private:
     std::optional<ConversionRun::End> m_lastEnd;
 };
 
-} // namespace krm
+} // namespace krm::takeoffdb

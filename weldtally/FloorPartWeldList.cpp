@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 // A page holds at most this many data rows, so the table and its totals row stay above the memo lines.
@@ -168,4 +168,4 @@ void FloorPartWeldList::endPage(int nextRow, int pass, bool insideFloor)
     m_frame.Print_PageHeader(floorPartListTitle(), pass == 0 ? 1 : state.LastPrintedColumn + 1);
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -18,7 +18,7 @@
 
 #include "weldtally/WeldReportFrame.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 class FloorPartWeldList {
 public:
@@ -44,4 +44,4 @@ private:
 // The title of the list.
 QString floorPartListTitle();
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -2,7 +2,7 @@
 
 #include "platform/PrinterSurface.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 QString floorListTitle()
 {
@@ -129,4 +129,4 @@ void FloorWeldList::endPage(int row, int pass)
     m_frame.Print_PageHeader(floorListTitle(), pass == 0 ? 1 : m_frame.state().LastPrintedColumn + 1);
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace krm {
+namespace krm::weldtally {
 
 class FloorWeldList {
 public:
@@ -39,4 +39,4 @@ QString Get_FloorLabel(qint64 floorCode);
 
 QString floorListTitle();
 
-} // namespace krm
+} // namespace krm::weldtally

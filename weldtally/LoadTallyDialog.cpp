@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace krm {
+namespace krm::weldtally {
 
 LoadTallyDialog::LoadTallyDialog(TallySession& session, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent)
@@ -94,4 +94,4 @@ bool LoadTallyDialog::onKey(int key)
     }
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -12,8 +12,10 @@ class QListWidget;
 class QPushButton;
 
 namespace krm {
-
 class KeyPreview;
+} // namespace krm
+
+namespace krm::weldtally {
 
 class LoadTallyDialog : public QDialog {
     Q_OBJECT
@@ -41,4 +43,4 @@ private:
     KeyPreview* m_keys;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -6,7 +6,7 @@
 #include "db/DbError.h"
 #include "platform/MessageBoxes.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 LoadTallyFlow::Outcome LoadTallyFlow::load(int index)
 {
@@ -34,4 +34,4 @@ LoadTallyFlow::Outcome LoadTallyFlow::load(int index)
     return Outcome::NameRemoved;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

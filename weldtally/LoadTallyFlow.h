@@ -6,8 +6,11 @@
 #include "weldtally/SavedTallyList.h"
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallySession;
 
 class LoadTallyFlow {
@@ -38,4 +41,4 @@ private:
     MemoLines m_memos;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

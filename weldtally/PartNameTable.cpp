@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/TableSchema.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 PartNameTable PartNameTable::read(db::Database& registry, qint64 partTableMode)
 {
@@ -41,4 +41,4 @@ bool isRegisteredPartName(const QString& name)
     return false;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -14,7 +14,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::weldtally {
 
 class PartNameTable {
 public:
@@ -38,4 +38,4 @@ private:
 // True for a name that holds anything but half-width and full-width blanks.
 bool isRegisteredPartName(const QString& name);
 
-} // namespace krm
+} // namespace krm::weldtally

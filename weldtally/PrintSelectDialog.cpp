@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-namespace krm {
+namespace krm::weldtally {
 
 PrintSelectDialog::PrintSelectDialog(std::function<void(const PrintChoices&)> print, QWidget* parent)
     : QDialog(parent)
@@ -97,4 +97,4 @@ void PrintSelectDialog::printChosen()
     accept();
 }
 
-} // namespace krm
+} // namespace krm::weldtally

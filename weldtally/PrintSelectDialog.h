@@ -16,8 +16,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace krm {
-
 class KeyPreview;
+} // namespace krm
+
+namespace krm::weldtally {
 
 class PrintSelectDialog : public QDialog {
     Q_OBJECT
@@ -43,4 +45,4 @@ private:
     KeyPreview* m_keys;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

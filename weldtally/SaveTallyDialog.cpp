@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace krm {
+namespace krm::weldtally {
 
 SaveTallyDialog::SaveTallyDialog(
     TallySession& session, MessageBoxes& boxes, const Clock& clock, MemoLines memos, QWidget* parent)
@@ -133,4 +133,4 @@ bool SaveTallyDialog::onKey(int key)
     }
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -16,8 +16,11 @@ class QListWidget;
 class QPushButton;
 
 namespace krm {
-
 class KeyPreview;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallyNameBox;
 
 class SaveTallyDialog : public QDialog, private SaveTallyView {
@@ -53,4 +56,4 @@ private:
     KeyPreview* m_keys;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 SaveTallyFlow::SaveTallyFlow(TallySession& session, MessageBoxes& boxes, const Clock& clock)
     : m_session(session)
@@ -120,4 +120,4 @@ void showTooLongName(MessageBoxes& boxes)
         QStringLiteral("名前が長すぎます"));
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -16,9 +16,12 @@
 #include <vector>
 
 namespace krm {
-
 class Clock;
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallySession;
 
 // What the save asks of its dialog.
@@ -67,4 +70,4 @@ bool isTooLongName(const QString& name);
 // The message of a name longer than 40 characters, title "名前が長すぎます", stop icon.
 void showTooLongName(MessageBoxes& boxes);
 
-} // namespace krm
+} // namespace krm::weldtally

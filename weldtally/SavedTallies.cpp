@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 db::Value optionalText(const std::optional<QString>& text)
@@ -128,4 +128,4 @@ void renameTally(db::Database& site, const SavedTallyKey& key, const QString& ne
         { db::Value(newName), db::Value(key.date), db::Value(key.time) });
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -16,7 +16,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::weldtally {
 
 class PartNameTable;
 
@@ -71,4 +71,4 @@ void deleteTallies(db::Database& site, const std::vector<SavedTallyKey>& keys);
 
 void renameTally(db::Database& site, const SavedTallyKey& key, const QString& newName);
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace krm {
+namespace krm::weldtally {
 
 void SavedTallyList::read(TallySession& session)
 {
@@ -40,4 +40,4 @@ QStringList SavedTallyList::names() const
     return names;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

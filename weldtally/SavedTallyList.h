@@ -8,8 +8,11 @@
 #include <vector>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallySession;
 
 class SavedTallyList {
@@ -33,4 +36,4 @@ private:
     std::vector<SavedTallyEntry> m_entries;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

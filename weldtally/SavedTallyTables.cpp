@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace krm {
+namespace krm::weldtally {
 
 // Text columns compare without regard to case, as Jet compares text.
 QString weldRowsTableStatement()
@@ -36,4 +36,4 @@ void ensureSavedTallyTables(db::Database& site)
         site.execute(tallyNamesTableStatement());
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -9,7 +9,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::weldtally {
 
 QString weldRowsTableStatement(); // CREATE TABLE 圧接 ...
 QString tallyNamesTableStatement(); // CREATE TABLE 圧接名称 ...
@@ -17,4 +17,4 @@ QString tallyNamesTableStatement(); // CREATE TABLE 圧接名称 ...
 // Creates 圧接 and then 圧接名称 where the site database lacks them. Throws db::DbError.
 void ensureSavedTallyTables(db::Database& site);
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace krm {
+namespace krm::weldtally {
 
 bool TallyDisplay::apply(int option, const TallyGrid& grid)
 {
@@ -71,4 +71,4 @@ int pageStep(double gridWidthTwips)
     return gridWidthTwips < 16000 ? 13 : 9;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

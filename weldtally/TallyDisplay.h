@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::weldtally {
 
 class TallyDisplay {
 public:
@@ -50,4 +50,4 @@ private:
 // Columns a press of the page button moves by.
 int pageStep(double gridWidthTwips);
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <limits>
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyGrid::TallyGrid(int dataRows)
     : m_rows(static_cast<size_t>(std::max(dataRows, 0)) + 1)
@@ -99,4 +99,4 @@ QString countText(qint64 count)
     return count < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -25,7 +25,7 @@ namespace krm::db {
 class DbError;
 }
 
-namespace krm {
+namespace krm::weldtally {
 
 namespace tallycol {
 inline constexpr int FloorCode = 0;
@@ -94,4 +94,4 @@ QString gridFloorLabel(qint64 floorCode);
 // A count as "#,##0": thousands separators, no decimals ("1,234", "-56", "0").
 QString countText(qint64 count);
 
-} // namespace krm
+} // namespace krm::weldtally

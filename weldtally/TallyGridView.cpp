@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 constexpr double ColumnWidthTwips = 1000;
@@ -216,4 +216,4 @@ QTableView* TallyGridView::pane(int index) const
     return m_panes[index];
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -18,7 +18,7 @@
 
 class QTableView;
 
-namespace krm {
+namespace krm::weldtally {
 
 class TallyDisplay;
 class TallyTableModel;
@@ -66,4 +66,4 @@ private:
     bool m_margin = true;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

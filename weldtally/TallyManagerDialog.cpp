@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyManagerDialog::TallyManagerDialog(TallySession& session, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -185,4 +185,4 @@ bool TallyManagerDialog::onKey(int key)
     }
 }
 
-} // namespace krm
+} // namespace krm::weldtally

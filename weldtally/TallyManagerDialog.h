@@ -16,8 +16,11 @@ class QListWidget;
 class QPushButton;
 
 namespace krm {
-
 class KeyPreview;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallyNameBox;
 
 class TallyManagerDialog : public QDialog {
@@ -51,4 +54,4 @@ private:
     KeyPreview* m_keys;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -6,7 +6,7 @@
 #include "db/DbError.h"
 #include "platform/MessageBoxes.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyManagerFlow::DeleteOutcome TallyManagerFlow::remove(const std::vector<int>& selected)
 {
@@ -66,4 +66,4 @@ TallyManagerFlow::RenameOutcome TallyManagerFlow::rename(
     return RenameOutcome::Renamed;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

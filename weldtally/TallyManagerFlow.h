@@ -9,8 +9,11 @@
 #include <vector>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallySession;
 
 class TallyManagerFlow {
@@ -54,4 +57,4 @@ private:
     SavedTallyList m_list;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

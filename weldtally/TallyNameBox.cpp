@@ -6,7 +6,7 @@
 
 #include <QKeyEvent>
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyNameBox::TallyNameBox(MessageBoxes& boxes, QWidget* parent)
     : QLineEdit(parent)
@@ -33,4 +33,4 @@ void TallyNameBox::mousePressEvent(QMouseEvent* event)
     emit clicked();
 }
 
-} // namespace krm
+} // namespace krm::weldtally

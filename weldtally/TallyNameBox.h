@@ -6,8 +6,10 @@
 #include <QLineEdit>
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
 
 class TallyNameBox : public QLineEdit {
     Q_OBJECT
@@ -26,4 +28,4 @@ private:
     MessageBoxes& m_boxes;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -5,7 +5,7 @@
 
 #include "office/TextNumbers.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 void TallySession::recount()
 {
@@ -37,4 +37,4 @@ void TallySession::closeAtExit()
     registryDb.reset();
 }
 
-} // namespace krm
+} // namespace krm::weldtally

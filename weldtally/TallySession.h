@@ -15,8 +15,10 @@
 #include <optional>
 
 namespace krm {
-
 class SingleInstance;
+} // namespace krm
+
+namespace krm::weldtally {
 
 class TallySession {
 public:
@@ -49,4 +51,4 @@ public:
     void closeAtExit();
 };
 
-} // namespace krm
+} // namespace krm::weldtally

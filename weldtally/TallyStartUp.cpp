@@ -11,7 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 const QString ProcessingTable = QStringLiteral("加工テーブル");
@@ -85,4 +85,4 @@ StartUpEnd runTallyStartUp(
     return StartUpEnd::Ready;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -12,10 +12,13 @@
 #include <QString>
 
 namespace krm {
-
 class Clock;
 class MessageBoxes;
 class SettingsStore;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallySession;
 
 // What the start-up asks of its window.
@@ -35,4 +38,4 @@ StartUpEnd runTallyStartUp(
 // The texts of the start-up's messages.
 QString noPartNameText();
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -3,7 +3,7 @@
 #include "weldtally/TallySession.h"
 #include "weldtally/WeldKinds.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyTableModel::TallyTableModel(TallySession& session, QObject* parent)
     : QAbstractTableModel(parent)
@@ -109,4 +109,4 @@ bool TallyTableModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

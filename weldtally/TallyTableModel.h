@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 
-namespace krm {
+namespace krm::weldtally {
 
 class TallySession;
 
@@ -40,4 +40,4 @@ private:
     QFont m_font;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

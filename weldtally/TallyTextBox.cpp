@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace krm {
+namespace krm::weldtally {
 
 TallyTextBox::TallyTextBox(QWidget* parent)
     : QLineEdit(parent)
@@ -39,4 +39,4 @@ void TallyTextBox::setBackground(const QColor& colour)
     setPalette(palette);
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -6,7 +6,7 @@
 
 #include <QLineEdit>
 
-namespace krm {
+namespace krm::weldtally {
 
 class TallyTextBox : public QLineEdit {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
     QWidget* m_next = nullptr;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 constexpr double DesignWidth = 15360;
@@ -53,13 +53,13 @@ TallyTextBox* makeBox(QWidget* parent, const QString& name, int maxLength, bool 
 
 } // namespace
 
-TallyWindow::TallyWindow(
-    MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, Printers& printers, QWidget* parent)
+TallyWindow::TallyWindow(Services services, TallyDialogs dialogs, QWidget* parent)
     : QWidget(parent)
-    , m_boxes(boxes)
-    , m_store(store)
-    , m_clock(clock)
-    , m_printers(printers)
+    , m_boxes(services.boxes)
+    , m_store(services.settings)
+    , m_clock(services.clock)
+    , m_printers(services.printers)
+    , m_dialogs(std::move(dialogs))
 {
     setObjectName(QStringLiteral("VELMO"));
     setWindowTitle(QStringLiteral("階・部位別圧接集計"));
@@ -160,18 +160,18 @@ TallyWindow::TallyWindow(
     connect(m_correctEnd, &QPushButton::clicked, this, &TallyWindow::leaveEditMode);
     connect(m_recalc, &QPushButton::clicked, this, &TallyWindow::recount);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
-    openLoad = [this] { showLoadDialog(); };
-    openSave = [this] { showSaveDialog(); };
-    openManager = [this] { showManagerDialog(); };
-    openPrint = [this] { showPrintDialog(); };
-    const auto run = [](const std::function<void()>& action) {
-        if (action)
-            action();
-    };
-    connect(m_load, &QPushButton::clicked, this, [this, run] { run(openLoad); });
-    connect(m_save, &QPushButton::clicked, this, [this, run] { run(openSave); });
-    connect(m_manage, &QPushButton::clicked, this, [this, run] { run(openManager); });
-    connect(m_print, &QPushButton::clicked, this, [this, run] { run(openPrint); });
+    if (!m_dialogs.openLoad)
+        m_dialogs.openLoad = [this] { showLoadDialog(); };
+    if (!m_dialogs.openSave)
+        m_dialogs.openSave = [this] { showSaveDialog(); };
+    if (!m_dialogs.openManager)
+        m_dialogs.openManager = [this] { showManagerDialog(); };
+    if (!m_dialogs.openPrint)
+        m_dialogs.openPrint = [this] { showPrintDialog(); };
+    connect(m_load, &QPushButton::clicked, this, [this] { m_dialogs.openLoad(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_dialogs.openSave(); });
+    connect(m_manage, &QPushButton::clicked, this, [this] { m_dialogs.openManager(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_dialogs.openPrint(); });
 
     m_keys = new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return onKey(key); });
 
@@ -412,9 +412,8 @@ void TallyWindow::closeEvent(QCloseEvent* event)
     if (m_session.valuesChanged
         && m_boxes.ask(QStringLiteral("修正した値を保存しますか？"), MsgButtons::YesNo, MsgIcon::None,
                QStringLiteral("値変更の保存"))
-            == MsgAnswer::Yes
-        && openSave)
-        openSave();
+            == MsgAnswer::Yes)
+        m_dialogs.openSave();
     try {
         m_session.closeAtExit();
     } catch (const db::DbError& error) {
@@ -481,4 +480,4 @@ void TallyWindow::layOut()
     setMinimumHeight(buttonTop + twipsToPixels(ButtonHeight + 240));
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -14,6 +14,9 @@
 #include "weldtally/TallyStartUp.h"
 #include "weldtally/WeldListPrinting.h"
 
+#include "platform/Services.h"
+#include "printing/Printers.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -26,25 +29,34 @@ class QLabel;
 class QPushButton;
 
 namespace krm {
-
-class Clock;
 class KeyPreview;
-class MessageBoxes;
-class Printers;
 class SettingsStore;
+class WaitDialog;
+} // namespace krm
+
+namespace krm::weldtally {
+
 class TallyGridView;
 class TallyTableModel;
 class TallyTextBox;
-class WaitDialog;
+
+// What the command buttons F3, F4/F6, F5 and F9 open; one left empty opens the window's own dialog
+// (showLoadDialog and the others below). Tests pass others.
+struct TallyDialogs {
+    std::function<void()> openLoad {};
+    std::function<void()> openSave {};
+    std::function<void()> openManager {};
+    std::function<void()> openPrint {};
+};
 
 class TallyWindow : public QWidget, private TallyStartUpView {
     Q_OBJECT
 public:
-    TallyWindow(MessageBoxes& boxes, const SettingsStore& store, const Clock& clock, Printers& printers,
-        QWidget* parent = nullptr);
+    explicit TallyWindow(Services services, TallyDialogs dialogs = {}, QWidget* parent = nullptr);
     ~TallyWindow() override;
 
     bool startUp();
+    void showAsMainWindow() { show(); }
 
     // Opt_Click: applies display option 0, 1 or 2 without changing the selected option button; any other index
     // only refreshes the grid.
@@ -69,12 +81,6 @@ public:
     TallySession& session() { return m_session; }
     const TallyDisplay& display() const { return m_display; }
     TallyGridView& grid() const { return *m_grid; }
-
-    // What the command buttons F3, F4/F6, F5 and F9 open (the dialogs above; a test may set others).
-    std::function<void()> openLoad;
-    std::function<void()> openSave;
-    std::function<void()> openManager;
-    std::function<void()> openPrint;
 
 signals:
     void ended();
@@ -102,7 +108,8 @@ private:
     MessageBoxes& m_boxes;
     const SettingsStore& m_store;
     const Clock& m_clock;
-    Printers& m_printers;
+    Printers m_printers;
+    TallyDialogs m_dialogs;
     std::optional<WeldListPrinting> m_printing; // once start-up has read the tally printer's name
     TallyDisplay m_display;
     TallyTableModel* m_model;
@@ -146,4 +153,4 @@ private:
     QPushButton* m_correctEnd;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -11,7 +11,7 @@
 #include "db/DbError.h"
 #include "platform/MessageBoxes.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 void TallyWindow::showLoadDialog()
 {
@@ -70,4 +70,4 @@ WeldReportSource TallyWindow::reportSource() const
     return source;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -1,6 +1,6 @@
 #include "weldtally/TimeStamps.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 TimeStamps TimeStamps::of(const QDateTime& moment)
 {
@@ -12,4 +12,4 @@ DateBoxTexts DateBoxTexts::of(const QDate& date)
     return { QString::number(date.year()), QString::number(date.month()), QString::number(date.day()) };
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace krm {
+namespace krm::weldtally {
 
 struct TimeStamps {
     QString date; // Get_DateStamp: "20240507"
@@ -23,4 +23,4 @@ struct DateBoxTexts {
     static DateBoxTexts of(const QDate& date);
 };
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -9,7 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "printing/PrinterSelection.h"
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 // A failure is kept; the value is then empty.
@@ -89,4 +89,4 @@ QString customerName(db::Database& registry, qint64 customerCode)
     return rows.isEmpty() ? QString() : rows.at(0, 1).toText();
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -10,8 +10,10 @@ class Database;
 }
 
 namespace krm {
-
 class SettingsStore;
+} // namespace krm
+
+namespace krm::weldtally {
 
 struct VelmoSettings {
     QString dataDrive; // DataDrive: "c:", the drive of the program's own folder
@@ -48,4 +50,4 @@ SelectedProject readSelectedProject(db::Database& registry, const QString& siteD
 // Search_KykNa: 会社名 of the customer, empty when there is none or its name is Null.
 QString customerName(db::Database& registry, qint64 customerCode);
 
-} // namespace krm
+} // namespace krm::weldtally

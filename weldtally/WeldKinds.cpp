@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-namespace krm {
+namespace krm::weldtally {
 
 const std::array<WeldKind, 23>& weldKinds()
 {
@@ -66,4 +66,4 @@ qint64 sizePairCode(qint64 diameter, std::optional<qint64> otherDiameter)
     return leadingNumber(QString::number(smaller) + QString::number(larger));
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace krm {
+namespace krm::weldtally {
 
 struct WeldKind {
     int code; // 1922
@@ -34,4 +34,4 @@ bool isSingleDiameterColumn(int column);
 // are joined as text and read back as a number, so an other diameter of 0 gives the diameter alone.
 qint64 sizePairCode(qint64 diameter, std::optional<qint64> otherDiameter);
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -5,7 +5,7 @@
 
 #include "platform/MessageBoxes.h"
 
-namespace krm {
+namespace krm::weldtally {
 
 WeldListPrinting::WeldListPrinting(Printers& printers, const QString& tallyPrinterName, MessageBoxes& boxes)
     : m_selection(printers, tallyPrinterName)
@@ -36,4 +36,4 @@ void WeldListPrinting::print(const WeldReportSource& source, const PrintChoices&
         m_boxes.inform(sent.message());
 }
 
-} // namespace krm
+} // namespace krm::weldtally

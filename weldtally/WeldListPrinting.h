@@ -10,8 +10,10 @@
 #include "printing/PrinterSelection.h"
 
 namespace krm {
-
 class MessageBoxes;
+} // namespace krm
+
+namespace krm::weldtally {
 
 class WeldListPrinting {
 public:
@@ -27,4 +29,4 @@ private:
     WeldReportState m_state;
 };
 
-} // namespace krm
+} // namespace krm::weldtally

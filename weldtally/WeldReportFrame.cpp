@@ -5,7 +5,7 @@
 #include "platform/PrinterSurface.h"
 #include "printing/ReportDate.h"
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 const QString ReportFont = QStringLiteral("ＭＳ ゴシック");
@@ -228,4 +228,4 @@ QString toFullWidth(const QString& text)
     return wide;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -16,8 +16,10 @@
 #include <vector>
 
 namespace krm {
-
 class PrinterSurface;
+} // namespace krm
+
+namespace krm::weldtally {
 
 // The report state, kept from one report to the next; Print_FirstPageHeader sets again all the frame needs.
 struct WeldReportState {
@@ -86,4 +88,4 @@ private:
 // Half-width letters, digits, signs and blanks in their full-width forms ("PH階" gives "ＰＨ階").
 QString toFullWidth(const QString& text);
 
-} // namespace krm
+} // namespace krm::weldtally

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::weldtally {
 
 struct WeldReportSource {
     const TallyGrid* grid = nullptr;
@@ -32,4 +32,4 @@ struct PrintChoices {
     bool printMemos = true; // chkMemo
 };
 
-} // namespace krm
+} // namespace krm::weldtally

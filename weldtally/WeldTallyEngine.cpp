@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 // Floor 0 sorts before every other floor; then floor code, part number and code ascending.
@@ -154,4 +154,4 @@ TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
     return grid;
 }
 
-} // namespace krm
+} // namespace krm::weldtally

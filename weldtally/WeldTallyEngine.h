@@ -19,7 +19,7 @@ namespace krm::db {
 class Database;
 }
 
-namespace krm {
+namespace krm::weldtally {
 
 class PartNameTable;
 
@@ -30,4 +30,4 @@ int countWeldGroups(db::Database& site);
 // labels and part names.
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames);
 
-} // namespace krm
+} // namespace krm::weldtally

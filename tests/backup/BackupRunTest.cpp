@@ -23,7 +23,7 @@
 #include <functional>
 #include <map>
 
-namespace krm {
+namespace krm::backup {
 namespace {
 
 using testing::RecordingProcessLauncher;
@@ -314,4 +314,4 @@ TEST_F(BackupRunTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::backup

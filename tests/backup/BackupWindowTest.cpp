@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::backup {
 namespace {
 
 using testing::child;
@@ -347,4 +347,4 @@ TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::backup

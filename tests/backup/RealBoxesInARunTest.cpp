@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace krm {
+namespace krm::backup {
 namespace {
 
 struct Answer {
@@ -96,4 +96,4 @@ TEST(RealBoxesInARun, EachQuestionTakesItsKeyAndTheRunGoesOnWithTheAnswer)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::backup

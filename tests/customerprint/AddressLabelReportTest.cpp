@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -134,4 +134,4 @@ TEST_F(AddressLabelReportTest, ARangeWithoutCustomersGivesTheMessageAndNoSheet)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -159,4 +159,4 @@ TEST_F(CustomerListReportTest, ADocumentThePrinterRefusesIsReported)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

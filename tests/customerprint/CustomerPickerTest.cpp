@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using Focus = CustomerPicker::EnterResult::Focus;
@@ -147,4 +147,4 @@ TEST(CustomerPicker, TheCustomerDatabaseIsReadInItsStoredOrder)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -103,4 +103,4 @@ TEST_F(CustomerPrintPdfTest, TheLabelsOnA4PortraitSheets)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

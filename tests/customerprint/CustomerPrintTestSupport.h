@@ -11,7 +11,7 @@
 
 namespace krm::testing {
 
-class RecordingPrintProgress final : public PrintProgress {
+class RecordingPrintProgress final : public customerprint::PrintProgress {
 public:
     void show() override { events << QStringLiteral("show"); }
     void setPage(int page) override { events << QStringLiteral("page %1").arg(page); }
@@ -21,7 +21,7 @@ public:
 };
 
 // A customer with every field, the texts made from its code.
-inline Customer namedCustomer(qint64 code, const QString& name = QString())
+inline customerprint::Customer namedCustomer(qint64 code, const QString& name = QString())
 {
     const QString n = QString::number(code);
     return { code, name.isEmpty() ? QStringLiteral("取引先%1").arg(n) : name, QStringLiteral("100-%1").arg(n),
@@ -30,9 +30,9 @@ inline Customer namedCustomer(qint64 code, const QString& name = QString())
 }
 
 // Customers 1 to count.
-inline std::vector<Customer> namedCustomers(int count)
+inline std::vector<customerprint::Customer> namedCustomers(int count)
 {
-    std::vector<Customer> customers;
+    std::vector<customerprint::Customer> customers;
     for (int code = 1; code <= count; ++code)
         customers.push_back(namedCustomer(code));
     return customers;

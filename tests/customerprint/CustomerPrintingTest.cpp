@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -337,4 +337,4 @@ TEST(CustomerPrinting, LabelsThatDoNotFitTheDiskAreToldAndLeaveNoFile)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

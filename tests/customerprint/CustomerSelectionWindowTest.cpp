@@ -12,6 +12,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@
 #include <thread>
 #include <utility>
 
-namespace krm {
+namespace krm::customerprint {
 namespace {
 
 using namespace krm::testing;
@@ -91,9 +92,9 @@ protected:
     // The window as the program starts it.
     std::unique_ptr<CustomerSelectionWindow> started()
     {
-        auto window = std::make_unique<CustomerSelectionWindow>(boxes, devices, settings);
+        auto window = std::make_unique<CustomerSelectionWindow>(windowServices(boxes, settings, devices));
         window->startUp();
-        window->showThenLoadCustomers();
+        window->showAsMainWindow();
         showAndActivate(window.get());
         return window;
     }
@@ -354,7 +355,7 @@ TEST_F(CustomerSelectionWindowTest, TheWindowIsDrawnBeforeALockedCustomerDatabas
     while (!held)
         std::this_thread::yield();
 
-    auto window = std::make_unique<CustomerSelectionWindow>(boxes, devices, settings);
+    auto window = std::make_unique<CustomerSelectionWindow>(windowServices(boxes, settings, devices));
     window->startUp();
     auto* grid = child<QTableView>(window.get(), "dbgKyk");
     std::optional<int> rowsAtFirstPaint;
@@ -363,7 +364,7 @@ TEST_F(CustomerSelectionWindowTest, TheWindowIsDrawnBeforeALockedCustomerDatabas
         rowsAtFirstPaint = grid->model()->rowCount();
         lockedAtFirstPaint = !released;
     });
-    window->showThenLoadCustomers();
+    window->showAsMainWindow();
     other.join();
     ASSERT_TRUE(rowsAtFirstPaint.has_value()) << "the window was not drawn";
     EXPECT_EQ(0, *rowsAtFirstPaint);
@@ -398,4 +399,4 @@ TEST_F(CustomerSelectionWindowTest, ACustomerDatabaseLockedAtStartIsToldAsUnread
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::customerprint

@@ -6,7 +6,6 @@
 #include "backup/BackupWindow.h"
 #include "family/DriveList.h"
 #include "family/FamilyWindow.h"
-#include "platform/SettingsStore.h"
 #include "reset/ResetWindow.h"
 #include "restore/RestoreWindow.h"
 #include "tests/e2e/WindowChecks.h"
@@ -58,7 +57,6 @@ protected:
     testing::TempDriveTree tree;
     testing::ScriptedMessageBoxes boxes;
     testing::RecordingProcessLauncher launcher;
-    IniSettingsStore settings;
     WindowManager manager = windowManagerFromEnvironment();
     XDriver x { qEnvironmentVariable("DISPLAY") };
 };
@@ -72,19 +70,19 @@ TEST_F(FamilyWindowsOnXServerTest, EachWindowOpensWithItsFrameInsideTheScreenAnd
     const Case cases[] = {
         { "BACKUP2",
             [](const Services& services) {
-                auto window = std::make_unique<BackupWindow>(services);
+                auto window = std::make_unique<backup::BackupWindow>(services);
                 EXPECT_TRUE(window->startUp());
                 return std::unique_ptr<FamilyWindow>(std::move(window));
             } },
         { "RESTORE2",
             [](const Services& services) {
-                auto window = std::make_unique<RestoreWindow>(services);
+                auto window = std::make_unique<restore::RestoreWindow>(services);
                 EXPECT_TRUE(window->startUp());
                 return std::unique_ptr<FamilyWindow>(std::move(window));
             } },
         { "QVgoasan",
-            [this](const Services& services) {
-                auto window = std::make_unique<ResetWindow>(services, settings);
+            [](const Services& services) {
+                auto window = std::make_unique<reset::ResetWindow>(services);
                 EXPECT_TRUE(window->startUp());
                 return std::unique_ptr<FamilyWindow>(std::move(window));
             } },
@@ -116,7 +114,7 @@ TEST_F(FamilyWindowsOnXServerTest, EachWindowOpensWithItsFrameInsideTheScreenAnd
 
 TEST_F(FamilyWindowsOnXServerTest, TheWaitWindowIsDrawnBeforeTheBackupWaitsForTheTransmissionProgram)
 {
-    BackupWindow window(testing::testServices(boxes, launcher));
+    backup::BackupWindow window(testing::testServices(boxes, launcher));
     ASSERT_TRUE(window.startUp());
     showAsTheProgramDoes(window);
     window.findChild<DriveList*>(QStringLiteral("Drive1"))->setDrive(QStringLiteral("d:"));

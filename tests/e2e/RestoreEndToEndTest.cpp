@@ -30,7 +30,7 @@ const QString kUntitledBox = QStringLiteral("^ $");
 const QString kProgramBox = QStringLiteral("^QVRESTOR$");
 const QString kAnyBox = QStringLiteral("^(QVRESTOR| )$");
 
-class SilentBackupView final : public BackupRunView {
+class SilentBackupView final : public backup::BackupRunView {
 public:
     void showWait(const QString&) override { }
     void closeWait() override { }
@@ -50,8 +50,8 @@ protected:
         boxes.expect(QStringLiteral("バックアップ完了"));
         NullEventPump pump;
         SilentBackupView view;
-        BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
-        EXPECT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
+        backup::BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
+        EXPECT_EQ(backup::BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
         return state.registry()
             .query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
             .at(0, 0)

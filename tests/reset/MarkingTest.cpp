@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 using testing::child;
@@ -322,4 +322,4 @@ TEST_F(MarkingTest, AfterARunTheWindowIsBackInTheNormalStateAndTheStatusLineShow
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

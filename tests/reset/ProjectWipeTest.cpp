@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 using End = WipeOutcome::End;
@@ -443,4 +443,4 @@ TEST(ResetTargetTest, OnlyTheProjectsOwnDataPathIsAccepted)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -10,7 +10,7 @@
 
 namespace krm::testing {
 
-class RecordingWipeView final : public WipeView {
+class RecordingWipeView final : public reset::WipeView {
 public:
     void showStatus(const QString& text) override { statuses << text; }
     void setNoticeVisible(bool visible) override

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString Takeoff = QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb");
@@ -207,4 +207,4 @@ TEST_F(RegistrationClearingTest, AMemberTableTheLayoutLacksEndsTheWalkThere)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 using Q = ResetQuestion;
@@ -108,4 +108,4 @@ TEST(ResetDecisionTest, QuestionBoxesCarryTheProjectAndTheirButtons)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

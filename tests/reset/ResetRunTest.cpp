@@ -39,7 +39,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString Data = QStringLiteral("c:\\KRM\\DATA\\");
@@ -73,7 +73,7 @@ public:
     testing::RecordingWipeView wipe;
 };
 
-class SilentRestoreView final : public RestoreRunView {
+class SilentRestoreView final : public restore::RestoreRunView {
 public:
     void showRestMessage(bool) override { }
     bool listSetsOf(const QString&) override { return true; }
@@ -130,8 +130,8 @@ protected:
     // its own folder), so that QVRESTOR can restore each.
     void expectEverySetListed()
     {
-        SourceList list;
-        ASSERT_TRUE(scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
+        restore::SourceList list;
+        ASSERT_TRUE(restore::scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
         QStringList listed;
         for (int row = 0; row < list.listedCount(); ++row) {
             const QString kept = list.keptFolder(row);
@@ -189,24 +189,24 @@ protected:
 
     // Restores the kept set of c:\krmback in that folder into project target, from its row of the restore's
     // list, as QVRESTOR does.
-    RestoreRun::End restoreKeptSet(const QString& folder, int target)
+    restore::RestoreRun::End restoreKeptSet(const QString& folder, int target)
     {
-        SourceList list;
-        EXPECT_TRUE(scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
+        restore::SourceList list;
+        EXPECT_TRUE(restore::scanBackupMedia(family.registry(), QStringLiteral("c:"), list).ok());
         int row = 0;
         while (row < list.listedCount() && list.keptFolder(row) != folder)
             ++row;
         EXPECT_LT(row, list.listedCount()) << folder.toStdString() << " is not listed";
         if (row == list.listedCount())
-            return RestoreRun::End::Refused;
+            return restore::RestoreRun::End::Refused;
         testing::RecordingProcessLauncher launcher;
         NullEventPump pump;
         SilentRestoreView restoreView;
         const Services services = testing::testServices(boxes, launcher, QtEventPump::factory(), lha::Run_Unlha, clock);
         boxes.expectContaining(QStringLiteral("番 ]にリストアしました。"));
-        const RestoreRequest request { QString::number(list.store().numberAt(row)), QString::number(target),
+        const restore::RestoreRequest request { QString::number(list.store().numberAt(row)), QString::number(target),
             QStringLiteral("c:"), row };
-        return RestoreRun(family, services, pump, restoreView).run(request, list).end;
+        return restore::RestoreRun(family, services, pump, restoreView).run(request, list).end;
     }
 
     void expectProjectOneLeftWhileTwoIsReset(ArchiverCall archiver, const QString& failure);
@@ -426,7 +426,7 @@ TEST_P(ResetRunOnEachFileSystemTest, ATakenKeptNameLosesNoEarlierSet)
     EXPECT_EQ(second, setFiles(kept + QStringLiteral("-2")));
     expectEverySetListed();
 
-    ASSERT_EQ(RestoreRun::End::Completed, restoreKeptSet(kept + QStringLiteral("-2"), 4));
+    ASSERT_EQ(restore::RestoreRun::End::Completed, restoreKeptSet(kept + QStringLiteral("-2"), 4));
     // Every row as the set holds it, apart from the columns the restore stamps as received.
     testing::expectSameApartFrom(site, testing::contentsOf(tree.host(Data + "GENBA004.MDB")),
         { { QStringLiteral("加工テーブル"),
@@ -615,4 +615,4 @@ TEST_F(ResetRunTest, NoProjectSelectedSaysSoAndWritesNothing)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -35,10 +35,10 @@ TEST_F(ResetRunWindowTest, KeysClicksAndCloseAreRefusedWhileTheRunIsInProgress)
 {
     office(projects(5));
     InterferingBoxes interfering;
-    ResetWindow window(testServices(interfering, launcher), settings);
+    reset::ResetWindow window(testServices(interfering, launcher));
     ASSERT_TRUE(window.startUp());
     showAndActivate(&window);
-    QSignalSpy ended(&window, &ResetWindow::ended);
+    QSignalSpy ended(&window, &reset::ResetWindow::ended);
     child<QCheckBox>(&window, QStringLiteral("Goasan_Check"))->setChecked(true);
     registry().execute(QStringLiteral("UPDATE 工事テーブル SET 予備 = 1 WHERE 番号 IN (2, 3)"));
     auto* numberBox = child<QLineEdit>(&window, QStringLiteral("txtKojNo"));

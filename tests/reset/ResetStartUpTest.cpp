@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 using testing::child;
@@ -226,4 +226,4 @@ TEST(FloorPlanSwitchTest, ANumberRoundedAnythingElseZero)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -64,12 +64,12 @@ protected:
         return numbers;
     }
 
-    std::unique_ptr<ResetWindow> made()
+    std::unique_ptr<reset::ResetWindow> made()
     {
-        return std::make_unique<ResetWindow>(testServices(boxes, launcher), settings);
+        return std::make_unique<reset::ResetWindow>(testServices(boxes, launcher));
     }
 
-    std::unique_ptr<ResetWindow> started(bool expectWindow = true)
+    std::unique_ptr<reset::ResetWindow> started(bool expectWindow = true)
     {
         auto window = made();
         EXPECT_EQ(expectWindow, window->startUp());

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString Registry = QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB");
@@ -108,4 +108,4 @@ TEST_F(RowBlankingTest, ARowThatIsNotExactlyTheProjectsIsLeftAndReported)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -13,7 +13,7 @@
 
 #include <numeric>
 
-namespace krm {
+namespace krm::reset {
 namespace {
 
 const QString Takeoff = QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb");
@@ -189,4 +189,4 @@ TEST_F(TakeoffAndFloorPlanTest, HeimenMkcCancelsTheMarksAndStopsAtAMissingManage
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::reset

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::TempDriveTree;
@@ -180,4 +180,4 @@ TEST_F(MediaScanTest, RegistryThatCannotBeQueriedFailsTheScanWithAnEmptyList)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

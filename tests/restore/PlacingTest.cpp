@@ -24,7 +24,7 @@
 #include <map>
 #include <optional>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 // The target's names as the run hands them down.
@@ -361,4 +361,4 @@ TEST_F(PlacingTest, ADrawingWhoseNameBeginsWithAPointIsRestoredLikeTheOthers)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::TempDriveTree;
@@ -354,4 +354,4 @@ TEST_F(ProjectRowRefillTest, UnwritableTargetGivesTheRecordAndLeavesTheRegistryA
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

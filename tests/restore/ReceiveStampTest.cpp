@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::DatabaseContents;
@@ -363,4 +363,4 @@ TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

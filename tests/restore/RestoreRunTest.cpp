@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::contentsOf;
@@ -37,7 +37,7 @@ using testing::RecordingProcessLauncher;
 using testing::ScriptedMessageBoxes;
 using testing::TempDriveTree;
 
-class SilentBackupView final : public BackupRunView {
+class SilentBackupView final : public backup::BackupRunView {
 public:
     void showWait(const QString&) override { }
     void closeWait() override { }
@@ -88,8 +88,8 @@ protected:
         ScriptedMessageBoxes backupBoxes;
         backupBoxes.expect(QStringLiteral("バックアップ完了"));
         SilentBackupView backupView;
-        BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
-        ASSERT_EQ(BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
+        backup::BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
+        ASSERT_EQ(backup::BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
     }
 
     // sourceRow: the listed row the source number came from (-1: typed).
@@ -395,4 +395,4 @@ TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordIsCheckedEveryTimeItIsRead)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

@@ -22,7 +22,7 @@
 
 #include <functional>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::digestOf;
@@ -335,4 +335,4 @@ TEST_F(RestoreSetTest, ADataPathOfAnotherShapeNamesItsFilesByCharacterPosition)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace krm {
+namespace krm::restore {
 
 // Test failures show outcomes by their state and reason.
 inline void PrintTo(const RestoreOutcome& outcome, std::ostream* out)
@@ -30,7 +30,7 @@ inline void PrintTo(const RestoreOutcome& outcome, std::ostream* out)
     *out << toString(outcome.state) << ' ' << outcome.reason.toStdString();
 }
 
-} // namespace krm
+} // namespace krm::restore
 
 namespace krm::testing {
 

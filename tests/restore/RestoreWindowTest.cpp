@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::child;
@@ -514,4 +514,4 @@ TEST_F(RestoreWindowTest, ScreenshotOfTheWindow)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

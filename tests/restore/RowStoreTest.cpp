@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 TEST(RowStoreTest, RowIndexOfBookmarkAndOffset)
@@ -159,4 +159,4 @@ TEST(SourceListTest, ClearEmptiesEveryRowAndAFullStoreTakesNoMore)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

@@ -20,7 +20,7 @@
 
 #include <functional>
 
-namespace krm {
+namespace krm::restore {
 namespace {
 
 using testing::ActingMessageBoxes;
@@ -372,4 +372,4 @@ TEST_F(SetReaderTest, AVolumeThatIsNoRegularFileOrLongerThanAnyWriterCutsIsRefus
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::restore

@@ -6,6 +6,7 @@
 #include "stocklength/CombinationDatabase.h"
 #include "stocklength/DiameterColumn.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
+#include "tests/support/TestServices.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -518,7 +519,7 @@ TEST_F(LunderRegisterTest, ExitWithChangedRows)
         if (shown.text == test::ExitQuestion && watched)
             atConfirmation = { row(*watched, 1), row(*watched, 40) };
     });
-    LunderWindow window(watching, QtEventPump::factory());
+    LunderWindow window(testing::windowServices(watching));
     watched = &window;
     ASSERT_TRUE(window.startUp());
     testing::showAndActivate(&window);
@@ -584,7 +585,8 @@ TEST_F(LunderRegisterTest, NoInputReachesTheWindowDuringARegisterOrALoad)
 {
     startedOnSamples().reset();
     LunderWindow* meddled = nullptr;
-    auto window = std::make_unique<LunderWindow>(boxes, [&] { return std::make_unique<MeddlingPump>(*meddled); });
+    auto window = std::make_unique<LunderWindow>(testing::windowServices(boxes, testing::userSettings(),
+        testing::noPrinters(), systemClock(), [&] { return std::make_unique<MeddlingPump>(*meddled); }));
     meddled = window.get();
     ASSERT_TRUE(window->startUp());
     testing::showAndActivate(window.get());

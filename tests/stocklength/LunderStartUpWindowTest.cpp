@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/stocklength/LunderWindowTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ TEST_F(LunderStartUpTest, StartUpThatCannotGoOnEndsTheProgram)
             else
                 caseBoxes.expect(message);
         }
-        LunderWindow window(caseBoxes, QtEventPump::factory());
+        LunderWindow window(testing::windowServices(caseBoxes));
         EXPECT_FALSE(window.startUp());
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(window.editor().isConnected());

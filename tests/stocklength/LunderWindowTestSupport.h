@@ -6,6 +6,7 @@
 #include "stocklength/LunderWindow.h"
 #include "stocklength/RowBox.h"
 #include "tests/stocklength/StockLengthTestSupport.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ class LunderWindowTest : public StockLengthTest {
 protected:
     std::unique_ptr<LunderWindow> started(bool expectWindow = true)
     {
-        auto window = std::make_unique<LunderWindow>(boxes, QtEventPump::factory());
+        auto window = std::make_unique<LunderWindow>(testing::windowServices(boxes));
         EXPECT_EQ(expectWindow, window->startUp());
         if (expectWindow)
             testing::showAndActivate(window.get());

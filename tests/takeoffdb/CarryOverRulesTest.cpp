@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using fixtures::SettingsLayout;
@@ -358,4 +358,4 @@ TEST(CarryOverRules, LastFilledFieldCountsNumbersAndBlanksButNotNullOrEmpty)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -29,7 +29,7 @@
 
 #include <unistd.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using fixtures::SettingsLayout;
@@ -543,4 +543,4 @@ TEST(TemplateVersion, IsTheNumberAtTheStartOfTheText)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

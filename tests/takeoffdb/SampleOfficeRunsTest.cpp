@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 TEST(SampleOfficeRunsTest, TheTemplateConvertsAndASetIsCopied)
@@ -37,4 +37,4 @@ TEST(SampleOfficeRunsTest, TheTemplateConvertsAndASetIsCopied)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -8,6 +8,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
@@ -18,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using testing::child;
@@ -42,7 +43,7 @@ protected:
 
     void start()
     {
-        window = std::make_unique<SevrinWindow>(boxes);
+        window = std::make_unique<SevrinWindow>(testing::windowServices(boxes));
         ASSERT_TRUE(window->startUp());
         testing::showAndActivate(window.get());
     }
@@ -105,10 +106,10 @@ TEST_F(SevrinWindowTest, ALoadThatFailsShowsNoWindow)
 {
     ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBAORG.MDB", "\\Krm\\Data\\STEEL.INI").ok());
     boxes.expect(QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\r選択ＤＢ名＝GENBAORG.MDB"));
-    SevrinWindow failing(boxes);
+    SevrinWindow failing(testing::windowServices(boxes));
     EXPECT_FALSE(failing.startUp());
     EXPECT_FALSE(failing.isVisible());
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using fixtures::SettingsLayout;
@@ -412,4 +412,4 @@ TEST(SpecificationSetTest, TheTakeoffDatabaseNameComesFromThreeDigits)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -110,18 +110,19 @@ void Office::newTemplate(const fixtures::TakeoffSpec& described)
     fixtures::buildTakeoffDatabase(tree.host(NewTemplatePath), described);
 }
 
-ConversionRun::End Office::run()
+takeoffdb::ConversionRun::End Office::run()
 {
-    ConversionRun conversion(DataFolder, boxes, view);
+    takeoffdb::ConversionRun::FileReplacer replace = winfs::replaceFile;
     if (failingReplace)
-        conversion.replaceFile
+        replace
             = [](const QString&, const QString&) { return Status::failure(QStringLiteral("置き換えられません。")); };
     else if (beforeRename)
-        conversion.replaceFile = [this](const QString& from, const QString& to) {
+        replace = [this](const QString& from, const QString& to) {
             beforeRename();
             return winfs::replaceFile(from, to);
         };
-    const ConversionRun::End end = conversion.run();
+    takeoffdb::ConversionRun conversion(DataFolder, boxes, view, std::move(replace));
+    const takeoffdb::ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
     skipped = conversion.skippedTables();
     EXPECT_FALSE(view.busy);

@@ -27,7 +27,7 @@ inline const QString TemplatePath = DataFolder + QStringLiteral("Hiroikhn.mdb");
 inline const QString NewTemplatePath = DataFolder + QStringLiteral("Compact.mdb");
 inline const QString BackupPath = DataFolder + QStringLiteral("Bak\\Hiroikhn.mdb");
 
-struct RecordingView final : ConversionView {
+struct RecordingView final : takeoffdb::ConversionView {
     void showPhase(const QString& text) override { phases << text; }
     void showDetail(const QString& text) override { details << text; }
     void setBusy(bool on) override { busy = on; }
@@ -70,7 +70,7 @@ struct Office {
     void newTemplate(
         const fixtures::TakeoffSpec& described = fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
 
-    ConversionRun::End run();
+    takeoffdb::ConversionRun::End run();
 
     std::map<QString, QByteArray> dataFiles() const { return filesUnder(tree.host(DataFolder)); }
 

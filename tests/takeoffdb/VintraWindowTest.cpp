@@ -5,6 +5,7 @@
 
 #include "forms/UiMetrics.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::takeoffdb {
 namespace {
 
 using testing::child;
@@ -26,7 +27,7 @@ TEST(VintraWindowTest, ConvertsWhenShownAndEndsAfterThePause)
     Office office;
     office.oldTemplate();
     office.newTemplate();
-    VintraWindow window(office.boxes, std::chrono::milliseconds(200));
+    VintraWindow window(testing::windowServices(office.boxes), std::chrono::milliseconds(200));
     QSignalSpy ended(&window, &VintraWindow::ended);
     window.show();
     ASSERT_TRUE(ended.wait(20000));
@@ -48,7 +49,7 @@ TEST(VintraWindowTest, AStopEndsAtOnceWithoutTheResult)
     Office office;
     office.oldTemplate();
     office.boxes.expectContaining(QStringLiteral("新しいテンプレート（Compact.mdb）がありません。"));
-    VintraWindow window(office.boxes, std::chrono::hours(1));
+    VintraWindow window(testing::windowServices(office.boxes), std::chrono::hours(1));
     QSignalSpy ended(&window, &VintraWindow::ended);
     window.show();
     ASSERT_TRUE(ended.wait(20000));
@@ -61,7 +62,7 @@ TEST(VintraWindowTest, LaysOutTheDialog)
 {
     testing::TempDriveTree tree;
     testing::ScriptedMessageBoxes boxes;
-    VintraWindow window(boxes);
+    VintraWindow window(testing::windowServices(boxes));
     EXPECT_EQ(QStringLiteral("データコンバート"), window.windowTitle());
     EXPECT_EQ(QSize(twipsToPixels(6700), twipsToPixels(4750)), window.size());
     // The left edge is 4330 twips whatever the screen's width; the top edge is centred on its height.
@@ -83,4 +84,4 @@ TEST(VintraWindowTest, LaysOutTheDialog)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::takeoffdb

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::child;
@@ -103,4 +103,4 @@ TEST_F(PrintDialogTest, TheOtherChoicesAndAFreshDialogNextTime)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

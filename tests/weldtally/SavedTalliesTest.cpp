@@ -20,7 +20,7 @@
 
 #include <limits>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::gridText;
@@ -484,4 +484,4 @@ TEST_F(SavedTalliesTest, TheRenameChecks)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

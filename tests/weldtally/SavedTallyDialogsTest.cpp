@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::child;
@@ -257,4 +257,4 @@ TEST_F(SavedTallyDialogsTest, ClosingAfterAHandChangeOffersTheSave)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

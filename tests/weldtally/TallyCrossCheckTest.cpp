@@ -13,7 +13,7 @@
 #include <random>
 #include <tuple>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 TEST(TallyCrossCheckTest, GridAgreesWithTheStampedTable)
@@ -96,4 +96,4 @@ TEST(TallyCrossCheckTest, GridAgreesWithTheStampedTable)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

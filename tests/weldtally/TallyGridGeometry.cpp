@@ -18,7 +18,7 @@ QString rowsText(const std::map<int, int>& rows)
 
 } // namespace
 
-std::map<int, int> wholeRows(const TallyGridView& grid, int pane)
+std::map<int, int> wholeRows(const weldtally::TallyGridView& grid, int pane)
 {
     const QTableView* view = grid.pane(pane);
     const QAbstractItemModel* model = view->model();
@@ -38,7 +38,7 @@ std::map<int, int> wholeRows(const TallyGridView& grid, int pane)
     return rows;
 }
 
-::testing::AssertionResult panesInStep(const TallyGridView& grid)
+::testing::AssertionResult panesInStep(const weldtally::TallyGridView& grid)
 {
     const std::map<int, int> middle = wholeRows(grid, 1);
     if (middle.empty())
@@ -54,7 +54,7 @@ std::map<int, int> wholeRows(const TallyGridView& grid, int pane)
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult everyRowShown(const TallyGridView& grid)
+::testing::AssertionResult everyRowShown(const weldtally::TallyGridView& grid)
 {
     const int rows = grid.pane(1)->model()->rowCount();
     for (int pane = 0; pane < 3; ++pane) {

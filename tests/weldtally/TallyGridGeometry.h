@@ -7,20 +7,22 @@
 
 #include <map>
 
-namespace krm {
+namespace krm::weldtally {
+
 class TallyGridView;
-}
+
+} // namespace krm::weldtally
 
 namespace krm::testing {
 
 // The rows a shown pane draws wholly inside its viewport, inside the grid, with the top of each in the grid's
 // coordinates.
-std::map<int, int> wholeRows(const TallyGridView& grid, int pane);
+std::map<int, int> wholeRows(const weldtally::TallyGridView& grid, int pane);
 
 // Every shown pane draws the same whole rows at the same heights, and at least one.
-::testing::AssertionResult panesInStep(const TallyGridView& grid);
+::testing::AssertionResult panesInStep(const weldtally::TallyGridView& grid);
 
 // Every row of the model (the data rows and the totals row) is drawn wholly, and no pane can scroll vertically.
-::testing::AssertionResult everyRowShown(const TallyGridView& grid);
+::testing::AssertionResult everyRowShown(const weldtally::TallyGridView& grid);
 
 } // namespace krm::testing

@@ -28,7 +28,7 @@
 #include <map>
 #include <vector>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::child;
@@ -315,4 +315,4 @@ TEST_F(TallyGridScrollingTest, TheGridIsHighEnoughForTheRowsOfALoadedTally)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

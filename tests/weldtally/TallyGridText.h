@@ -11,8 +11,8 @@
 
 namespace krm::testing {
 
-QString rowText(const TallyGrid& grid, int row);
+QString rowText(const weldtally::TallyGrid& grid, int row);
 // Every row, the totals row last.
-QStringList gridText(const TallyGrid& grid);
+QStringList gridText(const weldtally::TallyGrid& grid);
 
 } // namespace krm::testing

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::weld;
@@ -266,4 +266,4 @@ TEST_F(TallyStartUpTest, NothingIsWrittenIntoAFileThatIsNoSiteDatabase)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

@@ -1,6 +1,6 @@
 #pragma once
 // The frame of the tally window's tests: the small office on a temporary drive tree, scripted boxes, a clock
-// pinned to 7 May 2024 09:05:03, the user's settings and a recording tally printer (no PDF or system printer of
+// pinned to 7 May 2024 09:05:03, the user's settings and recording printers (no PDF or system printer of
 // the environment takes part), and the program's fonts for the Windows font names, as the program has them.
 
 #include "tests/weldtally/TallyTestOffice.h"
@@ -9,11 +9,11 @@
 
 #include "forms/UiMetrics.h"
 #include "platform/SettingsStore.h"
-#include "printing/Printers.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +31,13 @@ protected:
         installFontSubstitutions();
     }
 
-    // The window after its start-up (which must succeed), shown and active unless show is false.
-    std::unique_ptr<TallyWindow> startWindow(bool show = true)
+    Services services() { return windowServices(boxes, store, devices, clock); }
+
+    // The window after its start-up (which must succeed), shown and active unless show is false; dialogs
+    // replace what the command buttons open.
+    std::unique_ptr<weldtally::TallyWindow> startWindow(bool show = true, weldtally::TallyDialogs dialogs = {})
     {
-        auto window = std::make_unique<TallyWindow>(boxes, store, clock, printers);
+        auto window = std::make_unique<weldtally::TallyWindow>(services(), std::move(dialogs));
         EXPECT_TRUE(window->startUp());
         if (show)
             showAndActivate(window.get());
@@ -47,7 +50,6 @@ protected:
     FixedClock clock { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)) };
     IniSettingsStore store;
     RecordingPrinterDevices devices;
-    Printers printers { devices };
 };
 
 } // namespace krm::testing

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::child;
@@ -71,10 +71,10 @@ Rows floors(int count)
 
 class TallyWindowTest : public testing::TallyWindowFixture {
 protected:
-    std::unique_ptr<TallyWindow> started(const Rows& rows, bool show = true)
+    std::unique_ptr<TallyWindow> started(const Rows& rows, bool show = true, TallyDialogs dialogs = {})
     {
         office.build(rows);
-        return startWindow(show);
+        return startWindow(show, std::move(dialogs));
     }
 
     // The columns a pane shows, by caption.
@@ -147,7 +147,7 @@ TEST_F(TallyWindowTest, ScrollButtonsFrom18DataRowsAndRowPaging)
         SCOPED_TRACE(count);
         testing::TallyTestOffice fresh;
         fresh.build(floors(count));
-        TallyWindow window(boxes, store, clock, printers);
+        TallyWindow window(services());
         ASSERT_TRUE(window.startUp());
         testing::showAndActivate(&window);
         EXPECT_EQ(count == 18, !button(window, "ScrollUp")->isHidden());
@@ -338,14 +338,13 @@ TEST_F(TallyWindowTest, WithoutPartNamesOnlyEscWorks)
     office.buildRegistry(testing::TallyTestOffice::registryWithoutPartNames());
     office.buildSite({ weld(1, 1, 19, 1) });
     boxes.expect(noPartNameText());
-    auto window = startWindow();
+    bool opened = false;
+    auto window = startWindow(true, { .openSave = [&opened] { opened = true; } });
     for (const char* name : { "cmdCorect", "cmdRecalc", "cmdLoad", "cmdSave", "cmdMent", "cmdPrint" })
         EXPECT_FALSE(button(*window, name)->isVisible()) << name;
     EXPECT_TRUE(button(*window, "cmdEsc")->isVisible());
     EXPECT_FALSE(window->grid().isVisible());
     EXPECT_FALSE(child<QLineEdit>(window.get(), "txtYear")->isVisible());
-    bool opened = false;
-    window->openSave = [&opened] { opened = true; };
     for (Qt::Key key : { Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F9 })
         pressKey(key); // an unexpected box would fail the test
     EXPECT_FALSE(opened);
@@ -356,12 +355,11 @@ TEST_F(TallyWindowTest, WithoutPartNamesOnlyEscWorks)
 
 TEST_F(TallyWindowTest, ClosingAsksAboutHandChangesAndCleansUp)
 {
-    auto window = started({ weld(1, 1, 19, 1) });
+    bool saveOpened = false;
+    auto window = started({ weld(1, 1, 19, 1) }, true, { .openSave = [&saveOpened] { saveOpened = true; } });
     window->session().site().execute(
         "INSERT INTO 圧接 (階, 部位, 太さ, 作成日, 作成時間) VALUES (99, 0, 0, '20240101', '120000')");
     window->session().commitCount(0, 3, QStringLiteral("5"));
-    bool saveOpened = false;
-    window->openSave = [&saveOpened] { saveOpened = true; };
     boxes.expect(QStringLiteral("修正した値を保存しますか？"), MsgAnswer::Yes);
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(QStringLiteral("値変更の保存"), boxes.shown().back().title.value_or(""));
@@ -403,4 +401,4 @@ TEST_F(TallyWindowTest, TheSampleOfficeShowsARealTally)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 TEST(WeldKindsTest, SizePairCodes)
@@ -58,4 +58,4 @@ TEST(WeldKindsTest, KindsRunInColumnOrderWithTheirCaptionsAndSavedColumns)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using namespace krm::testing;
@@ -146,4 +146,4 @@ TEST(WeldListPdf, AListThatCouldNotBeWrittenIsAFailedDocumentAndLeavesNoFile)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

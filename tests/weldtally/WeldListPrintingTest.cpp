@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::RecordingPrinterDevices;
@@ -115,4 +115,4 @@ TEST_F(WeldListPrintingTest, NothingPrintedIsAlwaysSaid)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

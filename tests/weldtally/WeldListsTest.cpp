@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::floorsOfParts;
@@ -330,4 +330,4 @@ TEST(FloorWeldListTest, FloorLabels)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

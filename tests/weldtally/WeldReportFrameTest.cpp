@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::ReportFixture;
@@ -184,4 +184,4 @@ TEST(WeldReportFrameTest, CaptionsOfTheKindsInUseOrOfTheColumnsShown)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally

@@ -7,13 +7,13 @@
 
 namespace krm::testing {
 
-TallyGrid reportGrid(const std::vector<ReportRow>& rows)
+weldtally::TallyGrid reportGrid(const std::vector<ReportRow>& rows)
 {
-    TallyGrid grid(static_cast<int>(rows.size()));
+    weldtally::TallyGrid grid(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const ReportRow& row = rows[static_cast<size_t>(r)];
-        grid.setNumber(r, tallycol::FloorCode, row.floor);
-        grid.setNumber(r, tallycol::PartNo, row.part);
+        grid.setNumber(r, weldtally::tallycol::FloorCode, row.floor);
+        grid.setNumber(r, weldtally::tallycol::PartNo, row.part);
         grid.setPartName(r, QStringLiteral("部位%1").arg(row.part));
         for (const auto& [column, count] : row.counts)
             grid.setNumber(r, column, count);
@@ -28,7 +28,7 @@ std::vector<ReportRow> floorsOfParts(int floors, int parts)
     std::vector<ReportRow> rows;
     for (int floor = 1; floor <= floors; ++floor) {
         for (int part = 1; part <= parts; ++part)
-            rows.push_back({ floor, part, { { tallycol::FirstCount, 1 } } });
+            rows.push_back({ floor, part, { { weldtally::tallycol::FirstCount, 1 } } });
     }
     return rows;
 }
@@ -37,7 +37,7 @@ std::vector<ReportRow> rowWithKinds(int kinds)
 {
     ReportRow row;
     for (int k = 0; k < kinds; ++k)
-        row.counts[tallycol::FirstCount + k] = k + 1;
+        row.counts[weldtally::tallycol::FirstCount + k] = k + 1;
     return { row };
 }
 
@@ -55,18 +55,18 @@ ReportFixture::ReportFixture(const std::vector<ReportRow>& rows)
 
 int ReportFixture::printFloorPartList()
 {
-    choices.kind = WeldReportKind::FloorAndPart;
-    WeldReportFrame frame(printer, state, source, choices);
-    FloorPartWeldList(frame).Print_FloorPartWeldList();
+    choices.kind = weldtally::WeldReportKind::FloorAndPart;
+    weldtally::WeldReportFrame frame(printer, state, source, choices);
+    weldtally::FloorPartWeldList(frame).Print_FloorPartWeldList();
     EXPECT_TRUE(printer.endDocument().ok());
     return static_cast<int>(printer.documents().back().pages.size());
 }
 
 int ReportFixture::printFloorList()
 {
-    choices.kind = WeldReportKind::Floor;
-    WeldReportFrame frame(printer, state, source, choices);
-    FloorWeldList(frame).Print_FloorWeldList();
+    choices.kind = weldtally::WeldReportKind::Floor;
+    weldtally::WeldReportFrame frame(printer, state, source, choices);
+    weldtally::FloorWeldList(frame).Print_FloorWeldList();
     EXPECT_TRUE(printer.endDocument().ok());
     return static_cast<int>(printer.documents().back().pages.size());
 }

@@ -21,7 +21,7 @@ struct ReportRow {
 };
 
 // The grid of the rows with labels, part names "部位<n>" and totals.
-TallyGrid reportGrid(const std::vector<ReportRow>& rows);
+weldtally::TallyGrid reportGrid(const std::vector<ReportRow>& rows);
 // floors × parts rows (floors 1 .. floors), each with one D19 joint.
 std::vector<ReportRow> floorsOfParts(int floors, int parts);
 // One row on floor 1 with joints 1, 2, 3, ... in the first `kinds` count columns.
@@ -42,10 +42,10 @@ public:
     // The page number printed at (8300, 11000), or nothing.
     std::optional<QString> pageNumber(int page) const;
 
-    TallyGrid grid;
-    WeldReportSource source;
-    PrintChoices choices;
-    WeldReportState state;
+    weldtally::TallyGrid grid;
+    weldtally::WeldReportSource source;
+    weldtally::PrintChoices choices;
+    weldtally::WeldReportState state;
     RecordingPrinterSurface printer { QStringLiteral("EPSON VP-4200") };
 };
 

@@ -14,7 +14,7 @@
 
 #include <limits>
 
-namespace krm {
+namespace krm::weldtally {
 namespace {
 
 using testing::gridText;
@@ -272,4 +272,4 @@ TEST(PartNameTableTest, ANameIsRegisteredWhenItIsNotBlank)
 }
 
 } // namespace
-} // namespace krm
+} // namespace krm::weldtally
