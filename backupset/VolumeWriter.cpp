@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace krm {
 
@@ -222,7 +223,8 @@ KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, con
     return KindOutcome::written(count, sourcePath);
 }
 
-Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 length)
+Status VolumeWriter::writePacedVolume(
+    const QString& name, qint64 length, const std::function<Status(qint64 done, qint64 piece)>& appendPiece)
 {
     Status status = m_sink->begin(name);
     for (qint64 done = 0; status && done < length;) {
@@ -230,7 +232,7 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
         const qint64 piece = std::min(m_pacer.nextPiece(), length - done);
         QElapsedTimer timer;
         timer.start();
-        status = m_sink->append(source, piece);
+        status = appendPiece(done, piece);
         m_pacer.finished(piece, timer.nsecsElapsed());
         done += piece;
     }
@@ -241,17 +243,18 @@ Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 leng
     return status;
 }
 
+Status VolumeWriter::writeVolume(QFile& source, const QString& name, qint64 length)
+{
+    return writePacedVolume(name, length, [&](qint64, qint64 piece) { return m_sink->append(source, piece); });
+}
+
 Status VolumeWriter::writeVolume(HeldDatabase& source, qint64 offset, const QString& name, qint64 length)
 {
     // Through the engine's handle, one bounded block at a time: memory stays flat whatever the source's size.
     if (m_block.isEmpty())
         m_block.resize(DatabaseBlock);
-    Status status = m_sink->begin(name);
-    for (qint64 done = 0; status && done < length;) {
-        m_pump.pump();
-        const qint64 piece = std::min(m_pacer.nextPiece(), length - done);
-        QElapsedTimer timer;
-        timer.start();
+    return writePacedVolume(name, length, [&](qint64 done, qint64 piece) {
+        Status status = Status::success();
         for (qint64 put = 0; status && put < piece;) {
             const qint64 block = std::min<qint64>(m_block.size(), piece - put);
             status = source.read(offset + done + put, m_block.data(), block);
@@ -259,14 +262,8 @@ Status VolumeWriter::writeVolume(HeldDatabase& source, qint64 offset, const QStr
                 status = m_sink->appendBytes(block == m_block.size() ? m_block : m_block.first(block));
             put += block;
         }
-        m_pacer.finished(piece, timer.nsecsElapsed());
-        done += piece;
-    }
-    if (status)
-        status = m_sink->commit(m_profile.floppy);
-    if (!status)
-        m_sink->abandon();
-    return status;
+        return status;
+    });
 }
 
 KindOutcome VolumeWriter::fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& why)

@@ -32,6 +32,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -86,6 +87,9 @@ private:
     void prepareFolder(const QString& folder);
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);
+    // One volume of length bytes, put on the sink a piece at a time by appendPiece, paced and pumped.
+    Status writePacedVolume(
+        const QString& name, qint64 length, const std::function<Status(qint64 done, qint64 piece)>& appendPiece);
     Status writeVolume(QFile& source, const QString& name, qint64 length);
     Status writeVolume(HeldDatabase& source, qint64 offset, const QString& name, qint64 length);
     KindOutcome fail(BackupKind kind, const QString& folder, int volumesWritten, const QString& reason);
