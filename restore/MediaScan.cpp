@@ -12,12 +12,14 @@
 namespace krm::restore {
 namespace {
 
-// The columns of the registry rows the scan reads; only 番号 and データパス are used. One query gives the rows of
-// every scanned number, each number's rows in the order a query of that number alone gives them.
-const QString ProjectQuery = QStringLiteral(
+// The columns the scan's registry query names; a registry that lacks one of them fails the scan. Only 番号 and
+// データパス are used, so only they are read (RowsQuery), one query for the rows of every scanned number, each
+// number's rows in the order a query of that number alone gives them.
+const QString NamedColumnsQuery = QStringLiteral(
     "SELECT 番号, 工事名, データパス, 取引先コード, SD10, SD13, SD16, SD19, SD22, SD25, SD29, SD32, SD35, SD38, "
-    "SD41, SD51, 支給形態 FROM 工事テーブル WHERE 番号 BETWEEN ? AND ? AND 番号 = CAST(番号 AS INTEGER) "
-    "ORDER BY 番号, rowid");
+    "SD41, SD51, 支給形態 FROM 工事テーブル LIMIT 0");
+const QString RowsQuery = QStringLiteral("SELECT 番号, データパス FROM 工事テーブル WHERE 番号 BETWEEN ? AND ? "
+                                         "AND 番号 = CAST(番号 AS INTEGER) ORDER BY 番号, rowid");
 
 // One more row for the set in that folder of the medium, when its record reads.
 void listSet(SourceList& list, const MediumListing& medium, const QString& folderName, const KeptSet* kept)
@@ -43,14 +45,15 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
     // The medium's backup folder is read once; each project's set is looked up in that listing.
     const MediumListing medium = MediumListing::of(sourceDrive);
     try {
+        (void)registry.query(NamedColumnsQuery); // no rows: it only fails when a column is missing
         const db::QueryResult rows
-            = registry.query(ProjectQuery, { db::Value(FirstScannedNumber), db::Value(LastScannedNumber) });
+            = registry.query(RowsQuery, { db::Value(FirstScannedNumber), db::Value(LastScannedNumber) });
         for (int i = 0; i < rows.rowCount() && !list.isFull(); ++i) {
             // A number with several rows is looked up by its last.
             const db::Value& number = rows.at(i, 0);
             if (i + 1 < rows.rowCount() && rows.at(i + 1, 0).toInteger() == number.toInteger())
                 continue;
-            const db::Value& dataPath = rows.at(i, 2);
+            const db::Value& dataPath = rows.at(i, 1);
             // The data path names a folder on the medium: only a plain GENBA file name may do so.
             if (dataPath.isNull() || !isAcceptableDataPath(dataPath.toText()))
                 continue;
