@@ -23,6 +23,10 @@ bool openAndCount(TallySession& session)
     session.registryDb.emplace(openDatabaseAt(session.settings.registryDbPath()));
     session.project = readSelectedProject(session.registry(), session.settings.siteDbName);
     session.siteDb.emplace(openDatabaseAt(session.settings.siteDbPath()));
+    // The tally reads the processing table three times and stamps it once: with room for the whole file the
+    // later passes read from memory, and the stamp keeps its changed pages until the commit instead of
+    // writing them out early (which would sync the journal once more).
+    session.site().execute(QStringLiteral("PRAGMA cache_size = -65536"));
     if (!session.site().tables().contains(ProcessingTable, Qt::CaseInsensitive))
         throw db::DbError(db::jet::TableNotFound,
             QStringLiteral("%1 は現場のデータベースではありません（%2がありません）。")

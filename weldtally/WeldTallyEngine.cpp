@@ -95,9 +95,10 @@ WeldScan scanWeldRows(db::Database& site)
 
 int countWeldGroups(db::Database& site)
 {
+    // DISTINCT keeps the few pairs in a small index; a GROUP BY would sort every weld row first.
     const db::QueryResult count
-        = site.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0 GROUP "
-                                    "BY IFNULL(階,0),IFNULL(部位,0))"));
+        = site.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT IFNULL(階,0), "
+                                    "IFNULL(部位,0) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0)"));
     return static_cast<int>(count.at(0, 0).integer());
 }
 
