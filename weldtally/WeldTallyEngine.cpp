@@ -102,6 +102,14 @@ int countWeldGroups(db::Database& site)
     return static_cast<int>(count.at(0, 0).integer());
 }
 
+bool hasWeldRows(db::Database& site)
+{
+    // Stops at the first weld row instead of visiting them all.
+    const db::QueryResult found
+        = site.query(QStringLiteral("SELECT EXISTS(SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0)"));
+    return found.at(0, 0).integer() != 0;
+}
+
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
 {
     // A stamped table is only read, so a read-only site database can be tallied. Where codes must be written,
