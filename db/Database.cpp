@@ -434,7 +434,7 @@ bool Database::isReadOnly() const
     return sqlite3_db_readonly(handle(), "main") == 1;
 }
 
-QueryResult Database::run(const QString& sql, const Params& params, bool keepRows, int* changes) const
+QStringList Database::run(const QString& sql, const Params& params, const RowSink* onRow, int* changes) const
 {
     sqlite3* db = handle();
     m_watch->start();
@@ -463,39 +463,54 @@ QueryResult Database::run(const QString& sql, const Params& params, bool keepRow
     bind(db, statement.get(), params, sql);
 
     QStringList names;
-    std::vector<QueryResult::Row> rows;
     const int columnCount = sqlite3_column_count(statement.get());
     for (int i = 0; i < columnCount; ++i)
         names << QString::fromUtf8(sqlite3_column_name(statement.get(), i));
+    QueryResult::Row row;
     while (true) {
         rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw engineError(db, rc, sql);
-        if (!keepRows)
+        if (!onRow)
             continue;
-        QueryResult::Row row;
+        // The sink may keep the row by moving it out; otherwise its room is used again for the next one.
+        row.clear();
         row.reserve(static_cast<size_t>(columnCount));
         for (int i = 0; i < columnCount; ++i)
             row.push_back(columnValue(statement.get(), i));
-        rows.push_back(std::move(row));
+        (*onRow)(row);
     }
     if (changes)
         *changes = sqlite3_changes(db);
-    return QueryResult(names, std::move(rows));
+    return names;
+}
+
+QueryResult Database::collect(const QString& sql, const Params& params) const
+{
+    std::vector<QueryResult::Row> rows;
+    const RowSink keep = [&rows](QueryResult::Row& row) { rows.push_back(std::move(row)); };
+    QStringList names = run(sql, params, &keep, nullptr);
+    return QueryResult(std::move(names), std::move(rows));
 }
 
 int Database::execute(const QString& sql, const Params& params)
 {
     int changes = 0;
-    run(sql, params, false, &changes);
+    run(sql, params, nullptr, &changes);
     return changes;
 }
 
 QueryResult Database::query(const QString& sql, const Params& params)
 {
-    return run(sql, params, true, nullptr);
+    return collect(sql, params);
+}
+
+void Database::forEachRow(const QString& sql, const Params& params, const RowFunction& onRow)
+{
+    const RowSink hand = [&onRow](QueryResult::Row& row) { onRow(row); };
+    run(sql, params, &hand, nullptr);
 }
 
 qint64 Database::lastInsertRowId() const
@@ -527,9 +542,9 @@ bool Database::hasColumn(const QString& table, const QString& column) const noex
 QStringList Database::tables() const
 {
     const QueryResult result
-        = run(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                             "ESCAPE '\\' ORDER BY rowid"),
-            {}, true, nullptr);
+        = collect(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                                 "ESCAPE '\\' ORDER BY rowid"),
+            {});
     QStringList names;
     for (const QueryResult::Row& row : result.rows())
         names << row[0].text();
@@ -538,9 +553,8 @@ QStringList Database::tables() const
 
 std::vector<SchemaObject> Database::triggersAndViews() const
 {
-    const QueryResult result
-        = run(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"),
-            {}, true, nullptr);
+    const QueryResult result = collect(
+        QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"), {});
     std::vector<SchemaObject> objects;
     for (const QueryResult::Row& row : result.rows())
         objects.push_back({ row[0].text(), row[1].text() });
@@ -562,9 +576,8 @@ std::vector<ColumnInfo> Database::columns(const QString& table) const
 {
     if (!hasTable(table))
         throw DbError(jet::TableNotFound, table);
-    const QueryResult result
-        = run(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), { table },
-            true, nullptr);
+    const QueryResult result = collect(
+        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"), { table });
     std::vector<ColumnInfo> columns;
     for (const QueryResult::Row& row : result.rows()) {
         ColumnInfo column;

@@ -97,6 +97,10 @@ public:
     int execute(const QString& sql, const Params& params = {});
     // Runs one statement and reads all its rows.
     QueryResult query(const QString& sql, const Params& params = {});
+    // Runs one statement and hands its rows to onRow one at a time, as they are stepped, without keeping them:
+    // for a read of many rows that are only looked at once. The row is valid during the call only.
+    using RowFunction = std::function<void(const QueryResult::Row& row)>;
+    void forEachRow(const QString& sql, const Params& params, const RowFunction& onRow);
     qint64 lastInsertRowId() const;
 
     // A function of this connection's statements (not of the file's schema), computed in C++ from its
@@ -147,7 +151,10 @@ private:
 
     Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const OpenOptions& options);
     sqlite3* handle() const;
-    QueryResult run(const QString& sql, const Params& params, bool keepRows, int* changes) const;
+    // Runs one statement, handing each row to onRow when there is one; gives the column names.
+    using RowSink = std::function<void(QueryResult::Row& row)>;
+    QStringList run(const QString& sql, const Params& params, const RowSink* onRow, int* changes) const;
+    QueryResult collect(const QString& sql, const Params& params) const;
 
     // Before the handle: the engine's progress handler points at it until the handle is closed.
     std::unique_ptr<StatementWatch> m_watch;

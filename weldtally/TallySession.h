@@ -30,7 +30,7 @@ public:
     TallyGrid grid; // GridArray
     bool valuesChanged = false; // ValuesChanged
     bool partNamesRegistered = true; // false: the window offers nothing but its exit
-    int groupCount = 0; // GroupCount
+    bool hasWelds = false; // GroupCount above 0: some floor and part holds a weld row
     int savedTallyCount = 0; // SavedTallyCount, of the latest list of saved tallies
     TimeStamps started; // CreateDateLabel, CreateTimeLabel
 

@@ -33,8 +33,8 @@ bool openAndCount(TallySession& session)
                 .arg(session.settings.siteDbName, ProcessingTable),
             session.settings.siteDbPath());
     ensureSavedTallyTables(session.site());
-    session.groupCount = countWeldGroups(session.site());
-    if (session.groupCount == 0)
+    session.hasWelds = hasWeldRows(session.site());
+    if (!session.hasWelds)
         return false;
     session.recount();
     return true;

@@ -67,27 +67,27 @@ qint64 dataVersion(db::Database& site)
 
 WeldScan scanWeldRows(db::Database& site)
 {
-    const db::QueryResult rows
-        = site.query(QStringLiteral("SELECT 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"));
+    // Streamed: the rows are looked at once, so none is kept.
     WeldScan scan;
-    for (const db::QueryResult::Row& row : rows.rows()) {
-        const qint64 floor = row[0].toInteger().value_or(0);
-        const qint64 part = row[1].toInteger().value_or(0);
-        const std::optional<qint64> joints = row[3].toInteger();
-        std::optional<qint64> code = weldCodeOf(row[2], row[3], row[4]);
-        if (code)
-            scan.stampsDiffer = scan.stampsDiffer || !sameCode(row[5], *code);
-        else
-            code = row[5].toInteger();
-        // Rows without a code form a group of their own whose sum is never positive.
-        if (joints && code) {
-            // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
-            qint64& sum = scan.sums[{ floor != 0, floor, part, *code }];
-            if (!isTallyCount(*joints) || !isTallyCount(sum + *joints))
-                throw countOverflow(QStringLiteral("階 %1 部位 %2").arg(floor).arg(part));
-            sum += *joints;
-        }
-    }
+    site.forEachRow(QStringLiteral("SELECT 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"), {},
+        [&scan](const db::QueryResult::Row& row) {
+            const qint64 floor = row[0].toInteger().value_or(0);
+            const qint64 part = row[1].toInteger().value_or(0);
+            const std::optional<qint64> joints = row[3].toInteger();
+            std::optional<qint64> code = weldCodeOf(row[2], row[3], row[4]);
+            if (code)
+                scan.stampsDiffer = scan.stampsDiffer || !sameCode(row[5], *code);
+            else
+                code = row[5].toInteger();
+            // Rows without a code form a group of their own whose sum is never positive.
+            if (joints && code) {
+                // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
+                qint64& sum = scan.sums[{ floor != 0, floor, part, *code }];
+                if (!isTallyCount(*joints) || !isTallyCount(sum + *joints))
+                    throw countOverflow(QStringLiteral("階 %1 部位 %2").arg(floor).arg(part));
+                sum += *joints;
+            }
+        });
     return scan;
 }
 
@@ -100,6 +100,14 @@ int countWeldGroups(db::Database& site)
         = site.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT IFNULL(階,0), "
                                     "IFNULL(部位,0) FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0)"));
     return static_cast<int>(count.at(0, 0).integer());
+}
+
+bool hasWeldRows(db::Database& site)
+{
+    // Stops at the first weld row instead of visiting them all.
+    const db::QueryResult found
+        = site.query(QStringLiteral("SELECT EXISTS(SELECT 1 FROM 加工テーブル WHERE 太さ>=19 AND 圧接>0)"));
+    return found.at(0, 0).integer() != 0;
 }
 
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)

@@ -25,6 +25,8 @@ class PartNameTable;
 
 // The number of floor-and-part groups that hold a weld row: 0 means the project has no weld.
 int countWeldGroups(db::Database& site);
+// Whether any weld row is there: the same as a group count above 0, without counting.
+bool hasWeldRows(db::Database& site);
 
 // Make_WeldTally: stamps the size-pair codes and counts the joints into a new grid with its totals, floor
 // labels and part names.

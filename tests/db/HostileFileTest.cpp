@@ -85,6 +85,9 @@ TEST_F(HostileFileTest, AStatementThatNeverEndsIsInterruptedAndReported)
             QStringLiteral("エラー番号＝3059\r処理に時間がかかりすぎるため、中断しました。"), error.numberedText());
     }
     EXPECT_LT(timer.elapsed(), 20'000);
+    // A read row by row is watched the same way.
+    EXPECT_EQ(jet::Interrupted,
+        errorNumberOf([&] { opened.forEachRow("SELECT * FROM 加工テーブル", {}, [](const QueryResult::Row&) {}); }));
     // The bound is per statement: the connection goes on with the next one.
     EXPECT_EQ(1, count(opened, "T_SD"));
 }

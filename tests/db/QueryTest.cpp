@@ -1,4 +1,4 @@
-// Statements with bound parameters, results read whole, text compared without regard to case, and the
+// Statements with bound parameters, results read whole or row by row, text compared without regard to case, and the
 // errors SQLite reports turned into Jet numbers.
 
 #include "DbTestSupport.h"
@@ -90,6 +90,55 @@ TEST_F(QueryTest, ResultsAreReadWholeWithTheirColumnNames)
     EXPECT_EQ(jet::ItemNotFound, errorNumberOf([&] { rows.at(2, 0); }));
 
     // Nothing of the query stays open: the table can be dropped at once.
+    db().execute("DROP TABLE 工事テーブル");
+}
+
+TEST_F(QueryTest, RowsAreHandedOneAtATimeInTheirOrderWithTheirValues)
+{
+    db().execute("UPDATE 工事テーブル SET 長い工事名 = ? WHERE 番号 = 7", { "東町ビル新築工事" });
+    std::vector<QueryResult::Row> seen;
+    db().forEachRow("SELECT 番号, 工事名, 長い工事名 FROM 工事テーブル WHERE 番号 >= ? ORDER BY 番号 DESC", { 0 },
+        [&seen](const QueryResult::Row& row) { seen.push_back(row); });
+    const std::vector<QueryResult::Row> expected = {
+        { Value(7), Value("東町ビル"), Value("東町ビル新築工事") },
+        { Value(1), Value("本町ビル"), Value() },
+    };
+    EXPECT_EQ(expected, seen);
+
+    int calls = 0;
+    db().forEachRow("SELECT 番号 FROM 工事テーブル WHERE データパス = ?", { "x' OR '1'='1" },
+        [&calls](const QueryResult::Row&) { ++calls; });
+    EXPECT_EQ(0, calls);
+}
+
+TEST_F(QueryTest, AStreamedReadFailsAsAWholeReadDoes)
+{
+    const auto ignore = [](const QueryResult::Row&) {};
+    struct Case {
+        const char* sql;
+        Database::Params params;
+        int number;
+    };
+    const Case cases[] = {
+        { "SELECT * FROM 部位名テーブル", {}, jet::TableNotFound },
+        { "SELECT UMK16 FROM 工事テーブル", {}, jet::UnknownName },
+        { "SELECT * FROM 工事テーブル WHERE 番号 = ?", {}, jet::UnknownName },
+        { "SELECT * FROM 工事テーブル; DROP TABLE 工事テーブル", {}, jet::Generic },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(c.number, errorNumberOf([&] { db().forEachRow(QString::fromUtf8(c.sql), c.params, ignore); }));
+    }
+
+    // An error of the caller's own ends the read; the statement is closed and the table can be dropped.
+    int calls = 0;
+    EXPECT_EQ(jet::Generic, errorNumberOf([&] {
+        db().forEachRow("SELECT 番号 FROM 工事テーブル", {}, [&calls](const QueryResult::Row&) {
+            ++calls;
+            throw DbError(jet::Generic, QStringLiteral("stop"));
+        });
+    }));
+    EXPECT_EQ(1, calls);
     db().execute("DROP TABLE 工事テーブル");
 }
 

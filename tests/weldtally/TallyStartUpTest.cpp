@@ -65,7 +65,7 @@ TEST_F(TallyStartUpTest, ReadsTheSettingsAndTheProjectAndMakesTheFirstTally)
     EXPECT_EQ(QStringLiteral("架空組"), session.project.customerName);
     EXPECT_EQ(QStringLiteral("20240507"), session.started.date);
     EXPECT_EQ(QStringLiteral("090503"), session.started.time);
-    EXPECT_EQ(2, session.groupCount);
+    EXPECT_TRUE(session.hasWelds);
     EXPECT_EQ(2, session.grid.dataRowCount());
     EXPECT_EQ(QStringLiteral("独立基礎"), session.grid.partName(0)); // the second part-name table
     EXPECT_FALSE(session.valuesChanged);
