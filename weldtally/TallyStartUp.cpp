@@ -23,9 +23,9 @@ bool openAndCount(TallySession& session)
     session.registryDb.emplace(openDatabaseAt(session.settings.registryDbPath()));
     session.project = readSelectedProject(session.registry(), session.settings.siteDbName);
     session.siteDb.emplace(openDatabaseAt(session.settings.siteDbPath()));
-    // The tally reads the processing table three times and stamps it once: with room for the whole file the
-    // later passes read from memory, and the stamp keeps its changed pages until the commit instead of
-    // writing them out early (which would sync the journal once more).
+    // The tally reads the processing table and then stamps it: with room for the whole file the stamp reads
+    // from memory and keeps its changed pages until the commit instead of writing them out early (which would
+    // sync the journal once more).
     session.site().execute(QStringLiteral("PRAGMA cache_size = -65536"));
     if (!session.site().tables().contains(ProcessingTable, Qt::CaseInsensitive))
         throw db::DbError(db::jet::TableNotFound,
