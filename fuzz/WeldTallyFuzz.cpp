@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const PartNameTable partNames;
     try {
-        (void)countWeldGroups(site); // not looked at either
+        (void)hasWeldRows(site); // what the start-up asks before the tally; not looked at either
         showAll(makeWeldTally(site, partNames));
     } catch (const db::DbError&) {
         // Refused with a message in the program.
