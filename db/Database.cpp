@@ -480,7 +480,8 @@ QStringList Database::run(const QString& sql, const Params& params, const RowSin
         row.reserve(static_cast<size_t>(columnCount));
         for (int i = 0; i < columnCount; ++i)
             row.push_back(columnValue(statement.get(), i));
-        (*onRow)(row);
+        if (!(*onRow)(row))
+            break;
     }
     if (changes)
         *changes = sqlite3_changes(db);
@@ -490,7 +491,10 @@ QStringList Database::run(const QString& sql, const Params& params, const RowSin
 QueryResult Database::collect(const QString& sql, const Params& params) const
 {
     std::vector<QueryResult::Row> rows;
-    const RowSink keep = [&rows](QueryResult::Row& row) { rows.push_back(std::move(row)); };
+    const RowSink keep = [&rows](QueryResult::Row& row) {
+        rows.push_back(std::move(row));
+        return true;
+    };
     QStringList names = run(sql, params, &keep, nullptr);
     return QueryResult(std::move(names), std::move(rows));
 }
@@ -509,7 +513,16 @@ QueryResult Database::query(const QString& sql, const Params& params)
 
 void Database::forEachRow(const QString& sql, const Params& params, const RowFunction& onRow)
 {
-    const RowSink hand = [&onRow](QueryResult::Row& row) { onRow(row); };
+    const RowSink hand = [&onRow](QueryResult::Row& row) {
+        onRow(row);
+        return true;
+    };
+    run(sql, params, &hand, nullptr);
+}
+
+void Database::forEachRowWhile(const QString& sql, const Params& params, const RowCondition& onRow)
+{
+    const RowSink hand = [&onRow](QueryResult::Row& row) { return onRow(row); };
     run(sql, params, &hand, nullptr);
 }
 
@@ -628,16 +641,25 @@ bool Database::inTransaction() const
     return sqlite3_get_autocommit(handle()) == 0;
 }
 
-void Database::defineFunction(const QString& name, int argumentCount, Function function)
+void Database::defineFunction(const QString& name, int argumentCount, Function function, FunctionUse use)
 {
     auto* owned = new Function(std::move(function));
     const QByteArray utf8 = name.toUtf8();
     // Direct only: a trigger or view of a file can never call into the program.
-    const int rc = sqlite3_create_function_v2(handle(), utf8.constData(), argumentCount,
-        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, owned, &callFunction, nullptr, nullptr,
-        &deleteFunction);
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY | (use == FunctionUse::Pure ? SQLITE_DETERMINISTIC : 0);
+    const int rc = sqlite3_create_function_v2(
+        handle(), utf8.constData(), argumentCount, flags, owned, &callFunction, nullptr, nullptr, &deleteFunction);
     if (rc != SQLITE_OK)
         throw engineError(handle(), rc, name);
+}
+
+void Database::removeFunction(const QString& name, int argumentCount) noexcept
+{
+    if (!m_handle)
+        return;
+    // Fails only for a name the engine would not take, which defineFunction refused already.
+    (void)sqlite3_create_function_v2(m_handle.get(), name.toUtf8().constData(), argumentCount, SQLITE_UTF8, nullptr,
+        nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace krm::db

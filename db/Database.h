@@ -101,13 +101,22 @@ public:
     // for a read of many rows that are only looked at once. The row is valid during the call only.
     using RowFunction = std::function<void(const QueryResult::Row& row)>;
     void forEachRow(const QString& sql, const Params& params, const RowFunction& onRow);
+    // The same until onRow answers false: the statement then ends without reading further.
+    using RowCondition = std::function<bool(const QueryResult::Row& row)>;
+    void forEachRowWhile(const QString& sql, const Params& params, const RowCondition& onRow);
     qint64 lastInsertRowId() const;
 
     // A function of this connection's statements (not of the file's schema), computed in C++ from its
     // arguments: one statement can then do work whose rules are the program's own. A function that throws
     // DbError fails the statement with its text. Defining a name again replaces it.
+    //
+    // A pure function gives the same result for the same arguments, and the engine may reuse a result. One that
+    // sees every call (it gathers what the statement visits) is called each time the statement computes it;
+    // remove it before what it gathers into goes away.
     using Function = std::function<Value(const std::vector<Value>& arguments)>;
-    void defineFunction(const QString& name, int argumentCount, Function function);
+    enum class FunctionUse { Pure, SeesEveryCall };
+    void defineFunction(const QString& name, int argumentCount, Function function, FunctionUse use = FunctionUse::Pure);
+    void removeFunction(const QString& name, int argumentCount) noexcept;
 
     // Presence probes: true when the statement, or SELECT * FROM table, or SELECT column FROM table,
     // prepares; nothing is run. Never throw.
@@ -151,8 +160,9 @@ private:
 
     Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const OpenOptions& options);
     sqlite3* handle() const;
-    // Runs one statement, handing each row to onRow when there is one; gives the column names.
-    using RowSink = std::function<void(QueryResult::Row& row)>;
+    // Runs one statement, handing each row to onRow when there is one, until onRow answers false; gives the
+    // column names.
+    using RowSink = std::function<bool(QueryResult::Row& row)>;
     QStringList run(const QString& sql, const Params& params, const RowSink* onRow, int* changes) const;
     QueryResult collect(const QString& sql, const Params& params) const;
 

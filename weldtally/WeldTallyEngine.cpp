@@ -7,20 +7,36 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
-#include <map>
+#include <algorithm>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace krm::weldtally {
 namespace {
 
-// Floor 0 sorts before every other floor; then floor code, part number and code ascending.
-using GroupKey = std::tuple<bool, qint64, qint64, qint64>;
+// A group of rows: their floor, part and code.
+struct GroupKey {
+    qint64 floor, part, code;
+    bool operator==(const GroupKey&) const = default;
+};
 
-// What one read of the weld rows gives: whether any stored code differs from its row's, and the sums per group.
-struct WeldScan {
-    bool stampsDiffer = false;
-    std::map<GroupKey, qint64> sums;
+// Grid order: floor 0 before every other floor; then floor code, part number and code ascending.
+bool comesBefore(const GroupKey& a, const GroupKey& b)
+{
+    return std::tuple(a.floor != 0, a.floor, a.part, a.code) < std::tuple(b.floor != 0, b.floor, b.part, b.code);
+}
+
+// Hashed, not ordered: a row's group is looked up for every weld row, and sorted only once, at the end.
+struct GroupKeyHash {
+    size_t operator()(const GroupKey& key) const noexcept
+    {
+        size_t hash = std::hash<qint64>()(key.floor);
+        for (const qint64 value : { key.part, key.code })
+            hash = hash * 1000003u ^ std::hash<qint64>()(value);
+        return hash;
+    }
 };
 
 // A stored code is the same when it has the same value, whatever type the column stores it as (an office's
@@ -43,52 +59,105 @@ std::optional<qint64> weldCodeOf(const db::Value& diameter, const db::Value& joi
     return sizePairCode(diameter.toInteger().value_or(0), otherDiameter.toInteger());
 }
 
-// The stamping as one statement: the engine's function gives a row's new code, or Null where the stored one
-// stands, by the same rules as the reading.
-const QString StampFunction = QStringLiteral("weld_stamp");
-const QString StampStatement = QStringLiteral(
-    "UPDATE 加工テーブル SET 予備5 = weld_stamp(太さ, 圧接, 圧接太さ, 予備5) WHERE 太さ>=19 AND weld_stamp(太さ, 圧接, "
-    "圧接太さ, 予備5) IS NOT NULL");
+// The sums per group of the rows with 太さ >= 19, each row given as its 階, 部位, 太さ, 圧接, 圧接太さ and 予備5.
+class WeldSums {
+public:
+    // Adds the row's joints to the sum of its code; gives that code when the row is to be stamped with it
+    // (the stored one differs), else nothing.
+    std::optional<qint64> add(const std::vector<db::Value>& row)
+    {
+        const qint64 floor = row[0].toInteger().value_or(0);
+        const qint64 part = row[1].toInteger().value_or(0);
+        const std::optional<qint64> joints = row[3].toInteger();
+        const std::optional<qint64> weldCode = weldCodeOf(row[2], row[3], row[4]);
+        // A row that is no weld counts under the code it holds; rows without a code form a group of their own
+        // whose sum is never positive.
+        const std::optional<qint64> code = weldCode ? weldCode : row[5].toInteger();
+        if (joints && code) {
+            // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
+            qint64& sum = m_sums[{ floor, part, *code }];
+            if (!isTallyCount(*joints) || !isTallyCount(sum + *joints))
+                throw countOverflow(QStringLiteral("階 %1 部位 %2").arg(floor).arg(part));
+            sum += *joints;
+        }
+        return weldCode && !sameCode(row[5], *weldCode) ? weldCode : std::nullopt;
+    }
 
-void writeStamps(db::Database& site)
-{
-    site.defineFunction(StampFunction, 4, [](const std::vector<db::Value>& row) {
-        const std::optional<qint64> code = weldCodeOf(row[0], row[1], row[2]);
-        return code && !sameCode(row[3], *code) ? db::Value(*code) : db::Value();
-    });
-    site.execute(StampStatement);
-}
+    // The groups whose sum is positive, in grid order, each with its sum.
+    std::vector<std::pair<GroupKey, qint64>> countedGroups() const
+    {
+        std::vector<std::pair<GroupKey, qint64>> counted;
+        for (const auto& group : m_sums) {
+            if (group.second > 0)
+                counted.push_back(group);
+        }
+        std::sort(
+            counted.begin(), counted.end(), [](const auto& a, const auto& b) { return comesBefore(a.first, b.first); });
+        return counted;
+    }
 
-// Changes when another connection has written the file since the last reading on this one.
-qint64 dataVersion(db::Database& site)
-{
-    return site.query(QStringLiteral("PRAGMA data_version")).at(0, 0).integer();
-}
+private:
+    std::unordered_map<GroupKey, qint64, GroupKeyHash> m_sums;
+};
 
-WeldScan scanWeldRows(db::Database& site)
+const QString WeldRows
+    = QStringLiteral("SELECT 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19");
+
+// The sums of a table whose weld rows all hold their codes, read without writing; none as soon as a row is
+// found that is to be stamped.
+std::optional<WeldSums> sumsOfStampedTable(db::Database& site)
 {
     // Streamed: the rows are looked at once, so none is kept.
-    WeldScan scan;
-    site.forEachRow(QStringLiteral("SELECT 階, 部位, 太さ, 圧接, 圧接太さ, 予備5 FROM 加工テーブル WHERE 太さ>=19"), {},
-        [&scan](const db::QueryResult::Row& row) {
-            const qint64 floor = row[0].toInteger().value_or(0);
-            const qint64 part = row[1].toInteger().value_or(0);
-            const std::optional<qint64> joints = row[3].toInteger();
-            std::optional<qint64> code = weldCodeOf(row[2], row[3], row[4]);
-            if (code)
-                scan.stampsDiffer = scan.stampsDiffer || !sameCode(row[5], *code);
-            else
-                code = row[5].toInteger();
-            // Rows without a code form a group of their own whose sum is never positive.
-            if (joints && code) {
-                // Both within a Long before they are added: the sum cannot pass 64 bits, and is checked in turn.
-                qint64& sum = scan.sums[{ floor != 0, floor, part, *code }];
-                if (!isTallyCount(*joints) || !isTallyCount(sum + *joints))
-                    throw countOverflow(QStringLiteral("階 %1 部位 %2").arg(floor).arg(part));
-                sum += *joints;
+    WeldSums sums;
+    bool stamped = true;
+    site.forEachRowWhile(WeldRows, {}, [&](const db::QueryResult::Row& row) {
+        stamped = !sums.add(row);
+        return stamped;
+    });
+    return stamped ? std::optional<WeldSums>(std::move(sums)) : std::nullopt;
+}
+
+// The stamping and the counting as one statement under the write lock, so that what is stamped is what is
+// counted: the engine hands every row with 太さ >= 19 once to the function, which adds it to the sums and gives
+// its new code, or Null where the stored value stands. A row whose value stands is written back as it was,
+// which leaves its page untouched.
+const QString StampFunction = QStringLiteral("weld_tally_row");
+const QString StampStatement = QStringLiteral(
+    "UPDATE 加工テーブル SET 予備5 = COALESCE(weld_tally_row(階, 部位, 太さ, 圧接, 圧接太さ, 予備5), 予備5) "
+    "WHERE 太さ>=19");
+
+WeldSums stampAndSum(db::Database& site)
+{
+    WeldSums sums;
+    // The function's own error, which the engine would only pass on as a text.
+    std::optional<db::DbError> refused;
+    site.defineFunction(
+        StampFunction, 6,
+        [&sums, &refused](const std::vector<db::Value>& row) {
+            try {
+                const std::optional<qint64> code = sums.add(row);
+                return code ? db::Value(*code) : db::Value();
+            } catch (const db::DbError& error) {
+                refused = error;
+                throw;
             }
-        });
-    return scan;
+        },
+        db::Database::FunctionUse::SeesEveryCall);
+    // The function gathers into this frame's sums: it goes with them.
+    struct Removal {
+        db::Database& site;
+        ~Removal() { site.removeFunction(StampFunction, 6); }
+    } removal { site };
+    db::Transaction transaction(site);
+    try {
+        site.execute(StampStatement);
+    } catch (const db::DbError&) {
+        if (refused)
+            throw *refused;
+        throw;
+    }
+    transaction.commit();
+    return sums;
 }
 
 } // namespace
@@ -112,32 +181,15 @@ bool hasWeldRows(db::Database& site)
 
 TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
 {
-    // A stamped table is only read, so a read-only site database can be tallied. Where codes must be written,
-    // the write lock is taken and the rows are read again if another program changed the file since the first
-    // reading: what is stamped is what is counted.
-    const qint64 readVersion = dataVersion(site);
-    WeldScan scan = scanWeldRows(site);
-    if (scan.stampsDiffer) {
-        db::Transaction transaction(site);
-        if (dataVersion(site) != readVersion)
-            scan = scanWeldRows(site);
-        if (scan.stampsDiffer)
-            writeStamps(site);
-        transaction.commit();
-    }
-    const std::map<GroupKey, qint64>& sums = scan.sums;
-
-    // The groups with a positive sum, in grid order; each new floor or part starts a row.
-    struct Group {
-        qint64 floor, part, code, joints;
-    };
-    std::vector<Group> counted;
-    for (const auto& [key, joints] : sums) {
-        if (joints > 0)
-            counted.push_back({ std::get<1>(key), std::get<2>(key), std::get<3>(key), joints });
-    }
+    // A stamped table is only read, so a read-only site database can be tallied.
+    std::optional<WeldSums> scan = sumsOfStampedTable(site);
+    if (!scan)
+        scan = stampAndSum(site);
+    // Each new floor or part starts a row.
+    const std::vector<std::pair<GroupKey, qint64>> counted = scan->countedGroups();
     const auto startsRow = [&counted](size_t i) {
-        return i == 0 || counted[i - 1].floor != counted[i].floor || counted[i - 1].part != counted[i].part;
+        return i == 0 || counted[i - 1].first.floor != counted[i].first.floor
+            || counted[i - 1].first.part != counted[i].first.part;
     };
     int dataRows = 0;
     for (size_t i = 0; i < counted.size(); ++i)
@@ -146,7 +198,7 @@ TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
     TallyGrid grid(dataRows);
     int row = -1;
     for (size_t i = 0; i < counted.size(); ++i) {
-        const Group& group = counted[i];
+        const auto& [group, joints] = counted[i];
         if (startsRow(i)) {
             ++row;
             grid.setNumber(row, tallycol::FloorCode, group.floor);
@@ -156,7 +208,7 @@ TallyGrid makeWeldTally(db::Database& site, const PartNameTable& partNames)
         grid.setNumber(row, tallycol::SizeCode, group.code);
         const int column = columnOfCode(group.code);
         if (column >= 0)
-            grid.setNumber(row, column, group.joints);
+            grid.setNumber(row, column, joints);
     }
     grid.labelFloors();
     grid.recomputeTotals();

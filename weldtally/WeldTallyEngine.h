@@ -7,11 +7,12 @@
 // A row with 圧接 of 0 or less keeps its old 予備5 and adds its joints (0 or less) to that code's sum, as the
 // grouped sums always did. A Null floor or part counts as 0, when counting the groups as when filling the grid.
 //
-// The stamps are written in one transaction, by row identity, and only where the value of 予備5 differs from
-// the code, whatever type the column stores it as (the text "1922" is the code 1922): the whole table is stamped
-// or none of it, and a run on a stamped table only reads, so a read-only site database can be tallied once it
-// is stamped. Database errors are thrown (db::DbError), and so is a joint count or sum beyond a Long
-// (countOverflow, TallyGrid.h), before anything is stamped; the grid is then not made.
+// A table whose weld rows all hold their codes is only read, so a read-only site database can be tallied once
+// it is stamped; the value counts, whatever type the column stores it as (the text "1922" is the code 1922).
+// Otherwise one statement, in one transaction, stamps the rows whose code differs and counts every row as it
+// passes, so that what is counted is what is stamped: the whole table is stamped or none of it. Database errors
+// are thrown (db::DbError), and so is a joint count or sum beyond a Long (countOverflow, TallyGrid.h), with
+// nothing stamped; the grid is then not made.
 
 #include "weldtally/TallyGrid.h"
 

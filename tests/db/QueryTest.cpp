@@ -79,6 +79,25 @@ TEST_F(QueryTest, AFunctionOfTheProgramWorksInsideOneStatement)
     EXPECT_EQ(Value("1号"), db().query("SELECT 工事名 FROM 工事テーブル WHERE 番号 = 1").at(0, 0));
 }
 
+TEST_F(QueryTest, AFunctionThatSeesEveryCallIsCalledForEveryRowUntilItIsRemoved)
+{
+    // Same arguments on every row: a pure function's result may be reused, this one's never is.
+    int calls = 0;
+    db().defineFunction(
+        "tally", 1,
+        [&calls](const std::vector<Value>& arguments) {
+            ++calls;
+            return arguments.at(0);
+        },
+        Database::FunctionUse::SeesEveryCall);
+    EXPECT_EQ(2, db().query("SELECT tally(1) FROM 工事テーブル").rowCount());
+    EXPECT_EQ(2, calls);
+
+    db().removeFunction("tally", 1);
+    EXPECT_THROW(db().query("SELECT tally(1) FROM 工事テーブル"), DbError);
+    EXPECT_EQ(2, calls);
+}
+
 TEST_F(QueryTest, ResultsAreReadWholeWithTheirColumnNames)
 {
     const QueryResult rows = db().query("SELECT 番号, 工事名 AS 名前, 長い工事名 FROM 工事テーブル ORDER BY 番号 DESC");
@@ -109,6 +128,18 @@ TEST_F(QueryTest, RowsAreHandedOneAtATimeInTheirOrderWithTheirValues)
     db().forEachRow("SELECT 番号 FROM 工事テーブル WHERE データパス = ?", { "x' OR '1'='1" },
         [&calls](const QueryResult::Row&) { ++calls; });
     EXPECT_EQ(0, calls);
+}
+
+TEST_F(QueryTest, AStreamedReadEndsWhenTheCallerHasSeenEnough)
+{
+    std::vector<Value> seen;
+    db().forEachRowWhile("SELECT 番号 FROM 工事テーブル ORDER BY 番号", {}, [&seen](const QueryResult::Row& row) {
+        seen.push_back(row.at(0));
+        return false;
+    });
+    EXPECT_EQ(std::vector<Value>({ Value(1) }), seen);
+    // The statement ended with the read: the table can be dropped at once.
+    db().execute("DROP TABLE 工事テーブル");
 }
 
 TEST_F(QueryTest, AStreamedReadFailsAsAWholeReadDoes)

@@ -138,6 +138,21 @@ TEST_F(WeldTallyEngineTest, AStampedTableIsOnlyReadWhateverTypeItsCodeColumnHas)
     }
 }
 
+TEST_F(WeldTallyEngineTest, RowsAddedToAStampedTableAreStampedAndEveryRowIsCountedOnce)
+{
+    // The read of a stamped table ends at the first row to stamp: the sums it had gathered must not stay.
+    office.build({ weld(1, 1, 19, 2), weld(1, 1, 22, 3), weld(1, 1, 19, 0) });
+    EXPECT_EQ(
+        (QStringList { "1/1|1階|基礎|D19:2|D22:3|=5|階5", "99/0|合計|  |D19:2|D22:3|=5|階5" }), gridText(tally()));
+    {
+        db::Database site = office.openSite();
+        site.execute(QStringLiteral("INSERT INTO 加工テーブル (行NO, 階, 部位, 太さ, 圧接) VALUES (9, 1, 1, 19, 4)"));
+    }
+    EXPECT_EQ(
+        (QStringList { "1/1|1階|基礎|D19:6|D22:3|=9|階9", "99/0|合計|  |D19:6|D22:3|=9|階9" }), gridText(tally()));
+    EXPECT_EQ((std::vector<qint64> { 19, 22, -1, 19 }), stamps());
+}
+
 TEST_F(WeldTallyEngineTest, OldCodesOfRowsWithoutJointsStillAddToTheirGroup)
 {
     // The row without joints keeps 予備5 = 19 and adds its -5 to the D19 sum of its floor and part: that group
