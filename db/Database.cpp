@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DbError.h"
+#include "db/ReadAheadVfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,7 +355,8 @@ Database Database::open(const QString& hostPath, const OpenOptions& options)
         throw DbError(jet::CannotOpen, hostPath);
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(hostPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+        options.readsInBlocks ? readAheadVfsName() : nullptr);
     std::unique_ptr<sqlite3, Closer> handle(raw);
     if (rc != SQLITE_OK)
         throw engineError(handle.get(), rc, hostPath);

@@ -45,6 +45,9 @@ struct OpenOptions {
     // How long one statement may run before it is interrupted (3059); long enough for the check of the largest
     // database of an office, short of a program that hangs.
     int statementLimitMs = 60'000;
+    // For a connection that reads most of the file once, in page order, as the engine's check does: the file
+    // is read in blocks instead of a page at a time (ReadAheadVfs.h).
+    bool readsInBlocks = false;
 };
 
 // A trigger or view of a file, from its schema.

@@ -13,7 +13,9 @@ namespace {
 Status quickCheckBeside(const QString& hostPath, const QString& shownName)
 {
     try {
-        db::Database database = db::Database::open(hostPath);
+        db::OpenOptions options;
+        options.readsInBlocks = true;
+        db::Database database = db::Database::open(hostPath, options);
         database.execute(QStringLiteral("BEGIN"));
         database.query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         Status checked = quickCheckOf(database, shownName);
