@@ -13,7 +13,8 @@
 namespace krm::db {
 namespace {
 
-constexpr sqlite3_int64 LongestBlock = 1 << 20;
+// Small enough that a block is still in the processor's cache when its pages are copied out of it.
+constexpr sqlite3_int64 LongestBlock = 256 << 10;
 
 struct Block {
     sqlite3_int64 start = 0;

@@ -2,7 +2,7 @@
 // A file layer under the engine for connections that read most of a database once, in page order, as the
 // engine's check does: the engine asks for one page at a time, which on a large file is one system call per
 // page. This layer reads the database file in blocks instead. A read that continues where a block ends reads a
-// block twice as long (up to 1 MiB), any other read only what it asks for, so that scattered reads never cost
+// block twice as long (up to 256 KiB), any other read only what it asks for, so that scattered reads never cost
 // more than about twice what they ask. Journals and the other files pass straight through.
 //
 // Blocks are only kept while the connection holds a lock on the file, under which no other connection can
