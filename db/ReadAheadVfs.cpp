@@ -69,11 +69,31 @@ sqlite3_vfs* realVfs(sqlite3_vfs* vfs)
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
 }
 
-int readThrough(sqlite3_file* file, void* into, int amount, sqlite3_int64 offset)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xRead(under, into, amount, offset);
-}
+// The same method of the layer underneath, for the methods this layer leaves as they are.
+template <typename Pointer> struct Forward;
+
+template <typename Result, typename... Arguments> struct Forward<Result (*)(sqlite3_file*, Arguments...)> {
+    template <Result (*sqlite3_io_methods::*Method)(sqlite3_file*, Arguments...)>
+    static Result call(sqlite3_file* file, Arguments... arguments)
+    {
+        sqlite3_file* under = real(file);
+        return (under->pMethods->*Method)(under, arguments...);
+    }
+};
+
+template <typename Result, typename... Arguments> struct Forward<Result (*)(sqlite3_vfs*, Arguments...)> {
+    template <Result (*sqlite3_vfs::*Method)(sqlite3_vfs*, Arguments...)>
+    static Result call(sqlite3_vfs* vfs, Arguments... arguments)
+    {
+        return (realVfs(vfs)->*Method)(realVfs(vfs), arguments...);
+    }
+};
+
+template <typename Struct, typename Type> Type memberType(Type Struct::*);
+
+template <auto Method> constexpr auto forwarded = &Forward<decltype(memberType(Method))>::template call<Method>;
+
+constexpr auto readThrough = forwarded<&sqlite3_io_methods::xRead>;
 
 int fileRead(sqlite3_file* file, void* into, int amount, sqlite3_int64 offset)
 {
@@ -176,98 +196,26 @@ int fileClose(sqlite3_file* file)
     return rc;
 }
 
-int fileSync(sqlite3_file* file, int flags)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xSync(under, flags);
-}
-
-int fileSize(sqlite3_file* file, sqlite3_int64* size)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xFileSize(under, size);
-}
-
-int fileCheckReservedLock(sqlite3_file* file, int* reserved)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xCheckReservedLock(under, reserved);
-}
-
-int fileControl(sqlite3_file* file, int op, void* argument)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xFileControl(under, op, argument);
-}
-
-int fileSectorSize(sqlite3_file* file)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xSectorSize(under);
-}
-
-int fileDeviceCharacteristics(sqlite3_file* file)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xDeviceCharacteristics(under);
-}
-
-int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** mapped)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xShmMap(under, region, size, extend, mapped);
-}
-
-int fileShmLock(sqlite3_file* file, int offset, int n, int flags)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xShmLock(under, offset, n, flags);
-}
-
-void fileShmBarrier(sqlite3_file* file)
-{
-    sqlite3_file* under = real(file);
-    under->pMethods->xShmBarrier(under);
-}
-
-int fileShmUnmap(sqlite3_file* file, int deleteFlag)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xShmUnmap(under, deleteFlag);
-}
-
-int fileFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pages)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xFetch(under, offset, amount, pages);
-}
-
-int fileUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page)
-{
-    sqlite3_file* under = real(file);
-    return under->pMethods->xUnfetch(under, offset, page);
-}
-
 const sqlite3_io_methods Methods = {
     3,
     fileClose,
     fileRead,
     fileWrite,
     fileTruncate,
-    fileSync,
-    fileSize,
+    forwarded<&sqlite3_io_methods::xSync>,
+    forwarded<&sqlite3_io_methods::xFileSize>,
     fileLock,
     fileUnlock,
-    fileCheckReservedLock,
-    fileControl,
-    fileSectorSize,
-    fileDeviceCharacteristics,
-    fileShmMap,
-    fileShmLock,
-    fileShmBarrier,
-    fileShmUnmap,
-    fileFetch,
-    fileUnfetch,
+    forwarded<&sqlite3_io_methods::xCheckReservedLock>,
+    forwarded<&sqlite3_io_methods::xFileControl>,
+    forwarded<&sqlite3_io_methods::xSectorSize>,
+    forwarded<&sqlite3_io_methods::xDeviceCharacteristics>,
+    forwarded<&sqlite3_io_methods::xShmMap>,
+    forwarded<&sqlite3_io_methods::xShmLock>,
+    forwarded<&sqlite3_io_methods::xShmBarrier>,
+    forwarded<&sqlite3_io_methods::xShmUnmap>,
+    forwarded<&sqlite3_io_methods::xFetch>,
+    forwarded<&sqlite3_io_methods::xUnfetch>,
 };
 
 int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
@@ -292,66 +240,6 @@ int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, i
     return rc;
 }
 
-int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir)
-{
-    return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
-}
-
-int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result)
-{
-    return realVfs(vfs)->xAccess(realVfs(vfs), name, flags, result);
-}
-
-int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out)
-{
-    return realVfs(vfs)->xFullPathname(realVfs(vfs), name, size, out);
-}
-
-void* vfsDlOpen(sqlite3_vfs* vfs, const char* name)
-{
-    return realVfs(vfs)->xDlOpen(realVfs(vfs), name);
-}
-
-void vfsDlError(sqlite3_vfs* vfs, int size, char* message)
-{
-    realVfs(vfs)->xDlError(realVfs(vfs), size, message);
-}
-
-void (*vfsDlSym(sqlite3_vfs* vfs, void* library, const char* symbol))(void)
-{
-    return realVfs(vfs)->xDlSym(realVfs(vfs), library, symbol);
-}
-
-void vfsDlClose(sqlite3_vfs* vfs, void* library)
-{
-    realVfs(vfs)->xDlClose(realVfs(vfs), library);
-}
-
-int vfsRandomness(sqlite3_vfs* vfs, int size, char* out)
-{
-    return realVfs(vfs)->xRandomness(realVfs(vfs), size, out);
-}
-
-int vfsSleep(sqlite3_vfs* vfs, int microseconds)
-{
-    return realVfs(vfs)->xSleep(realVfs(vfs), microseconds);
-}
-
-int vfsCurrentTime(sqlite3_vfs* vfs, double* now)
-{
-    return realVfs(vfs)->xCurrentTime(realVfs(vfs), now);
-}
-
-int vfsGetLastError(sqlite3_vfs* vfs, int size, char* message)
-{
-    return realVfs(vfs)->xGetLastError(realVfs(vfs), size, message);
-}
-
-int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now)
-{
-    return realVfs(vfs)->xCurrentTimeInt64(realVfs(vfs), now);
-}
-
 sqlite3_vfs g_vfs {};
 
 void registerVfs()
@@ -363,18 +251,18 @@ void registerVfs()
     g_vfs.zName = "krm-read-ahead";
     g_vfs.pAppData = under;
     g_vfs.xOpen = vfsOpen;
-    g_vfs.xDelete = vfsDelete;
-    g_vfs.xAccess = vfsAccess;
-    g_vfs.xFullPathname = vfsFullPathname;
-    g_vfs.xDlOpen = vfsDlOpen;
-    g_vfs.xDlError = vfsDlError;
-    g_vfs.xDlSym = vfsDlSym;
-    g_vfs.xDlClose = vfsDlClose;
-    g_vfs.xRandomness = vfsRandomness;
-    g_vfs.xSleep = vfsSleep;
-    g_vfs.xCurrentTime = vfsCurrentTime;
-    g_vfs.xGetLastError = vfsGetLastError;
-    g_vfs.xCurrentTimeInt64 = under->iVersion >= 2 ? vfsCurrentTimeInt64 : nullptr;
+    g_vfs.xDelete = forwarded<&sqlite3_vfs::xDelete>;
+    g_vfs.xAccess = forwarded<&sqlite3_vfs::xAccess>;
+    g_vfs.xFullPathname = forwarded<&sqlite3_vfs::xFullPathname>;
+    g_vfs.xDlOpen = forwarded<&sqlite3_vfs::xDlOpen>;
+    g_vfs.xDlError = forwarded<&sqlite3_vfs::xDlError>;
+    g_vfs.xDlSym = forwarded<&sqlite3_vfs::xDlSym>;
+    g_vfs.xDlClose = forwarded<&sqlite3_vfs::xDlClose>;
+    g_vfs.xRandomness = forwarded<&sqlite3_vfs::xRandomness>;
+    g_vfs.xSleep = forwarded<&sqlite3_vfs::xSleep>;
+    g_vfs.xCurrentTime = forwarded<&sqlite3_vfs::xCurrentTime>;
+    g_vfs.xGetLastError = forwarded<&sqlite3_vfs::xGetLastError>;
+    g_vfs.xCurrentTimeInt64 = under->iVersion >= 2 ? forwarded<&sqlite3_vfs::xCurrentTimeInt64> : nullptr;
     if (!g_vfs.xCurrentTimeInt64)
         g_vfs.iVersion = 1;
     sqlite3_vfs_register(&g_vfs, 0);
