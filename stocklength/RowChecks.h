@@ -1,7 +1,8 @@
 #pragma once
 // The checks over all rows before a register, and the rows a register writes. A row takes part when its upper
-// bound or its stock length is not blank; within it the checks run in the order below and the first failing
-// one, in the first failing row, stops the register.
+// bound or its stock length is not blank; within it the checks run in the order below (a stock length that is no
+// plain number is refused by D right after EndNotANumber) and the first failing one, in the first failing row,
+// stops the register.
 
 #include "stocklength/DecimalNumber.h"
 #include "stocklength/RowTable.h"

@@ -6,11 +6,15 @@
 #include "tests/e2e/EndToEndSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
 #include <tuple>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace krm::e2e {
 namespace {
@@ -316,6 +320,44 @@ TEST_F(LunderTwoRowsEndToEndTest, FullWidthDigitsTypedIntoTheBoxesAreTheirHalfWi
     x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
     expectEnded(*program);
     expectSecondRow(2500, 6500);
+}
+
+TEST_F(LunderEndToEndTest, ADamagedDatabaseIsSaidOnceAndLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        QString message;
+    };
+    const Case cases[] = {
+        { "a named pipe in place of the file",
+            [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(dbHost()).constData(), 0600)); },
+            QStringLiteral(
+                "データベースのオープンエラー：\\KRM\\DATA\\ZRTeijyaku.mdb: 通常のファイルではありません。") },
+        { "a view in place of the table",
+            [&] {
+                fixtures::buildCombinationDatabase(dbHost(), { .withTable = false });
+                db::Database::open(dbHost()).execute(
+                    QStringLiteral("CREATE VIEW 固定定尺テーブル AS SELECT 1 AS 太さ"));
+            },
+            QStringLiteral("データベース(ZRTeijyaku.mdb)の「固定定尺テーブル」は、テーブルではなくビューです。") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dbHost());
+        c.damage();
+        const QFileInfo before(dbHost());
+        ProgramUnderTest program(QStringLiteral("Lunder"), server.display(), tree.root());
+        const QString shown = x.readAndAnswerBox(program.pid(), QStringLiteral("^データベース・エラー$"), { "Return" });
+        EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
+        // No second box: the program ends after the one.
+        ASSERT_TRUE(program.waitForExit());
+        EXPECT_FALSE(program.crashed()) << program.output().toStdString();
+        const QFileInfo after(dbHost());
+        EXPECT_EQ(before.isFile(), after.isFile());
+        EXPECT_EQ(before.size(), after.size());
+        EXPECT_EQ(before.lastModified(), after.lastModified());
+    }
 }
 
 TEST_F(LunderEndToEndTest, AListEndingInAnAutomaticRowLoadsAgainAsItWasRegistered)
