@@ -166,6 +166,15 @@ TEST_F(LunderRowEntryTest, FullWidthDigitsAreTakenAsTheirHalfWidthOnes)
     EXPECT_EQ(QStringLiteral("1250"), text(*window, 2, RowField::End));
     testing::typeText(QStringLiteral("０"));
     EXPECT_EQ(QStringLiteral("1,2500"), text(*window, 2, RowField::End));
+    // Over a selected text, as after Tab: the composition takes the selection's place.
+    box(*window, 2, RowField::End)->selectAll();
+    QInputMethodEvent composingOver(QStringLiteral("３"), {});
+    QApplication::sendEvent(box(*window, 2, RowField::End), &composingOver);
+    QInputMethodEvent committedOver;
+    committedOver.setCommitString(QStringLiteral("３０"));
+    QApplication::sendEvent(box(*window, 2, RowField::End), &committedOver);
+    EXPECT_EQ(QStringLiteral("30"), text(*window, 2, RowField::End));
+    EXPECT_EQ(QStringLiteral("30"), window->editor().rows().text(2, RowField::End));
 
     click(*window, 1, RowField::Start);
     box(*window, 1, RowField::Start)->selectAll();
