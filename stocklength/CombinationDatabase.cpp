@@ -158,7 +158,7 @@ bool Check_TableExists(const QString& table, const db::Database& connection)
     }
 }
 
-std::optional<QString> Check_TableNameTaken(const QString& table, const db::Database& connection)
+std::optional<QString> objectInPlaceOfTable(const QString& table, const db::Database& connection)
 {
     try {
         for (const db::SchemaObject& object : connection.triggersAndViews()) {

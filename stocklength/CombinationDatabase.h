@@ -59,7 +59,7 @@ void Close_CombinationDatabase(std::optional<db::Database>& connection, EventPum
 bool Check_TableExists(const QString& table, const db::Database& connection);
 // What holds the table's name when it is no table (a view), said as the message says it; nothing when no such
 // object does.
-std::optional<QString> Check_TableNameTaken(const QString& table, const db::Database& connection);
+std::optional<QString> objectInPlaceOfTable(const QString& table, const db::Database& connection);
 
 // Creates the table with its primary key (材質, 太さ, 開始切り寸), fills the 35 sample rows for each of
 // 太さ 10, 13, 16 and 19 in group "1" and shows the sample message; one transaction, so a table that cannot be

@@ -120,7 +120,7 @@ bool StockLengthEditor::openTable()
         // A table that cannot be made ends the program: there would be nothing to read or write. A view in the
         // table's place is said as such, not as the statement that could not make the table.
         if (!Check_TableExists(CombinationTableName, *m_connection)) {
-            if (const std::optional<QString> taken = Check_TableNameTaken(CombinationTableName, *m_connection)) {
+            if (const std::optional<QString> taken = objectInPlaceOfTable(CombinationTableName, *m_connection)) {
                 m_boxes.ask(*taken + QStringLiteral("\r\r終了します。"), MsgButtons::Ok, MsgIcon::Critical,
                     QStringLiteral("データベース・エラー"));
                 Close_CombinationDatabase(m_connection, pump);
