@@ -9,6 +9,8 @@
 #include "platform/WinFs.h"
 #include "stocklength/NumberText.h"
 
+#include <QFile>
+
 #include <functional>
 
 namespace krm::stocklength {
@@ -119,8 +121,17 @@ bool Create_CombinationDatabase(const QString& winPath, MessageBoxes& boxes, Eve
 bool Open_CombinationDatabase(
     std::optional<db::Database>& connection, const QString& winPath, MessageBoxes& boxes, EventPump& pump)
 {
-    if (!winfs::fileExists(winPath))
+    if (!winfs::entryExists(winPath))
         return false;
+    if (!winfs::fileExists(winPath)) {
+        // A folder, a pipe, a device or a link in the file's place: what it is, named by its path.
+        QFile file;
+        const Status regular = winfs::openRegularFile(winPath, file);
+        boxes.ask(QStringLiteral("データベースのオープンエラー：")
+                + (regular ? winPath + QStringLiteral(": ファイルを読み込めません。") : regular.message()),
+            MsgButtons::Ok, MsgIcon::Critical, DatabaseErrorTitle);
+        return false;
+    }
     const QString errorText
         = errorOfCall(winPath, [&](const QString& host) { connection.emplace(db::Database::open(host)); });
     pump.pump();
@@ -145,6 +156,20 @@ bool Check_TableExists(const QString& table, const db::Database& connection)
     } catch (const db::DbError&) {
         return false;
     }
+}
+
+std::optional<QString> objectInPlaceOfTable(const QString& table, const db::Database& connection)
+{
+    try {
+        for (const db::SchemaObject& object : connection.triggersAndViews()) {
+            if (object.type == QLatin1String("view") && object.name == table)
+                return QStringLiteral("データベース(%1)の「%2」は、テーブルではなくビューです。")
+                    .arg(CombinationDbFileName, table);
+        }
+    } catch (const db::DbError&) {
+        // A schema that cannot be read shows itself when the table is made.
+    }
+    return std::nullopt;
 }
 
 bool Create_CombinationTable(const QString& table, db::Database& connection, MessageBoxes& boxes, EventPump& pump)

@@ -46,8 +46,9 @@ QString insertRowStatement(const QString& table);
 // the path.
 bool Create_CombinationDatabase(const QString& winPath, MessageBoxes& boxes, EventPump& pump);
 
-// Opens the file into connection. No file at the path: false without a message (the caller reports it); a
-// file that does not open: "データベースのオープンエラー：" with the error text and the connection text.
+// Opens the file into connection. Nothing at the path: false without a message (the caller reports it); a file
+// that does not open: "データベースのオープンエラー：" with the error text and the connection text; something
+// else in the file's place (a folder, a pipe, a link): the same start with what it is.
 bool Open_CombinationDatabase(
     std::optional<db::Database>& connection, const QString& winPath, MessageBoxes& boxes, EventPump& pump);
 
@@ -56,6 +57,9 @@ void Close_CombinationDatabase(std::optional<db::Database>& connection, EventPum
 
 // A table of exactly that name, letter case included.
 bool Check_TableExists(const QString& table, const db::Database& connection);
+// What holds the table's name when it is no table (a view), said as the message says it; nothing when no such
+// object does.
+std::optional<QString> objectInPlaceOfTable(const QString& table, const db::Database& connection);
 
 // Creates the table with its primary key (材質, 太さ, 開始切り寸), fills the 35 sample rows for each of
 // 太さ 10, 13, 16 and 19 in group "1" and shows the sample message; one transaction, so a table that cannot be

@@ -98,19 +98,42 @@ std::optional<qint64> stockMillimetres(const DecimalNumber& metres)
     return qint64(*tenths) * 100;
 }
 
-std::optional<DecimalNumber> wholeLength(const QString& text)
+std::optional<DecimalNumber> plainNumber(const QString& text, Decimals decimals)
 {
     const QString digits = trimBlanks(text).remove(QLatin1Char(','));
-    if (digits.isEmpty())
-        return std::nullopt;
+    bool anyDigit = false;
+    bool point = false;
     for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            anyDigit = true;
+        } else if (c == QLatin1Char('.') && decimals == Decimals::Allowed && !point) {
+            point = true;
+        } else {
             return std::nullopt;
+        }
     }
-    const DecimalNumber length = DecimalNumber::leading(digits);
-    if (length < DecimalNumber::fromInteger(1))
+    if (!anyDigit)
+        return std::nullopt;
+    return DecimalNumber::leading(digits);
+}
+
+std::optional<DecimalNumber> wholeLength(const QString& text)
+{
+    const std::optional<DecimalNumber> length = plainNumber(text, Decimals::None);
+    if (!length || *length < DecimalNumber::fromInteger(1))
         return std::nullopt;
     return length;
+}
+
+QChar halfWidthNumberCharacter(QChar c)
+{
+    if (c >= QChar(0xFF10) && c <= QChar(0xFF19))
+        return QChar(u'0' + (c.unicode() - 0xFF10));
+    if (c == QChar(0xFF0E))
+        return QLatin1Char('.');
+    if (c == QChar(0xFF0C))
+        return QLatin1Char(',');
+    return c;
 }
 
 int caretAfterReformat(const QString& before, int caret, const QString& after)

@@ -47,9 +47,21 @@ std::optional<int> validStockTenths(const DecimalNumber& metres);
 // The stock length in millimetres that a valid x is stored as: its tenths times 100 (4.52 -> 4500).
 std::optional<qint64> stockMillimetres(const DecimalNumber& metres);
 
-// A bound as the lower bounds take it: a whole number of millimetres, at least 1, in digits with or without
-// thousands commas ("1,001"), blanks around it allowed. Nothing for anything else ("abc", "-100", "1.5", "0").
+// Whether a number box takes a decimal point: the stock lengths do, the bounds are whole millimetres.
+enum class Decimals { None, Allowed };
+
+// A box's text as a plain number: half-width digits with or without thousands commas ("1,001"), one decimal
+// point where decimals are allowed ("4.5", "4.", ".5"), half-width blanks around it. Nothing for anything else:
+// a letter, a sign, a full-width digit, a second point, no digit at all ("x", "-5", "４", "4.5.0", ",").
+std::optional<DecimalNumber> plainNumber(const QString& text, Decimals decimals);
+
+// A bound as the lower bounds take it: a plain whole number of millimetres, at least 1. Nothing for anything
+// else ("abc", "-100", "1.5", "0").
 std::optional<DecimalNumber> wholeLength(const QString& text);
+
+// A full-width digit, point or comma as the half-width one that it stands for (what a Japanese input method
+// types for the number keys); every other character as it is.
+QChar halfWidthNumberCharacter(QChar c);
 
 // Where the caret of a box goes when its text is reformatted under it: after as many characters other than
 // commas as stood before it, so that the next key lands where it was typed.

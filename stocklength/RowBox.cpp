@@ -3,6 +3,7 @@
 #include "stocklength/NumberText.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -31,6 +32,18 @@ int typedKey(const QKeyEvent* event)
     return text.at(0).unicode();
 }
 
+// The key of a character as Qt names it: a digit, the point and the comma have keys of their own.
+int keyOf(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return Qt::Key_0 + (c.unicode() - u'0');
+    if (c == QLatin1Char('.'))
+        return Qt::Key_Period;
+    if (c == QLatin1Char(','))
+        return Qt::Key_Comma;
+    return Qt::Key_unknown;
+}
+
 } // namespace
 
 RowBox::RowBox(int row, RowField field, QWidget* parent)
@@ -41,6 +54,40 @@ RowBox::RowBox(int row, RowField field, QWidget* parent)
 }
 
 void RowBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    QString halfWidth = typed;
+    for (QChar& c : halfWidth)
+        c = halfWidthNumberCharacter(c);
+    if (halfWidth == typed) {
+        typeKey(event);
+        return;
+    }
+    QKeyEvent key(event->type(), halfWidth.size() == 1 ? keyOf(halfWidth.at(0)) : event->key(), event->modifiers(),
+        halfWidth, event->isAutoRepeat(), event->count());
+    typeKey(&key);
+    event->setAccepted(key.isAccepted());
+}
+
+void RowBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    // A committed text that replaces other text than the selection goes in as the input method gives it.
+    if (committed.isEmpty() || event->replacementLength() != 0 || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition ends first; its text then comes as typed keys.
+    QInputMethodEvent ended(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&ended);
+    for (const QChar c : committed) {
+        QKeyEvent key(QEvent::KeyPress, keyOf(halfWidthNumberCharacter(c)), Qt::NoModifier, QString(c));
+        keyPressEvent(&key);
+    }
+    event->accept();
+}
+
+void RowBox::typeKey(QKeyEvent* event)
 {
     const int key = typedKey(event);
     if (key == 0 || !onKeyTyped) {

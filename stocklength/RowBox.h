@@ -4,6 +4,9 @@
 //
 // The window may reformat the text before the key lands; the caret keeps its place among the characters, so
 // keys act where they are typed. A click that gives the box the focus selects its text, as the keyboard does.
+//
+// Full-width digits, points and commas, as a Japanese input method types them, are taken as the half-width
+// ones; text that an input method commits comes in as those keys, one after another.
 
 #include "stocklength/RowTable.h"
 
@@ -27,11 +30,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void typeKey(QKeyEvent* event);
+
     int m_row;
     RowField m_field;
     bool m_focusedByClick = false;

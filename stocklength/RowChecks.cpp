@@ -20,6 +20,11 @@ RowCheckFailure failure(Check check, int row, RowField field)
             QStringLiteral("切寸法の「から」の値は、1以上の整数でなくてはなりません。\r\r"
                            "修正して下さい。"),
             QStringLiteral("切寸法の「から」の値・エラー") };
+    case Check::EndNotANumber:
+        return { check, row, field,
+            QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。\r\r"
+                           "修正して下さい。"),
+            QStringLiteral("切寸法の「まで」の値・エラー") };
     case Check::StartNotFollowing:
         return { check, row, field,
             QStringLiteral("切寸法の「から」の値が、前の「まで」の値+1になっていません。\r\r"
@@ -56,6 +61,18 @@ std::optional<RowCheckFailure> checkFirstLowerBound(const RowTable& rows)
     return std::nullopt;
 }
 
+std::optional<RowCheckFailure> checkPlainNumber(const RowTable& rows, int row, RowField field)
+{
+    const QString& text = rows.text(row, field);
+    if (field == RowField::Start || trimBlanks(text).isEmpty())
+        return std::nullopt;
+    if (field == RowField::End)
+        return plainNumber(text, Decimals::None) ? std::nullopt
+                                                 : std::optional(failure(Check::EndNotANumber, row, field));
+    return plainNumber(text, Decimals::Allowed) ? std::nullopt
+                                                : std::optional(failure(Check::StockInvalid, row, field));
+}
+
 std::optional<RowCheckFailure> checkRows(const RowTable& rows)
 {
     const DecimalNumber one = DecimalNumber::fromInteger(1);
@@ -65,6 +82,10 @@ std::optional<RowCheckFailure> checkRows(const RowTable& rows)
         // The later lower bounds follow the upper bounds above them (check A); the first one is typed.
         if (const std::optional<RowCheckFailure> refused = row == 1 ? checkFirstLowerBound(rows) : std::nullopt)
             return refused;
+        for (const RowField field : { RowField::End, RowField::Stock }) {
+            if (const std::optional<RowCheckFailure> refused = checkPlainNumber(rows, row, field))
+                return refused;
+        }
         const DecimalNumber start = textBoxValue(rows.text(row, RowField::Start));
         const DecimalNumber end = textBoxValue(rows.text(row, RowField::End));
         const bool endBlank = trimBlanks(rows.text(row, RowField::End)).isEmpty();

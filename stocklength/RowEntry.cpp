@@ -93,6 +93,12 @@ void RowEntry::enterInStart(int row)
 void RowEntry::enterInEnd(int row)
 {
     const QString end = trimBlanks(m_rows.text(row, RowField::End));
+    // A text that is no number does not stand for 0: it is refused before the question.
+    if (const std::optional<RowCheckFailure> refused = checkPlainNumber(m_rows, row, RowField::End)) {
+        m_boxes.ask(refused->text, MsgButtons::Ok, MsgIcon::Critical, refused->title);
+        focusEntered(row, RowField::End);
+        return;
+    }
     // No to the question: 0 then stands below the lower bound and is refused as such.
     if (!end.isEmpty() && textBoxValue(end).isZero() && askAutomaticEnd(row))
         return;
@@ -125,16 +131,16 @@ void RowEntry::enterInStock(int row)
         focusEntered(row, RowField::Stock);
         return;
     }
-    if (textBoxValue(stock).isZero()) {
+    // A text that is no number is refused as an invalid stock length; it never stands for 0.
+    const std::optional<DecimalNumber> metres
+        = stock.isEmpty() ? std::optional(DecimalNumber()) : plainNumber(stock, Decimals::Allowed);
+    if (metres && metres->isZero()) {
         (void)askAutomaticEnd(row); // either way the entry goes on; Yes has emptied the rows after this one
-    } else {
-        const std::optional<DecimalNumber> metres = DecimalNumber::parse(QString(stock).remove(QLatin1Char(',')));
-        if (!metres || !validStockTenths(*metres)) {
-            m_boxes.ask(QStringLiteral("入力された定尺は、不正です。\r\r修正して下さい。"), MsgButtons::Ok,
-                MsgIcon::Critical, QStringLiteral("定尺エラー"));
-            focusEntered(row, RowField::Stock);
-            return;
-        }
+    } else if (!metres || !validStockTenths(*metres)) {
+        m_boxes.ask(QStringLiteral("入力された定尺は、不正です。\r\r修正して下さい。"), MsgButtons::Ok,
+            MsgIcon::Critical, QStringLiteral("定尺エラー"));
+        focusEntered(row, RowField::Stock);
+        return;
     }
     // Shown in its picture before the focus goes on, so that leaving the box gives it its last form ("12.0").
     setText(row, RowField::Stock, formatNumberInput(m_rows.text(row, RowField::Stock), false, KeyEnter));
@@ -169,9 +175,13 @@ void RowEntry::focusLeft(int row, RowField field)
     case RowField::End:
         setText(row, field, trimBlanks(m_rows.text(row, field)));
         break;
-    case RowField::Stock:
-        setText(row, field, formatNumber(textBoxValue(m_rows.text(row, field)), Picture::OneDecimal));
+    case RowField::Stock: {
+        // A text that is no number stays as typed, for the register to refuse, instead of showing 0.0.
+        const QString stock = trimBlanks(m_rows.text(row, field));
+        const bool number = stock.isEmpty() || plainNumber(stock, Decimals::Allowed);
+        setText(row, field, number ? formatNumber(textBoxValue(stock), Picture::OneDecimal) : stock);
         break;
+    }
     }
 }
 

@@ -104,23 +104,32 @@ bool StockLengthEditor::openTable()
     bool opened = false;
     runAction([&](EventPump& pump) {
         const QString path = combinationDbPath();
-        // A database that could not be made is reported as missing just below.
-        if (!winfs::fileExists(path))
+        // A database that could not be made is reported as missing just below. Whatever stands in the file's
+        // place is left alone: the open says what it is.
+        if (!winfs::entryExists(path))
             (void)Create_CombinationDatabase(path, m_boxes, pump);
         if (!Open_CombinationDatabase(m_connection, path, m_boxes, pump)) {
-            // A file that is there and does not open has had its own message.
-            if (winfs::fileExists(path))
+            // Something that is there and does not open has had its own message.
+            if (winfs::entryExists(path))
                 return;
             m_boxes.ask(QStringLiteral("Accessファイル(") + CombinationDbFileName
                     + QStringLiteral(")が見つかりませんでした。\r\r終了します。"),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("データベース･ファイルなし"));
             return;
         }
-        // A table that cannot be made ends the program: there would be nothing to read or write.
-        if (!Check_TableExists(CombinationTableName, *m_connection)
-            && !Create_CombinationTable(CombinationTableName, *m_connection, m_boxes, pump)) {
-            Close_CombinationDatabase(m_connection, pump);
-            return;
+        // A table that cannot be made ends the program: there would be nothing to read or write. A view in the
+        // table's place is said as such, not as the statement that could not make the table.
+        if (!Check_TableExists(CombinationTableName, *m_connection)) {
+            if (const std::optional<QString> taken = objectInPlaceOfTable(CombinationTableName, *m_connection)) {
+                m_boxes.ask(*taken + QStringLiteral("\r\r終了します。"), MsgButtons::Ok, MsgIcon::Critical,
+                    QStringLiteral("データベース・エラー"));
+                Close_CombinationDatabase(m_connection, pump);
+                return;
+            }
+            if (!Create_CombinationTable(CombinationTableName, *m_connection, m_boxes, pump)) {
+                Close_CombinationDatabase(m_connection, pump);
+                return;
+            }
         }
         m_loaded = LoadedRows();
         // The first row starts at 1, so that a list typed into the empty table is complete from its first row.

@@ -36,6 +36,21 @@ void deleteKeys(db::Database& site, const std::vector<SavedTallyKey>& keys)
     }
 }
 
+// A count cell as the grid takes it: Null is 0; a number beyond a Long, or a text that is no number (a damaged
+// saved tally), refuses the load instead of reading as 0.
+qint64 savedCount(const db::Value& cell, const SavedTallyKey& key)
+{
+    const QString where = QStringLiteral("%1 %2").arg(key.date, key.time);
+    if (cell.isNull())
+        return 0;
+    const std::optional<qint64> count = cell.toInteger();
+    if (!count && !cell.toReal())
+        throw countNotANumber(where);
+    if (!count || !isTallyCount(*count))
+        throw countOverflow(where);
+    return *count;
+}
+
 } // namespace
 
 QString trimHalfWidthBlanks(const QString& text)
@@ -103,10 +118,7 @@ std::optional<LoadedTally> loadTally(db::Database& site, const SavedTallyKey& ke
         grid.setNumber(row, tallycol::PartNo, rows.at(row, 1).toInteger().value_or(0));
         // The size-pair code of a row is not carried back: it stays 0.
         for (int column = tallycol::FirstCount; column <= tallycol::LastCount; ++column) {
-            const qint64 count = rows.at(row, column).toInteger().value_or(0);
-            if (!isTallyCount(count))
-                throw countOverflow(QStringLiteral("%1 %2").arg(key.date, key.time));
-            grid.setNumber(row, column, count);
+            grid.setNumber(row, column, savedCount(rows.at(row, column), key));
         }
         grid.setPartName(row, partNames.nameOf(grid.number(row, tallycol::PartNo)));
     }

@@ -63,7 +63,8 @@ struct LoadedTally {
 
 // The grid of a saved tally: its rows with floor 0 first, then the other floors, each by floor and part; floor
 // labels, part names and every total made anew (the stored 合計 is not read). Nothing when the key has no rows;
-// a stored count beyond a Long is refused (countOverflow, TallyGrid.h).
+// a stored count beyond a Long, or one that is no number, is refused (countOverflow, countNotANumber,
+// TallyGrid.h); a Null count is 0.
 std::optional<LoadedTally> loadTally(db::Database& site, const SavedTallyKey& key, const PartNameTable& partNames);
 
 // Deletes the tallies (their 圧接 rows and name rows) in one transaction.

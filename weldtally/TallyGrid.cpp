@@ -34,6 +34,11 @@ db::DbError countOverflow(const QString& where)
     return db::DbError(db::jet::Overflow, QStringLiteral("圧接の数が大きすぎて集計できません。"), where);
 }
 
+db::DbError countNotANumber(const QString& where)
+{
+    return db::DbError(db::jet::ConversionError, QStringLiteral("圧接の数が数値ではありません。"), where);
+}
+
 void TallyGrid::labelFloors()
 {
     for (int row = 0; row < dataRowCount(); ++row) {

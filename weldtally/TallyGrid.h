@@ -86,6 +86,9 @@ private:
 bool isTallyCount(qint64 value);
 // The refusal of a count or sum beyond it: error 6, "圧接の数が大きすぎて集計できません。", with where it is.
 db::DbError countOverflow(const QString& where);
+// The refusal of a stored count that is no number (text in a damaged table): error 3421,
+// "圧接の数が数値ではありません。", with where it is.
+db::DbError countNotANumber(const QString& where);
 
 // The label of a floor code in the grid: 0 "基礎階", 76 "Ｒ階", 77 "PH階", 78 "階無し", any other the number
 // followed by "階" (-9 gives "-9階").

@@ -6,11 +6,15 @@
 #include "tests/e2e/EndToEndSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
 #include <tuple>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace krm::e2e {
 namespace {
@@ -192,6 +196,168 @@ TEST_F(LunderEndToEndTest, ABlankOrBadFirstLowerBoundIsRefusedAndNothingIsWritte
     x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
     expectEnded(*program);
     EXPECT_EQ(samples, toolRows());
+}
+
+TEST_F(LunderEndToEndTest, XInAStockBoxIsRefusedByF1AndNothingIsWritten)
+{
+    QString window;
+    auto program = startOnNewDatabase(window);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+    const QStringList samples = toolRows();
+    ASSERT_EQ(140, samples.size());
+
+    // Row 1's stock length (Tab selects its 4.5) becomes "x", and F1 at once.
+    x.keys(window, { "Tab" });
+    x.type(window, QStringLiteral("x"));
+    x.keys(window, { "F1" });
+    const QString refused = x.readAndAnswerBox(pid, QStringLiteral("^定尺エラー$"), { "Return" });
+    EXPECT_TRUE(refused.contains(QStringLiteral("入力された定尺は、不正です。"))) << refused.toStdString();
+    EXPECT_TRUE(x.windows(pid, QStringLiteral("^登録$")).isEmpty());
+    EXPECT_EQ(samples, toolRows());
+    // The box keeps the text, selected: what is typed now replaces it.
+    EXPECT_EQ(QStringLiteral("x"), x.boxText(window));
+
+    x.keys(window, { "Escape" });
+    x.answerBox(pid, QStringLiteral("^登録されていません$"), { "n" });
+    x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*program);
+    EXPECT_EQ(samples, toolRows());
+}
+
+// Group 1 (D10 to D19) holds two rows, 1-1,000 at 4.5 m and 1,001-2,000 at 5.0 m; group 2 the rest.
+class LunderTwoRowsEndToEndTest : public LunderEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        LunderEndToEndTest::SetUp();
+        std::vector<fixtures::CombinationRow> rows;
+        for (const int diameter : { 10, 13, 16, 19 }) {
+            rows.push_back({ "1", diameter, 1, 1000, 4500 });
+            rows.push_back({ "1", diameter, 1001, 2000, 5000 });
+        }
+        for (const int diameter : { 22, 25, 29, 32, 35, 38, 41, 51 })
+            rows.push_back({ "2", diameter, 1, 0, 0 });
+        fixtures::buildCombinationDatabase(dbHost(), { .rows = rows });
+    }
+
+    // Group 1's second row as each of its diameters stores it.
+    void expectSecondRow(qint64 to, qint64 stock)
+    {
+        for (const int diameter : { 10, 13, 16, 19 }) {
+            SCOPED_TRACE(diameter);
+            EXPECT_EQ(std::vector<Row>({ Row(diameter, 1, 1000, 4500, "1"), Row(diameter, 1001, to, stock, "1") }),
+                storedRows(diameter));
+        }
+    }
+};
+
+TEST_F(LunderTwoRowsEndToEndTest, PastedTextThatIsNoNumberIsRefusedAndNothingIsWritten)
+{
+    const QStringList before = toolRows();
+    QString window;
+    auto program = startLunder(window, false);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+
+    // "abc" over row 1's stock length.
+    x.keys(window, { "Tab" });
+    {
+        const auto held = x.paste(window, QStringLiteral("abc"));
+        x.keys(window, { "F1" });
+        const QString refused = x.readAndAnswerBox(pid, QStringLiteral("^定尺エラー$"), { "Return" });
+        EXPECT_TRUE(refused.contains(QStringLiteral("入力された定尺は、不正です。"))) << refused.toStdString();
+    }
+    EXPECT_TRUE(x.windows(pid, QStringLiteral("^登録$")).isEmpty());
+    EXPECT_EQ(before, toolRows());
+
+    // The refused text is selected: 4.5 replaces it. Full-width digits over the last row's upper bound.
+    x.type(window, QStringLiteral("4.5"));
+    x.keys(window, { "Tab" });
+    {
+        const auto held = x.paste(window, QStringLiteral("４２５０"));
+        x.keys(window, { "F1" });
+        const QString refused = x.readAndAnswerBox(pid, QStringLiteral("^切寸法の「まで」の値・エラー$"), { "Return" });
+        EXPECT_TRUE(refused.contains(QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。")))
+            << refused.toStdString();
+    }
+    EXPECT_TRUE(x.windows(pid, QStringLiteral("^登録$")).isEmpty());
+    EXPECT_EQ(before, toolRows());
+
+    // A number in its place registers.
+    x.type(window, QStringLiteral("2500"));
+    x.keys(window, { "Return", "F1" });
+    EXPECT_TRUE(x.readAndAnswerBox(pid, QStringLiteral("^登録$"), { "Return" })
+                    .contains(QStringLiteral("2 件の登録が出来ました。")));
+    x.keys(window, { "Escape" });
+    x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*program);
+    expectSecondRow(2500, 5000);
+}
+
+TEST_F(LunderTwoRowsEndToEndTest, FullWidthDigitsTypedIntoTheBoxesAreTheirHalfWidthValues)
+{
+    QString window;
+    auto program = startLunder(window, false);
+    ASSERT_FALSE(window.isEmpty());
+    const qint64 pid = program->pid();
+
+    // Row 2's upper bound and stock length, typed as a Japanese input method types them.
+    x.keys(window, { "Tab", "Tab" });
+    x.type(window, QStringLiteral("２５００"));
+    x.keys(window, { "Return" });
+    x.type(window, QStringLiteral("６．５"));
+    x.keys(window, { "Return", "shift+Tab" });
+    EXPECT_EQ(QStringLiteral("6.5"), x.boxText(window));
+    x.keys(window, { "shift+Tab" });
+    EXPECT_EQ(QStringLiteral("2,500"), x.boxText(window));
+    x.screenshot(window, QStringLiteral("e2e-Lunder-full-width"));
+
+    x.keys(window, { "F1" });
+    EXPECT_TRUE(x.readAndAnswerBox(pid, QStringLiteral("^登録$"), { "Return" })
+                    .contains(QStringLiteral("2 件の登録が出来ました。")));
+    x.keys(window, { "Escape" });
+    x.answerBox(pid, QStringLiteral("^終了確認$"), { "y" });
+    expectEnded(*program);
+    expectSecondRow(2500, 6500);
+}
+
+TEST_F(LunderEndToEndTest, ADamagedDatabaseIsSaidOnceAndLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        QString message;
+    };
+    const Case cases[] = {
+        { "a named pipe in place of the file",
+            [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(dbHost()).constData(), 0600)); },
+            QStringLiteral(
+                "データベースのオープンエラー：\\KRM\\DATA\\ZRTeijyaku.mdb: 通常のファイルではありません。") },
+        { "a view in place of the table",
+            [&] {
+                fixtures::buildCombinationDatabase(dbHost(), { .withTable = false });
+                db::Database::open(dbHost()).execute(
+                    QStringLiteral("CREATE VIEW 固定定尺テーブル AS SELECT 1 AS 太さ"));
+            },
+            QStringLiteral("データベース(ZRTeijyaku.mdb)の「固定定尺テーブル」は、テーブルではなくビューです。") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dbHost());
+        c.damage();
+        const QFileInfo before(dbHost());
+        ProgramUnderTest program(QStringLiteral("Lunder"), server.display(), tree.root());
+        const QString shown = x.readAndAnswerBox(program.pid(), QStringLiteral("^データベース・エラー$"), { "Return" });
+        EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
+        // No second box: the program ends after the one.
+        ASSERT_TRUE(program.waitForExit());
+        EXPECT_FALSE(program.crashed()) << program.output().toStdString();
+        const QFileInfo after(dbHost());
+        EXPECT_EQ(before.isFile(), after.isFile());
+        EXPECT_EQ(before.size(), after.size());
+        EXPECT_EQ(before.lastModified(), after.lastModified());
+    }
 }
 
 TEST_F(LunderEndToEndTest, AListEndingInAnAutomaticRowLoadsAgainAsItWasRegistered)

@@ -227,6 +227,37 @@ void XDriver::type(const QString& window, const QString& text) const
     xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text });
 }
 
+HeldClipboard::HeldClipboard(const QString& display, const QString& text)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_process->setProcessEnvironment(withDisplay(display));
+    m_process->start(qEnvironmentVariable("KRM_BINARY_DIR") + QStringLiteral("/tests/x_clipboard"),
+        { QStringLiteral("--hold"), text });
+    // It owns the clipboard once it says so.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_process->canReadLine() && m_process->state() != QProcess::NotRunning && waited.elapsed() < 20000)
+        m_process->waitForReadyRead(PollMs);
+    if (m_process->readLine().trimmed() != "held")
+        ADD_FAILURE() << "clipboard not held: " << m_process->readAllStandardError().toStdString();
+}
+
+HeldClipboard::~HeldClipboard()
+{
+    m_process->terminate();
+    if (!m_process->waitForFinished(20000)) {
+        m_process->kill();
+        m_process->waitForFinished();
+    }
+}
+
+std::unique_ptr<HeldClipboard> XDriver::paste(const QString& window, const QString& text) const
+{
+    auto held = std::make_unique<HeldClipboard>(m_display, text);
+    keys(window, { QStringLiteral("ctrl+v") });
+    return held;
+}
+
 void XDriver::wheel(const QString& window, int x, int y, int notches) const
 {
     if (window.isEmpty())

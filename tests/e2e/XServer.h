@@ -52,6 +52,19 @@ private:
     QString m_display;
 };
 
+// Text on the clipboard of an X server, served by a helper process (x_clipboard --hold) for as long as this
+// lives, or until another program takes the clipboard.
+class HeldClipboard {
+public:
+    HeldClipboard(const QString& display, const QString& text);
+    ~HeldClipboard();
+    HeldClipboard(const HeldClipboard&) = delete;
+    HeldClipboard& operator=(const HeldClipboard&) = delete;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
 class XDriver {
 public:
     explicit XDriver(QString display);
@@ -68,6 +81,9 @@ public:
     void keys(const QString& window, const QStringList& keys) const;
     // Gives the window the keyboard focus, then types the text.
     void type(const QString& window, const QString& text) const;
+    // Puts the text on the clipboard and presses the paste key (Ctrl+V) in the window. The program reads the
+    // clipboard while it handles the key: keep the result until it has shown that it did (its next box).
+    [[nodiscard]] std::unique_ptr<HeldClipboard> paste(const QString& window, const QString& text) const;
     // Turns the mouse wheel over a point of the window (its own coordinates) by notches, negative towards the
     // user (the view moves down).
     void wheel(const QString& window, int x, int y, int notches) const;

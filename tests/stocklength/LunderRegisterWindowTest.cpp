@@ -8,6 +8,7 @@
 #include "tests/stocklength/LunderWindowTestSupport.h"
 #include "tests/support/TestServices.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -81,6 +82,16 @@ protected:
         click(window, rowIndex, field);
         box(window, rowIndex, field)->selectAll();
         type(keys);
+    }
+
+    // Replaces the text of a box by the clipboard's, as its paste key does.
+    void paste(LunderWindow& window, int rowIndex, RowField field, const QString& text)
+    {
+        click(window, rowIndex, field);
+        box(window, rowIndex, field)->selectAll();
+        QApplication::clipboard()->setText(text);
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text, this->text(window, rowIndex, field));
     }
 
     QColor captionColour(LunderWindow& window, int group)
@@ -268,6 +279,21 @@ TEST_F(LunderRegisterTest, RowChecksStopTheRegisterBeforeAnythingIsWritten)
         { "stock length off the steps", [&](LunderWindow& w) { retype(w, 2, RowField::Stock, QStringLiteral("4.3")); },
             QStringLiteral("入力された定尺は、不正です。\r\r修正して下さい。"), QStringLiteral("定尺エラー"), 2,
             RowField::Stock },
+        // Text that is no number is refused, never registered as 0 (automatic calculation).
+        { "x in row 1's stock box", [&](LunderWindow& w) { retype(w, 1, RowField::Stock, QStringLiteral("x")); },
+            QStringLiteral("入力された定尺は、不正です。\r\r修正して下さい。"), QStringLiteral("定尺エラー"), 1,
+            RowField::Stock },
+        { "abc pasted into a stock box", [&](LunderWindow& w) { paste(w, 3, RowField::Stock, QStringLiteral("abc")); },
+            QStringLiteral("入力された定尺は、不正です。\r\r修正して下さい。"), QStringLiteral("定尺エラー"), 3,
+            RowField::Stock },
+        { "full-width digits pasted into the last upper bound",
+            [&](LunderWindow& w) { paste(w, 35, RowField::End, QStringLiteral("４２５０")); },
+            QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。\r\r修正して下さい。"),
+            QStringLiteral("切寸法の「まで」の値・エラー"), 35, RowField::End },
+        { "a sign pasted into an upper bound",
+            [&](LunderWindow& w) { paste(w, 5, RowField::End, QStringLiteral("-500")); },
+            QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。\r\r修正して下さい。"),
+            QStringLiteral("切寸法の「まで」の値・エラー"), 5, RowField::End },
         // A range without a stock length is refused, never dropped unseen.
         { "range without stock length",
             [&](LunderWindow& w) {

@@ -4,6 +4,7 @@
 
 #include "forms/Panel3D.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,69 @@ TEST_F(LunderRowEntryTest, RangeAndStockErrorsSelectTheBoxAgain)
             EXPECT_TRUE(box(*window, 2, RowField::Stock)->hasSelectedText());
         }
     }
+}
+
+TEST_F(LunderRowEntryTest, FullWidthDigitsAreTakenAsTheirHalfWidthOnes)
+{
+    // Typed one by one, as an input method sends each key.
+    click(*window, 1, RowField::End);
+    testing::typeText(QStringLiteral("２５０"));
+    EXPECT_EQ(QStringLiteral("250"), text(*window, 1, RowField::End));
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(QStringLiteral("251"), text(*window, 2, RowField::Start));
+    testing::typeText(QStringLiteral("４．５"));
+    EXPECT_EQ(QStringLiteral("4.5"), text(*window, 1, RowField::Stock));
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 2, RowField::End));
+
+    // Committed by an input method as a whole: the same keys, one after another.
+    QInputMethodEvent composing(QStringLiteral("１２５０"), {});
+    QApplication::sendEvent(box(*window, 2, RowField::End), &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("１２５０"));
+    QApplication::sendEvent(box(*window, 2, RowField::End), &committed);
+    EXPECT_EQ(QStringLiteral("1250"), text(*window, 2, RowField::End));
+    testing::typeText(QStringLiteral("０"));
+    EXPECT_EQ(QStringLiteral("1,2500"), text(*window, 2, RowField::End));
+    // Over a selected text, as after Tab: the composition takes the selection's place.
+    box(*window, 2, RowField::End)->selectAll();
+    QInputMethodEvent composingOver(QStringLiteral("３"), {});
+    QApplication::sendEvent(box(*window, 2, RowField::End), &composingOver);
+    QInputMethodEvent committedOver;
+    committedOver.setCommitString(QStringLiteral("３０"));
+    QApplication::sendEvent(box(*window, 2, RowField::End), &committedOver);
+    EXPECT_EQ(QStringLiteral("30"), text(*window, 2, RowField::End));
+    EXPECT_EQ(QStringLiteral("30"), window->editor().rows().text(2, RowField::End));
+
+    click(*window, 1, RowField::Start);
+    box(*window, 1, RowField::Start)->selectAll();
+    testing::typeText(QStringLiteral("１"));
+    EXPECT_EQ(QStringLiteral("1"), text(*window, 1, RowField::Start));
+}
+
+TEST_F(LunderRowEntryTest, TextThatIsNoNumberNeverStandsForZero)
+{
+    // Enter refuses it before the question that a 0 asks.
+    click(*window, 1, RowField::End);
+    boxes.expect(QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。\r\r修正して下さい。"));
+    type(QStringLiteral("x\n"));
+    EXPECT_EQ(QStringLiteral("切寸法の「まで」の値・エラー"), boxes.shown().back().title);
+    EXPECT_EQ(QStringLiteral("x"), box(*window, 1, RowField::End)->selectedText());
+    EXPECT_TRUE(highlighted(1, RowField::End));
+
+    type(QStringLiteral("300\n"));
+    boxes.expect(StockError);
+    type(QStringLiteral("x\n"));
+    EXPECT_EQ(QStringLiteral("定尺エラー"), boxes.shown().back().title);
+    EXPECT_EQ(QApplication::focusWidget(), box(*window, 1, RowField::Stock));
+    // Leaving the box keeps the text for the register to refuse; a 0.0 would ask for automatic calculation.
+    click(*window, 2, RowField::End);
+    EXPECT_EQ(QStringLiteral("x"), text(*window, 1, RowField::Stock));
+    click(*window, 1, RowField::Stock);
+    box(*window, 1, RowField::Stock)->selectAll();
+    type(QStringLiteral("12"));
+    click(*window, 2, RowField::End);
+    EXPECT_EQ(QStringLiteral("12.0"), text(*window, 1, RowField::Stock));
 }
 
 TEST_F(LunderRowEntryTest, TheFirstLowerBoundIsAWholeLength)

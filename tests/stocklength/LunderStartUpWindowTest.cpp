@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace krm::stocklength {
 namespace {
 
@@ -81,18 +83,34 @@ TEST_F(LunderStartUpTest, StartUpThatCannotGoOnEndsTheProgram)
             [&] { tree.writeFile(QStringLiteral("\\KRM\\DATA\\ZRTeijyaku.mdb"), QByteArray(4096, 'x')); },
             { "データベースのオープンエラー：データベースの形式を認識できません。\r\r"
               "(Data Source=\\KRM\\DATA\\ZRTeijyaku.mdb)" } },
-        // The table cannot be made: the program ends instead of reading a table that is not there.
-        { "table cannot be made",
+        // A view in the table's place: said as such, once, and the program ends instead of reading it.
+        { "a view in the table's place",
             [&] {
                 fixtures::buildCombinationDatabase(dbHost(), { .withTable = false });
                 db::Database::open(dbHost()).execute(QStringLiteral("CREATE VIEW 固定定尺テーブル AS SELECT 1 AS a"));
             },
+            { "データベース(ZRTeijyaku.mdb)の「固定定尺テーブル」は、テーブルではなくビューです。\r\r終了します。" } },
+        // The table cannot be made: the program ends instead of reading a table that is not there.
+        { "table cannot be made",
+            [&] {
+                fixtures::buildCombinationDatabase(dbHost(), { .withTable = false });
+                db::Database database = db::Database::open(dbHost());
+                database.execute(QStringLiteral("CREATE TABLE 他 (a)"));
+                database.execute(QStringLiteral("CREATE INDEX 固定定尺テーブル ON 他 (a)"));
+            },
             { "CREATE TABLE" } },
+        // Something else in the file's place is said once, and nothing is made over it.
+        { "a named pipe in the file's place",
+            [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(dbHost()).constData(), 0600)); },
+            { "データベースのオープンエラー：\\KRM\\DATA\\ZRTeijyaku.mdb: 通常のファイルではありません。" } },
+        { "a folder in the file's place", [&] { ASSERT_TRUE(QDir().mkdir(dbHost())); },
+            { "データベースのオープンエラー：\\KRM\\DATA\\ZRTeijyaku.mdb: 通常のファイルではありません。" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tree.makeFolder(QStringLiteral("\\KRM\\DATA"));
         QFile::remove(dbHost());
+        QDir().rmdir(dbHost());
         c.prepare();
         std::shared_ptr<SingleInstance> otherCopy;
         if (QString::fromUtf8(c.what) == QStringLiteral("another copy runs"))

@@ -184,6 +184,48 @@ TEST(NumberInput, ALowerBoundIsAWholeLengthOfAtLeastOne)
     }
 }
 
+TEST(NumberInput, APlainNumberIsDigitsWithCommasAndAtMostOnePoint)
+{
+    struct Case {
+        const char* text;
+        const char* whole; // as a bound; nullptr: refused
+        const char* decimal; // as a stock length; nullptr: refused
+    };
+    const Case cases[] = {
+        { "300", "300", "300" }, { " 1,250 ", "1250", "1250" }, { "0", "0", "0" }, { "4.5", nullptr, "4.5" },
+        { "4.", nullptr, "4" }, // as the box shows a point just typed
+        { ".5", nullptr, "0.5" }, { "", nullptr, nullptr }, { "  ", nullptr, nullptr }, { ",", nullptr, nullptr },
+        { ".", nullptr, nullptr }, { "x", nullptr, nullptr }, { "abc", nullptr, nullptr }, { "4.5x", nullptr, nullptr },
+        { "12x", nullptr, nullptr }, { "-5", nullptr, nullptr }, { "+5", nullptr, nullptr },
+        { "4.5.0", nullptr, nullptr }, { "1 000", nullptr, nullptr }, { "４２５０", nullptr, nullptr },
+        { "４．５", nullptr, nullptr }, { "　4.5", nullptr, nullptr }, // an ideographic blank is no half-width one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<DecimalNumber> whole = plainNumber(text, Decimals::None);
+        const std::optional<DecimalNumber> decimal = plainNumber(text, Decimals::Allowed);
+        ASSERT_EQ(c.whole != nullptr, whole.has_value());
+        ASSERT_EQ(c.decimal != nullptr, decimal.has_value());
+        if (whole) {
+            EXPECT_EQ(QString::fromUtf8(c.whole), whole->toString());
+        }
+        if (decimal) {
+            EXPECT_EQ(QString::fromUtf8(c.decimal), decimal->toString());
+        }
+    }
+}
+
+TEST(NumberInput, FullWidthDigitsPointAndCommaAreTheirHalfWidthOnes)
+{
+    const QString fullWidth = QStringLiteral("０１２３４５６７８９．，");
+    const QString halfWidth = QStringLiteral("0123456789.,");
+    for (qsizetype i = 0; i < fullWidth.size(); ++i)
+        EXPECT_EQ(halfWidth.at(i), halfWidthNumberCharacter(fullWidth.at(i))) << i;
+    for (const QChar other : QStringLiteral("5.,xａＡ－＋　あ"))
+        EXPECT_EQ(other, halfWidthNumberCharacter(other));
+}
+
 TEST(StockLength, TenthsRoundHalfToEvenOnTheDecimalText)
 {
     struct Case {

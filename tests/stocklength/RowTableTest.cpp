@@ -163,6 +163,80 @@ TEST(RowChecks, FirstFailingCheckNamesItsBox)
     EXPECT_EQ(QStringLiteral("入力なし"), missing->title);
 }
 
+TEST(RowChecks, WhatARegisterDoesWithEachBoxText)
+{
+    // One row from 1: its upper bound and stock length as the boxes hold them, and what a register then stores
+    // (to, stock in millimetres) or which check refuses it. A text that is no plain number is never 0.
+    struct Case {
+        const char* end;
+        const char* stock;
+        std::optional<Check> check;
+        qint64 to;
+        qint64 storedStock;
+    };
+    const Case cases[] = {
+        // plain numbers
+        { "300", "4.5", std::nullopt, 300, 4500 },
+        { "1,000", "12.0", std::nullopt, 1000, 12000 },
+        { " 300 ", " 4 ", std::nullopt, 300, 4000 },
+        { "300", "4.", std::nullopt, 300, 4000 },
+        { "300", "4.52", std::nullopt, 300, 4500 },
+        // 0: automatic calculation, as typed
+        { "0", "0.0", std::nullopt, 0, 0 },
+        { "300", "0", std::nullopt, 300, 0 },
+        // blanks
+        { "", "4.5", Check::EndMissing, 0, 0 },
+        { "300", "", Check::StockMissing, 0, 0 },
+        { "", "", std::nullopt, -1, 0 }, // an empty row takes no part
+        // letters
+        { "x", "4.5", Check::EndNotANumber, 0, 0 },
+        { "300", "x", Check::StockInvalid, 0, 0 },
+        { "300", "abc", Check::StockInvalid, 0, 0 },
+        { "300x", "4.5", Check::EndNotANumber, 0, 0 },
+        { "300", "4.5x", Check::StockInvalid, 0, 0 },
+        { "", "x", Check::StockInvalid, 0, 0 },
+        // full-width digits (pasted: typed ones come in half-width)
+        { "４２５０", "4.5", Check::EndNotANumber, 0, 0 },
+        { "300", "４．５", Check::StockInvalid, 0, 0 },
+        // signs
+        { "-300", "4.5", Check::EndNotANumber, 0, 0 },
+        { "+300", "4.5", Check::EndNotANumber, 0, 0 },
+        { "300", "-4.5", Check::StockInvalid, 0, 0 },
+        { "300", "-0", Check::StockInvalid, 0, 0 },
+        // decimals
+        { "300.5", "4.5", Check::EndNotANumber, 0, 0 },
+        { "300", "4.5.0", Check::StockInvalid, 0, 0 },
+        { "300", ".5", Check::StockInvalid, 0, 0 }, // 0.5 m: a number, off the range
+        { "300", "4.3", Check::StockInvalid, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("まで '") + c.end + "' 定尺 '" + c.stock + "'");
+        const RowTable rows = table({ { "1", QString::fromUtf8(c.end), QString::fromUtf8(c.stock) } });
+        const std::optional<RowCheckFailure> failure = checkRows(rows);
+        ASSERT_EQ(c.check.has_value(), failure.has_value()) << (failure ? failure->text.toStdString() : "");
+        if (failure) {
+            EXPECT_EQ(*c.check, failure->check);
+            EXPECT_EQ(1, failure->row);
+            EXPECT_EQ(c.check == Check::EndNotANumber || c.check == Check::EndMissing ? RowField::End : RowField::Stock,
+                failure->field);
+            continue;
+        }
+        const std::vector<StoredRow> stored = storedRows(rows);
+        if (c.to < 0) {
+            EXPECT_TRUE(stored.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, stored.size());
+        EXPECT_EQ(
+            StoredRow({ DecimalNumber::fromInteger(1), DecimalNumber::fromInteger(c.to), c.storedStock }), stored[0]);
+    }
+    const std::optional<RowCheckFailure> letters = checkRows(table({ { "1", "x", "4.5" } }));
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(
+        QStringLiteral("切寸法の「まで」の値は、0以上の整数でなくてはなりません。\r\r修正して下さい。"), letters->text);
+    EXPECT_EQ(QStringLiteral("切寸法の「まで」の値・エラー"), letters->title);
+}
+
 TEST(RowChecks, StoredRowsAreTheRowsThatTakePart)
 {
     const RowTable rows = table({ { "1", "300", "4.52" }, { "301", "1,000", "12.0" }, { "1,001", "2,000", "", true },

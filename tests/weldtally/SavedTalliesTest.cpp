@@ -188,6 +188,50 @@ TEST_F(SavedTalliesTest, AStoredCountBeyondALongIsRefusedAndTheGridKept)
     EXPECT_EQ(before, session.grid);
 }
 
+TEST_F(SavedTalliesTest, ACountCellOfADamagedTallyIsReadOrRefusedNeverTakenAsZero)
+{
+    struct Case {
+        const char* what;
+        db::Value cell; // D19 of the one saved row
+        const char* loaded; // the row as the grid shows it; nullptr: refused with the message
+        const char* message;
+    };
+    const Case cases[] = {
+        { "a count", db::Value(7), "1/1|1階|基礎|D19:7|=7|階7", nullptr },
+        { "Null", db::Value(), "1/1|1階|基礎|=0", nullptr },
+        { "a number as text", db::Value(QStringLiteral(" 12 ")), "1/1|1階|基礎|D19:12|=12|階12", nullptr },
+        { "text", db::Value(QStringLiteral("abc")), nullptr, "エラー番号＝3421\r圧接の数が数値ではありません。" },
+        { "a number followed by text", db::Value(QStringLiteral("12本")), nullptr,
+            "エラー番号＝3421\r圧接の数が数値ではありません。" },
+        { "bytes", db::Value::blob(QByteArray("\x01\x02", 2)), nullptr,
+            "エラー番号＝3421\r圧接の数が数値ではありません。" },
+        { "a real beyond 64 bits", db::Value(1e30), nullptr, "エラー番号＝6\r圧接の数が大きすぎて集計できません。" },
+        { "a whole number beyond a Long", db::Value(qint64(1) << 40), nullptr,
+            "エラー番号＝6\r圧接の数が大きすぎて集計できません。" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.site().execute("DELETE FROM 圧接");
+        session.site().execute("DELETE FROM 圧接名称");
+        session.site().execute(
+            "INSERT INTO 圧接名称 (作成日, 作成時間, 圧接集計名称) VALUES ('20240101', '080000', '壊れた集計')");
+        session.site().execute("INSERT INTO 圧接 (階, 部位, 太さ, D19, 作成日, 作成時間) VALUES (1, 1, 0, ?, "
+                               "'20240101', '080000')",
+            { c.cell });
+        const TallyGrid before = session.grid;
+        LoadTallyFlow load(session, boxes);
+        ASSERT_TRUE(load.fill());
+        if (!c.loaded) {
+            boxes.expect(QString::fromUtf8(c.message));
+            EXPECT_EQ(LoadTallyFlow::Outcome::Kept, load.load(0));
+            EXPECT_EQ(before, session.grid);
+            continue;
+        }
+        ASSERT_EQ(LoadTallyFlow::Outcome::Loaded, load.load(0));
+        EXPECT_EQ(QString::fromUtf8(c.loaded), gridText(session.grid).value(0));
+    }
+}
+
 TEST_F(SavedTalliesTest, TheNameChecksOfTheSave)
 {
     struct Case {
