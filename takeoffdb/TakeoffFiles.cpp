@@ -44,6 +44,11 @@ QString databaseErrorText(const QString& name, const db::DbError& error)
 {
     if (error.number() != db::jet::Locked)
         return error.numberedText();
+    return inUseText(name);
+}
+
+QString inUseText(const QString& name)
+{
     // A blank after a file name, none after a closing bracket: "Hiroi001.mdb は", "テンプレート（Hiroikhn.mdb）は".
     const bool latinEnd = !name.isEmpty() && name.back().unicode() < 0x80;
     return withInUseAdvice(name + (latinEnd ? QStringLiteral(" ") : QString()) + InUse);

@@ -40,6 +40,9 @@ void removeLeftOversIn(const QString& folderWinPath);
 // text.
 QString databaseErrorText(const QString& name, const db::DbError& error);
 
+// "<name> は他のプログラムが使用中です。" and what to do (name: a file name or path, or how the program calls it).
+QString inUseText(const QString& name);
+
 // A message that ends in "は他のプログラムが使用中です。", followed by what to do, as every box of a database in
 // use says it; any other message as it is.
 QString withInUseAdvice(const QString& message);

@@ -1,5 +1,7 @@
 #include "takeoffdb/TemplateBackup.h"
 
+#include "takeoffdb/TakeoffFiles.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "platform/SystemErrorText.h"
@@ -56,8 +58,9 @@ Status TemplateBackup::stage(const db::Database& heldTemplate)
         return target.status();
     if (QFileInfo(*target).isDir())
         return Status::failure(QStringLiteral("%1: 同じ名前のフォルダがあります。").arg(backupWinPath()));
+    // Refused as a link, or else as in use, named as the programs' other boxes name a database in use.
     if (Status held = m_earlierCopy.acquire(backupWinPath()); !held)
-        return held;
+        return refuseLinkedDatabase(backupWinPath()).ok() ? Status::failure(inUseText(backupWinPath())) : held;
     const Result<QByteArray> original = bytesOf(heldTemplate);
     if (!original)
         return original.status();

@@ -214,7 +214,7 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
             End::BackupFailed,
             "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r"
             "c:\\KRM\\Data\\Bak\\Hiroikhn.mdb "
-            "は使用中です。使っているプログラムを終了してから、もう一度実行してください。"
+            "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。"
                 + Unchanged,
             true, BackupPath },
         { "a table missing in the new template",
@@ -714,6 +714,22 @@ TEST(ConversionRunTest, ARegistryThatCannotBeUsedIsWarnedAboutAndTheConversionGo
         EXPECT_EQ(registryBytes, office.tree.readFile(DataFolder + "Bexlin.mdb"));
         EXPECT_FALSE(office.tree.exists(NewTemplatePath));
     }
+}
+
+// Another program in the middle of a write to the registry: named in use as every other database is, and the
+// conversion goes on without the long names.
+TEST(ConversionRunTest, ARegistryAnotherProgramWritesIsNamedInUse)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    testing::WriteInProgress writer;
+    ASSERT_TRUE(writer.start(office.tree.host(DataFolder + "Bexlin.mdb"), "DELETE FROM 工事テーブル"));
+    office.boxes.expect(QStringLiteral("長い工事名を設定出来ませんでした。\rBEXLIN.MDB は他のプログラムが使用中です。\r"
+                                       "使っているプログラムを終了してから、もう一度実行してください。\r"
+                                       "長い工事名の設定を省略して続けます。"));
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_FALSE(office.tree.exists(NewTemplatePath));
 }
 
 TEST(LongProjectNames, FillsOnlyEmptyLongNamesFromNonEmptyNames)
