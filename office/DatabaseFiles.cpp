@@ -171,4 +171,9 @@ QString journalOf(const QString& hostPath)
     return hostPath + QStringLiteral("-journal");
 }
 
+QStringList companionsOf(const QString& hostPath)
+{
+    return { journalOf(hostPath), hostPath + QStringLiteral("-wal"), hostPath + QStringLiteral("-shm") };
+}
+
 } // namespace krm

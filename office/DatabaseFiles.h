@@ -45,5 +45,8 @@ Status notADatabase(const QString& shownName);
 
 // The journal the engine would apply to a database at this host path.
 QString journalOf(const QString& hostPath);
+// Every companion the engine opens beside a database and applies to it when it finds one: the rollback journal,
+// and the log and index of the write-ahead mode (applied even to a file in rollback mode).
+QStringList companionsOf(const QString& hostPath);
 
 } // namespace krm

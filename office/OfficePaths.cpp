@@ -7,19 +7,19 @@ QString dataFolder()
     return QStringLiteral("\\KRM\\DATA");
 }
 
-QString dataFile(const QString& name)
+QString dataFile(const QString& name, const QString& folder)
 {
-    return dataFolder() + QLatin1Char('\\') + name;
+    return (folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('\\')) + name;
 }
 
-QString registryDbPath()
+QString registryDbPath(const QString& folder)
 {
-    return dataFile(QStringLiteral("BEXLIN.MDB"));
+    return dataFile(QStringLiteral("BEXLIN.MDB"), folder);
 }
 
-QString steelIniPath()
+QString steelIniPath(const QString& folder)
 {
-    return dataFile(QStringLiteral("STEEL.INI"));
+    return dataFile(QStringLiteral("STEEL.INI"), folder);
 }
 
 QString nextProgramIniPath()
@@ -32,9 +32,9 @@ QString siteTemplatePath()
     return dataFile(QStringLiteral("genbaORG.mdb"));
 }
 
-QString takeoffTemplatePath()
+QString takeoffTemplatePath(const QString& folder)
 {
-    return dataFile(QStringLiteral("Hiroikhn.mdb"));
+    return dataFile(QStringLiteral("Hiroikhn.mdb"), folder);
 }
 
 QString customerDbPath()

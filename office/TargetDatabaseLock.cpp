@@ -23,6 +23,21 @@ Status refuseLinkedDatabase(const QString& winPath)
     return Status::success();
 }
 
+Status removeStrayCompanions(const QString& winPath)
+{
+    const auto host = winfs::hostPath(winPath);
+    if (!host)
+        return host.status();
+    for (const QString& companion : companionsOf(*host)) {
+        const QFileInfo info(companion);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (!QFile::remove(companion))
+            return Status::failure(QStringLiteral("%1%2 を削除できません。").arg(winPath, companion.mid(host->size())));
+    }
+    return Status::success();
+}
+
 TargetDatabaseLock::~TargetDatabaseLock()
 {
     release();
@@ -66,17 +81,7 @@ void TargetDatabaseLock::release() noexcept
 Status TargetDatabaseLock::removeStrayJournal(const QString& winPath) const
 {
     // Held, no writer of the target is in the middle of a write: a journal still there is no live one.
-    const auto host = winfs::hostPath(winPath);
-    if (!host)
-        return host.status();
-    const QString journal = journalOf(*host);
-    const QFileInfo info(journal);
-    if (!info.exists() && !info.isSymLink())
-        return Status::success();
-    // A link is removed itself, never what it points at.
-    if (!QFile::remove(journal))
-        return Status::failure(QStringLiteral("%1-journal を削除できません。").arg(winPath));
-    return Status::success();
+    return removeStrayCompanions(winPath);
 }
 
 } // namespace krm

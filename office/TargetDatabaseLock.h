@@ -9,7 +9,8 @@
 // a hot journal left by a broken write; what journal is still beside it then (one whose header a killed write
 // had zeroed, which the engine neither applies nor removes, one beside a target that is no database, or one
 // left after its database was deleted) would refuse or roll back the file that replaces it, and is removed by
-// removeStrayJournal. The lock is held until the object dies.
+// removeStrayJournal, and so are a stray log and index of the write-ahead mode (-wal, -shm), which the engine
+// applies to whatever file has the name, even one in rollback mode. The lock is held until the object dies.
 
 #include "db/Database.h"
 #include "platform/Result.h"
@@ -24,6 +25,10 @@ namespace krm {
 // own, neither written through nor replaced where they are links.
 Status refuseLinkedDatabase(const QString& winPath);
 
+// Removes the journals beside the name winPath (-journal, -wal, -shm; a link itself, never what it points at).
+// Only for a name that no writer can be using: one held, or whose new file is not yet opened by anyone.
+Status removeStrayCompanions(const QString& winPath);
+
 class TargetDatabaseLock {
 public:
     TargetDatabaseLock() = default;
@@ -37,9 +42,9 @@ public:
     void release() noexcept;
     bool holds() const { return m_database.has_value(); }
 
-    // A journal still beside the target once it is held (its own hot journal rolled back), or beside a target
-    // that is missing or no database: removed, so that it can neither roll the new database back into other
-    // content nor stop its stamp. Call after acquire().
+    // The journals still beside the target once it is held (its own hot journal rolled back), or beside a
+    // target that is missing or no database (removeStrayCompanions): removed, so that none can roll the new
+    // database back into other content, write other pages into it, or stop its stamp. Call after acquire().
     Status removeStrayJournal(const QString& winPath) const;
 
 private:

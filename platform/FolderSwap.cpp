@@ -119,7 +119,9 @@ Status syncFile(const QString& hostPath, const QString& shownName)
 
 Status syncFolder(const QString& hostPath, const QString& shownName)
 {
-    const int fd = ::open(encoded(hostPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The folder the path resolves to: an office keeps its data on another disk through a link, and syncing
+    // writes nothing that the link could turn elsewhere.
+    const int fd = ::open(encoded(hostPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(QStringLiteral("%1: フォルダを開けません（%2）。").arg(shownName, reason(errno)));
     return syncDescriptor(fd, shownName);

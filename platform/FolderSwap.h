@@ -2,7 +2,8 @@
 // The host steps by which one folder takes another's place: a folder made new, two entries swapped in one step,
 // a rename that never replaces what is there, a second name for a file, and the writing of a folder's entries
 // and files to the medium. Every path is a host path; shownName is how a message names the entry (its Windows
-// path as the user knows it). No step follows a link.
+// path as the user knows it). No step follows a link, except the sync of a folder, which syncs the folder the
+// path resolves to.
 //
 // Failure modes: each call fails with the system's reason and the shown name. exchange() and renameUnlessTaken()
 // say apart, without failing, what the file system cannot do in one step or a name that is taken, so that the
@@ -36,7 +37,8 @@ Status linkOrCopy(const QString& from, const QString& to, const QString& shownNa
 
 // The file's content reaches the medium.
 Status syncFile(const QString& hostPath, const QString& shownName);
-// The folder's entries reach the medium. A file system that cannot sync a folder has nothing to sync.
+// The folder's entries reach the medium; a folder that is a link is the folder it points at. A file system that
+// cannot sync a folder has nothing to sync.
 Status syncFolder(const QString& hostPath, const QString& shownName);
 // Every regular file directly in the folder, then the folder itself, reach the medium.
 Status syncFolderAndFiles(const QString& hostPath, const QString& shownName);

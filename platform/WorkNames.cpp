@@ -144,4 +144,23 @@ Result<int> removeLeftOvers(const QString& hostFolder)
     return removed;
 }
 
+Result<int> removeLeftOverFiles(const QString& hostFolder, const QString& tag)
+{
+    const QStringList names = QDir(hostFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!isWorkName(name, tag) || !isLeftOver(name))
+            continue;
+        const QString path = hostFolder + QLatin1Char('/') + name;
+        struct stat info { };
+        // Listed as a file, but what is there now decides: never a folder or a link that took the name since.
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            return Status::failure(QStringLiteral("%1: %2").arg(path, systemMessage(errno)));
+        ++removed;
+    }
+    return removed;
+}
+
 } // namespace krm::worknames

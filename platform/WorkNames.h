@@ -32,6 +32,11 @@ bool isLeftOver(const QString& name);
 // the folder went; fails with the first that could not be removed.
 Result<int> removeLeftOvers(const QString& hostFolder);
 
+// Removes what killed runs left in a host folder of one kind only: regular files whose work name has that tag
+// (folders, links and other entries of the shape, and work names of other tags, stay). Gives how many went;
+// fails with the first that could not be removed.
+Result<int> removeLeftOverFiles(const QString& hostFolder, const QString& tag);
+
 // Removes a host folder and everything below it, never following a link (a link is removed as a file). A
 // failure names the entry that could not go by its host path, or names shownName instead when one is given
 // (the folder as the user knows it).

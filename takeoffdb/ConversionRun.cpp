@@ -10,8 +10,11 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FileIdentity.h"
 #include "db/Transaction.h"
 #include "db/WriteLock.h"
+#include "office/OfficePaths.h"
+#include "office/TargetDatabaseLock.h"
 #include "platform/FolderSwap.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WinFs.h"
@@ -28,12 +31,13 @@ const QString BoxTitle = QStringLiteral("-- 確認メッセージ --");
 const QString Unchanged = QStringLiteral("\rテンプレートは変更していません。");
 const QString OldTemplate = QStringLiteral("テンプレート（Hiroikhn.mdb）");
 const QString NewTemplate = QStringLiteral("新しいテンプレート（Compact.mdb）");
+const QString ConvertedRowsWait = QStringLiteral("コンバートした設定は Compact.mdb に入っています。");
 
 } // namespace
 
 ConversionRun::ConversionRun(QString dataFolder, MessageBoxes& boxes, ConversionView& view, FileReplacer replaceFile)
     : m_dataFolder(std::move(dataFolder))
-    , m_templatePath(m_dataFolder + QStringLiteral("Hiroikhn.mdb"))
+    , m_templatePath(takeoffTemplatePath(m_dataFolder))
     , m_newTemplatePath(m_dataFolder + QStringLiteral("Compact.mdb"))
     , m_boxes(boxes)
     , m_view(view)
@@ -45,7 +49,11 @@ ConversionRun::End ConversionRun::run()
 {
     m_view.setBusy(true);
     m_message.clear();
+    m_madeTemplate = false;
     const End end = convert();
+    if (end != End::Converted && m_madeTemplate)
+        removeMadeTemplate();
+    m_oldTemplate.reset();
     m_view.setBusy(false);
     // Shown once the run has closed its files, so that no other program waits on them while the box is open.
     if (!m_message.isEmpty())
@@ -57,6 +65,45 @@ ConversionRun::End ConversionRun::stop(End end, const QString& text)
 {
     m_message = text;
     return end;
+}
+
+void ConversionRun::removeMadeTemplate()
+{
+    // Held, the file goes with whatever was written into it; not yet held, nobody has opened it but this run.
+    bool removed = false;
+    try {
+        if (m_oldTemplate && m_oldTemplate->holds()) {
+            m_oldTemplate->remove();
+            removed = true;
+        }
+    } catch (const db::DbError&) {
+    }
+    m_oldTemplate.reset();
+    if (!removed) {
+        const Result<QString> host = winfs::hostPath(m_templatePath);
+        removed = host && (QFile::remove(*host) || !QFileInfo::exists(*host));
+    }
+    if (removed)
+        removed = removeStrayCompanions(m_templatePath).ok();
+    if (!removed)
+        m_message
+            += QStringLiteral("\rただし、この実行で Compact.mdb から作成した Hiroikhn.mdb を削除できませんでした。");
+}
+
+ConversionRun::End ConversionRun::checkNewTemplateBeforeCopy()
+{
+    try {
+        db::Database newTemplate = openDatabaseAt(m_newTemplatePath, ShortLockWait);
+        newTemplate.refuseTriggersAndViews();
+        if (Status sound = checkConvertedTemplate(newTemplate); !sound)
+            return stop(End::NewTemplateDamaged, sound.message() + Unchanged);
+        return End::Converted;
+    } catch (const db::DbError& error) {
+        if (error.number() == db::jet::Locked)
+            return stop(End::InUse, databaseErrorText(NewTemplate, error) + Unchanged);
+        return stop(
+            End::NoNewTemplate, NewTemplate + QStringLiteral("を開けません。\r") + error.numberedText() + Unchanged);
+    }
 }
 
 ConversionRun::End ConversionRun::convert()
@@ -73,24 +120,27 @@ ConversionRun::End ConversionRun::convert()
     if (Status file = checkNewTemplateFile(m_newTemplatePath, m_templatePath); !file)
         return stop(End::NewTemplateRefused, file.message() + Unchanged);
 
-    // Without a template the new one serves as its own old template.
-    bool freshTemplate = false;
-    if (!fileListed(m_templatePath)) {
+    // Without a template the new one serves as its own old template, once it has passed the check it must pass
+    // before it takes the template's name: a refused Compact.mdb must not stay behind as the template.
+    const bool freshTemplate = !fileListed(m_templatePath);
+    if (freshTemplate) {
         if (!fileListed(m_newTemplatePath))
             return stop(End::NoTemplate,
                 QStringLiteral("テンプレート（Hiroikhn.mdb）も新しいテンプレート（Compact.mdb）も見つかりません。"
                                "\rコンバート出来ませんでした。"));
+        if (const End checked = checkNewTemplateBeforeCopy(); checked != End::Converted)
+            return checked;
         if (Status copied = copyTemplate(m_newTemplatePath, m_templatePath); !copied)
             return stop(End::NoTemplate,
                 QStringLiteral("Compact.mdb から Hiroikhn.mdb を作成出来ませんでした。\r") + copied.message());
-        freshTemplate = true;
+        m_madeTemplate = true;
     }
 
     fillLongNames();
 
     // From here until it is replaced no other program can write the old template: a write it takes would be
     // in neither the new template nor Bak.
-    std::optional<db::WriteLock> oldTemplate;
+    std::optional<db::WriteLock>& oldTemplate = m_oldTemplate;
     try {
         oldTemplate.emplace(db::WriteLock::hold(openDatabaseAt(m_templatePath, ShortLockWait)));
         // Templates are copied on into every takeoff database: one carrying a trigger or view is refused.
@@ -160,20 +210,21 @@ ConversionRun::End ConversionRun::carryOver(
         // The file as it is about to be committed, damaged pages that the carry-over never read included.
         if (Status sound = checkConvertedTemplate(newTemplate); !sound)
             return stop(End::NewTemplateDamaged, sound.message() + Unchanged);
-        // The backup takes its name while the carry-over can still be undone, so a stop here changes nothing.
-        if (Status promoted = backup.promote(); !promoted)
-            return stop(End::BackupFailed,
-                QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
-                    + promoted.message() + Unchanged);
         transaction.commit();
-        return End::Converted;
     } catch (const db::DbError& error) {
         if (error.number() == db::jet::Locked)
             return stop(End::InUse, databaseErrorText(NewTemplate, error) + Unchanged);
-        const QString what = table.isEmpty() ? QStringLiteral("Compact.mdb") : QStringLiteral("「%1」").arg(table);
+        const QString what = table.isEmpty() ? QStringLiteral("Compact.mdb ") : QStringLiteral("「%1」").arg(table);
         return stop(End::CarryOverFailed,
             what + QStringLiteral("をコンバート出来ませんでした。\r") + error.numberedText() + Unchanged);
     }
+    // The earlier copy in Bak is replaced only once the converted rows are committed: a stop at the commit leaves
+    // it as it was.
+    if (Status promoted = backup.promote(); !promoted)
+        return stop(End::BackupFailed,
+            QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
+                + promoted.message() + Unchanged + ConvertedRowsWait);
+    return End::Converted;
 }
 
 ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
@@ -181,31 +232,30 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     const auto failed = [this](const QString& reason) {
         return stop(End::ReplaceFailed,
             QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r") + reason
-                + QStringLiteral("\rHiroikhn.mdb は元のままです。コンバートした設定は Compact.mdb に入っています。"));
+                + QStringLiteral("\rHiroikhn.mdb は元のままです。") + ConvertedRowsWait);
     };
     // Compact.mdb stays locked until it has the template's name: no other program's write comes between its
     // check and the rename.
     std::optional<db::WriteLock> held;
+    db::FileIdentity checked;
     try {
         held.emplace(db::WriteLock::hold(std::move(newTemplate)));
+        checked = db::fileIdentityOf(held->database());
     } catch (const db::DbError& error) {
         return failed(databaseErrorText(QStringLiteral("Compact.mdb"), error));
     }
     const Result<QString> templateHost = winfs::hostPath(m_templatePath);
     if (!templateHost)
         return failed(templateHost.message());
+    const Result<QString> newTemplateHost = winfs::hostPath(m_newTemplatePath);
+    if (!newTemplateHost)
+        return failed(newTemplateHost.message());
     const QString folder = QFileInfo(*templateHost).absolutePath();
 
     // A journal beside the template's name would be applied to the new file. The old template is locked, so a
     // journal there is a left-over that no writer is using.
-    const QString journal = journalOf(*templateHost);
-    const auto removeJournal = [&journal] {
-        const QFileInfo entry(journal);
-        return (!entry.exists() && !entry.isSymLink()) || QFile::remove(journal);
-    };
-    const QString journalStays = QStringLiteral("Hiroikhn.mdb-journal を削除できません。");
-    if (!removeJournal())
-        return failed(journalStays);
+    if (Status cleared = removeStrayCompanions(m_templatePath); !cleared)
+        return failed(cleared.message());
 
     // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
     // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
@@ -217,13 +267,22 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     }
     if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
         return failed(synced.message());
+    if (m_beforeRename)
+        m_beforeRename();
+    // The lock holds the checked file's content, the rename goes by name: another program may have put another
+    // file under the name since.
+    if (db::identityAt(*newTemplateHost) != checked)
+        return stop(End::ReplaceFailed,
+            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
+                           "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
+                + Unchanged);
     if (Status replaced = m_replaceFile(m_newTemplatePath, m_templatePath); !replaced)
         return failed(replaced.message());
     // One that came between the removal and the rename goes while the new template is still held: no program
     // can have applied it yet, and the folder's sync below takes its removal to the medium.
-    if (!removeJournal())
+    if (Status cleared = removeStrayCompanions(m_templatePath); !cleared)
         return stop(End::Converted,
-            QStringLiteral("コンバートしましたが、") + journalStays
+            QStringLiteral("コンバートしましたが、") + cleared.message()
                 + QStringLiteral("\r他のプログラムで Hiroikhn.mdb を開く前に削除してください。"));
     if (Status synced = folderswap::syncFolder(folder, m_dataFolder); !synced)
         return stop(End::Converted,
@@ -234,7 +293,7 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
 
 void ConversionRun::fillLongNames()
 {
-    const Result<int> filled = fillLongProjectNames(m_dataFolder + QStringLiteral("Bexlin.mdb"));
+    const Result<int> filled = fillLongProjectNames(registryDbPath(m_dataFolder));
     if (filled)
         return;
     m_view.setBusy(false);

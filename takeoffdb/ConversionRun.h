@@ -3,22 +3,28 @@
 // data folder to the newer layout of Compact.mdb, placed beside it from outside, keeping the old template as
 // Bak\Hiroikhn.mdb.
 //
-// In order: what a killed run left in the data folder and Bak is removed; a Compact.mdb that is a link, no
-// regular file or the template's own file is refused; a missing template is first made as a copy of
-// Compact.mdb; the long project names of the registry Bexlin.mdb are filled (a registry that cannot be used
-// gets a warning and the run goes on); the old template is locked against other programs' writes (one that is
-// being written is refused as in use) and its version read; one without 階段共通仕様２ is refused; Compact.mdb
-// must exist and open, and its version is read (0 when unreadable); the old template is copied into Bak and
-// the copy checked; the settings rows are carried over in one transaction on Compact.mdb (skipped when the
-// template was just made from it; an old table that cannot be read is skipped and named in the final box);
-// the result must pass the integrity check and hold the takeoff tables; and Compact.mdb takes the name of the
-// template in one rename, synced before and after, with both files locked until then and a journal beside the
-// template's name removed before the rename and again after it, while the new template is still held.
+// In order: what a killed run left in the data folder and Bak is removed (the programs' own work files only); a
+// Compact.mdb that is a link, no regular file or the template's own file is refused; a missing template is first
+// made as a copy of Compact.mdb, once Compact.mdb has passed the check of a new template; the long project names
+// of the registry Bexlin.mdb are filled (a registry that cannot be used gets a warning and the run goes on); the
+// old template is locked against other programs' writes (one that is being written is refused as in use) and
+// its version read; one without 階段共通仕様２ is refused; Compact.mdb must exist and open, and its version is
+// read (0 when unreadable); the old template is copied beside Bak\Hiroikhn.mdb, the copy checked and the earlier
+// copy held (TemplateBackup.h); the settings rows are carried over in one transaction on Compact.mdb (skipped
+// when the template was just made from it; an old table that cannot be read is skipped and named in the final
+// box); the result must pass the integrity check and hold the takeoff tables before it is committed; only then
+// does the copy in Bak take its name; and Compact.mdb takes the name of the template in one rename, synced before
+// and after, with both files locked until then, once the name Compact.mdb is checked to be still the file that
+// was checked, and with the journals beside the template's name (-journal, -wal, -shm) removed before the rename
+// and again after it, while the new template is still held.
 //
 // Every stop shows a message, once every file of the run is closed again, and leaves the templates as they
-// were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back. Only the
-// long names may have been filled by then, and after a failed rename Compact.mdb holds the converted rows.
+// were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back; a template
+// the run made from Compact.mdb is removed again. Only the long names may have been filled by then; after a
+// stop once the carry-over is committed (the copy in Bak cannot take its name, the rename fails) Compact.mdb
+// holds the converted rows, and a second run converts again to the same result.
 
+#include "db/WriteLock.h"
 #include "platform/Result.h"
 #include "platform/WinFs.h"
 
@@ -26,6 +32,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace krm {
 class MessageBoxes;
@@ -72,6 +79,9 @@ public:
 
     End run();
 
+    // Tests: a step of another program just before Compact.mdb is renamed, once it is checked and synced.
+    void setStepBeforeRename(std::function<void()> step) { m_beforeRename = std::move(step); }
+
     // The versions read by the last run.
     double oldVersion() const { return m_oldVersion; }
     double newVersion() const { return m_newVersion; }
@@ -80,6 +90,10 @@ public:
 
 private:
     End convert();
+    // Without a template: Compact.mdb opens and passes the check of a new template before it is copied.
+    End checkNewTemplateBeforeCopy();
+    // The template this run made from Compact.mdb, removed when the run stops.
+    void removeMadeTemplate();
     // Carries the settings rows over and checks the result, giving the backup its name, in one transaction on
     // Compact.mdb.
     End carryOver(db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate);
@@ -95,6 +109,10 @@ private:
     MessageBoxes& m_boxes;
     ConversionView& m_view;
     FileReplacer m_replaceFile;
+    std::function<void()> m_beforeRename;
+    // The old template, held against other programs' writes until the run ends.
+    std::optional<db::WriteLock> m_oldTemplate;
+    bool m_madeTemplate = false;
     double m_oldVersion = 0;
     double m_newVersion = 0;
     QStringList m_skipped;

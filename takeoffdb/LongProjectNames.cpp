@@ -7,6 +7,7 @@
 #include "db/RowEditor.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "platform/WinPath.h"
 
 namespace krm::takeoffdb {
 namespace {
@@ -41,7 +42,7 @@ Result<int> fillLongProjectNames(const QString& registryWinPath)
         transaction.commit();
         return filled;
     } catch (const db::DbError& error) {
-        return Result<int>::failure(error.numberedText());
+        return Result<int>::failure(databaseErrorText(winpath::fileName(registryWinPath), error));
     }
 }
 

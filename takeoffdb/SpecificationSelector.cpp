@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
+#include "office/OfficePaths.h"
 #include "office/SelectedSiteDatabase.h"
 #include "office/SiteDatabaseName.h"
 #include "platform/MessageBoxes.h"
@@ -13,9 +14,6 @@
 
 namespace krm::takeoffdb {
 namespace {
-
-// The data folder as this program names it in its messages.
-const QString DataFolder = QStringLiteral("\\Krm\\Data\\");
 
 // The hourglass for one step of the window; a box the step shows switches it off first.
 class BusyStep {
@@ -42,14 +40,10 @@ private:
 
 std::optional<QString> takeoffDbNameFor(const QString& siteDbName)
 {
-    const QString number = siteDbName.mid(5, 3);
-    if (number.size() != 3)
+    // The characters 6 to 8 of anything but a site database's name could name another project's file.
+    if (!isSiteDatabaseName(siteDbName))
         return std::nullopt;
-    for (const QChar c : number) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    return QStringLiteral("Hiroi") + number + QStringLiteral(".mdb");
+    return QStringLiteral("Hiroi") + siteDbName.mid(5, 3) + QStringLiteral(".mdb");
 }
 
 SpecificationSelector::SpecificationSelector(MessageBoxes& boxes, ShowBusy showBusy)
@@ -69,13 +63,13 @@ bool SpecificationSelector::load()
 {
     const BusyStep busy(m_showBusy);
     // The work copy of a takeoff database that a killed run left.
-    removeLeftOversIn(DataFolder);
+    removeLeftOversIn(dataFolder());
     return prepareTakeoffDatabase() && readSetNames();
 }
 
 bool SpecificationSelector::prepareTakeoffDatabase()
 {
-    const Result<QString> siteDbName = readSelectedSiteDbName(DataFolder + QStringLiteral("STEEL.INI"));
+    const Result<QString> siteDbName = readSelectedSiteDbName(steelIniPath());
     if (!siteDbName) {
         tell(QStringLiteral("STEEL.INI を読めません。\r") + siteDbName.message());
         return false;
@@ -85,16 +79,18 @@ bool SpecificationSelector::prepareTakeoffDatabase()
         tell(refusedSiteDatabaseNameText(*siteDbName));
         return false;
     }
-    m_takeoffDbPath = DataFolder + *name;
+    m_takeoffDbPath = dataFile(*name);
+    m_madeTakeoffDb = false;
     if (fileListed(m_takeoffDbPath))
         return true;
     // The copy is checked as the office checks a copy of a database: a trigger or view of the template would be
     // copied into the new takeoff database with it.
-    if (Status copied = copyTemplate(DataFolder + QStringLiteral("Hiroikhn.mdb"), m_takeoffDbPath); !copied) {
+    if (Status copied = copyTemplate(takeoffTemplatePath(), m_takeoffDbPath); !copied) {
         tell(QStringLiteral("%1 をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r").arg(*name)
-            + copied.message());
+            + withInUseAdvice(copied.message()));
         return false;
     }
+    m_madeTakeoffDb = true;
     return true;
 }
 
@@ -125,6 +121,15 @@ bool SpecificationSelector::readSetNames()
     }
 }
 
+QString SpecificationSelector::unchangedText() const
+{
+    // A takeoff database this run made from the template stays: it is sound, and the next start uses it.
+    if (m_madeTakeoffDb)
+        return QStringLiteral("\r%1 はテンプレートから作成しました。仕様書はコピーしていません。")
+            .arg(winpath::fileName(m_takeoffDbPath));
+    return QStringLiteral("\r何も変更していません。");
+}
+
 int SpecificationSelector::preselectedSet() const
 {
     for (size_t i = 0; i < m_setNames.size(); ++i) {
@@ -138,7 +143,7 @@ bool SpecificationSelector::confirm(int set)
 {
     const BusyStep busy(m_showBusy);
     if (set < 1 || set > 6 || m_setNames[static_cast<size_t>(set - 1)].isEmpty()) {
-        tell(QStringLiteral("選択できる仕様書がありません。\r何も変更していません。"));
+        tell(QStringLiteral("選択できる仕様書がありません。") + unchangedText());
         return false;
     }
     const QString name = winpath::fileName(m_takeoffDbPath);
@@ -149,8 +154,7 @@ bool SpecificationSelector::confirm(int set)
             return true;
         const QString table
             = failure->table.isEmpty() ? QString() : QStringLiteral("テーブル：%1\r").arg(failure->table);
-        tell(QStringLiteral("仕様書をコピー出来ませんでした。\r") + table + failure->reason
-            + QStringLiteral("\r何も変更していません。"));
+        tell(QStringLiteral("仕様書をコピー出来ませんでした。\r") + table + failure->reason + unchangedText());
     } catch (const db::DbError& error) {
         tell(error.number() == db::jet::Locked
                 ? databaseErrorText(name, error)

@@ -6,9 +6,9 @@
 // checked, a copy that fails removed), and reads the names of the six sets from 仕様名. OK stores the chosen set
 // number and copies the set (SpecificationSetCopy.h).
 //
-// All files are in the data folder \Krm\Data\ of the current drive. The hourglass is on while the load and OK
-// work, off while a box shows. A database that another program is writing is waited for a short time and then
-// named as in use. Every failure is a message; after it the program ends, with the takeoff database as it was.
+// All files are in the office's data folder \KRM\DATA of the current drive (OfficePaths.h). The hourglass is on while
+// the load and OK work, off while a box shows. A database that another program is writing is waited for a short time
+// and then named as in use. Every failure is a message; after it the program ends, with the takeoff database as it was.
 
 #include <QString>
 
@@ -22,8 +22,8 @@ class MessageBoxes;
 
 namespace krm::takeoffdb {
 
-// "Hiroi" + characters 6 to 8 of 選択ＤＢ名 + ".mdb" (GENBA012.MDB gives Hiroi012.mdb); nothing when those
-// characters are not three digits, so no settings text reaches a file name unchecked.
+// "Hiroi" + characters 6 to 8 of 選択ＤＢ名 + ".mdb" (GENBA012.MDB gives Hiroi012.mdb); nothing when 選択ＤＢ名 is
+// not a site database's name (SiteDatabaseName.h), so no settings text reaches a file name unchecked.
 std::optional<QString> takeoffDbNameFor(const QString& siteDbName);
 
 class SpecificationSelector {
@@ -52,11 +52,15 @@ private:
     bool prepareTakeoffDatabase();
     bool readSetNames();
     void tell(const QString& text);
+    // The last line of a box of OK that changed nothing in the takeoff database.
+    QString unchangedText() const;
 
     MessageBoxes& m_boxes;
     ShowBusy m_showBusy;
     QString m_takeoffDbPath;
     std::array<QString, 6> m_setNames;
+    // The takeoff database was made by this run's load.
+    bool m_madeTakeoffDb = false;
 };
 
 } // namespace krm::takeoffdb

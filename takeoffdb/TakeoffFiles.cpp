@@ -7,6 +7,13 @@
 #include "platform/WorkNames.h"
 
 namespace krm::takeoffdb {
+namespace {
+
+// The tag of a file being written (ReplacingFile.h): the only work files these programs make.
+const QString WorkFileTag = QStringLiteral("tmp");
+const QString InUse = QStringLiteral("は他のプログラムが使用中です。");
+
+} // namespace
 
 db::RowEditor settingsRowEditor(db::TableRows& rows)
 {
@@ -30,18 +37,28 @@ void removeLeftOversIn(const QString& folderWinPath)
 {
     const Result<QString> host = winfs::hostPath(folderWinPath);
     if (host)
-        (void)worknames::removeLeftOvers(*host); // a folder that cannot be cleaned is passed over
+        (void)worknames::removeLeftOverFiles(*host, WorkFileTag); // a folder that cannot be cleaned is passed over
 }
 
 QString databaseErrorText(const QString& name, const db::DbError& error)
 {
     if (error.number() != db::jet::Locked)
         return error.numberedText();
+    return inUseText(name);
+}
+
+QString inUseText(const QString& name)
+{
     // A blank after a file name, none after a closing bracket: "Hiroi001.mdb は", "テンプレート（Hiroikhn.mdb）は".
     const bool latinEnd = !name.isEmpty() && name.back().unicode() < 0x80;
-    return name + (latinEnd ? QStringLiteral(" ") : QString())
-        + QStringLiteral(
-            "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。");
+    return withInUseAdvice(name + (latinEnd ? QStringLiteral(" ") : QString()) + InUse);
+}
+
+QString withInUseAdvice(const QString& message)
+{
+    if (!message.endsWith(InUse))
+        return message;
+    return message + QStringLiteral("\r使っているプログラムを終了してから、もう一度実行してください。");
 }
 
 } // namespace krm::takeoffdb

@@ -30,13 +30,21 @@ db::RowEditor settingsRowEditor(db::TableRows& rows);
 // returns. Fails, leaving no file at toWinPath, when the source is missing or no database, or the copy fails.
 Status copyTemplate(const QString& fromWinPath, const QString& toWinPath);
 
-// Removes the work files that killed runs left in the folder (WorkNames.h); a folder that cannot be cleaned
-// is passed over.
+// Removes the work files that killed runs of the programs left in the folder (WorkNames.h): regular files of
+// the files' own tag only, never a folder, a link or another kind's work. A folder that cannot be cleaned is
+// passed over.
 void removeLeftOversIn(const QString& folderWinPath);
 
 // What a box says of a database error: for a lock that did not come free, "<name> は他のプログラムが使用中です。"
 // and what to do (name: the file name, or how the program calls the database), else the error number and its
 // text.
 QString databaseErrorText(const QString& name, const db::DbError& error);
+
+// "<name> は他のプログラムが使用中です。" and what to do (name: a file name or path, or how the program calls it).
+QString inUseText(const QString& name);
+
+// A message that ends in "は他のプログラムが使用中です。", followed by what to do, as every box of a database in
+// use says it; any other message as it is.
+QString withInUseAdvice(const QString& message);
 
 } // namespace krm::takeoffdb

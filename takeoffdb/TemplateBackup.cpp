@@ -1,5 +1,7 @@
 #include "takeoffdb/TemplateBackup.h"
 
+#include "takeoffdb/TakeoffFiles.h"
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "platform/SystemErrorText.h"
@@ -56,6 +58,9 @@ Status TemplateBackup::stage(const db::Database& heldTemplate)
         return target.status();
     if (QFileInfo(*target).isDir())
         return Status::failure(QStringLiteral("%1: 同じ名前のフォルダがあります。").arg(backupWinPath()));
+    // Refused as a link, or else as in use, named as the programs' other boxes name a database in use.
+    if (Status held = m_earlierCopy.acquire(backupWinPath()); !held)
+        return refuseLinkedDatabase(backupWinPath()).ok() ? Status::failure(inUseText(backupWinPath())) : held;
     const Result<QByteArray> original = bytesOf(heldTemplate);
     if (!original)
         return original.status();
@@ -80,8 +85,11 @@ Status TemplateBackup::promote()
 {
     if (!m_copy)
         return Status::failure(QStringLiteral("%1 は作成されていません。").arg(backupWinPath()));
+    if (Status cleared = removeStrayCompanions(backupWinPath()); !cleared)
+        return cleared;
     if (Status committed = m_copy->commit(ReplacingFile::Durability::Synced); !committed)
         return committed;
+    m_earlierCopy.release();
     m_copy.reset();
     m_madeFolder = false;
     return Status::success();
@@ -92,6 +100,7 @@ void TemplateBackup::discard()
     // Best effort on the way out: what cannot be removed is a hidden work file or an empty folder, never the
     // copy of an earlier conversion.
     m_copy.reset();
+    m_earlierCopy.release();
     if (m_madeFolder)
         (void)winfs::removeFolder(m_bakFolder);
     m_madeFolder = false;

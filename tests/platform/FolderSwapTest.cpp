@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,20 @@ TEST_F(FolderSwapTest, AFileGetsASecondNameAndAFolderItsEntriesOnTheMedium)
     const Status missing = folderswap::syncFolderAndFiles(at("none"), QStringLiteral("d:\\krmback\\none"));
     EXPECT_FALSE(missing.ok());
     EXPECT_TRUE(missing.message().startsWith(QStringLiteral("d:\\krmback\\none: ")));
+}
+
+// An office keeps its data on another disk through a link: the sync of the linked folder syncs the folder it
+// points at instead of failing, and the link stays a link.
+TEST_F(FolderSwapTest, TheSyncOfALinkedFolderSyncsTheFolderItPointsAt)
+{
+    write("other-disk/DATA/GENBA001.MDB", "the site database");
+    ASSERT_TRUE(QFile::link(at("other-disk/DATA"), at("DATA")));
+    EXPECT_TRUE(folderswap::syncFolder(at("DATA"), QStringLiteral("c:\\KRM\\DATA")).ok());
+    EXPECT_TRUE(folderswap::syncFolderAndFiles(at("DATA"), QStringLiteral("c:\\KRM\\DATA")).ok());
+    EXPECT_TRUE(QFileInfo(at("DATA")).isSymLink());
+    // A link to a file is still no folder.
+    ASSERT_TRUE(QFile::link(at("other-disk/DATA/GENBA001.MDB"), at("file-link")));
+    EXPECT_FALSE(folderswap::syncFolder(at("file-link"), QStringLiteral("c:\\file-link")).ok());
 }
 
 } // namespace

@@ -20,16 +20,20 @@ inline void PrintTo(OtherWrite write, std::ostream* out)
 OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QString& statement, int waitMs = 0);
 
 // Another program in the middle of a write: from start() until the object goes it holds the database's write
-// lock, having run the statement (a write is undone when it is ended; one that reads leaves no journal).
+// lock, having run the statement (a write is undone when it is ended; one that reads leaves no journal). Started
+// as a reader, it holds the read lock of a read transaction instead, which lets another connection write but
+// keeps it from committing.
 class WriteInProgress {
 public:
+    enum class Lock { Write, Read };
+
     WriteInProgress() = default;
     ~WriteInProgress();
     WriteInProgress(const WriteInProgress&) = delete;
     WriteInProgress& operator=(const WriteInProgress&) = delete;
 
     // Waits until the lock is taken; false (and a test failure) when it cannot be.
-    bool start(const QString& databaseHostPath, const QString& statement);
+    bool start(const QString& databaseHostPath, const QString& statement, Lock lock = Lock::Write);
 
 private:
     QProcess m_process;

@@ -44,10 +44,12 @@ WriteInProgress::~WriteInProgress()
     }
 }
 
-bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement)
+bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement, Lock lock)
 {
-    m_process.start(
-        databaseWriterProgram(), { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) });
+    QStringList arguments { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) };
+    if (lock == Lock::Read)
+        arguments << QStringLiteral("read");
+    m_process.start(databaseWriterProgram(), arguments);
     QByteArray said;
     while (!said.contains("held") && m_process.waitForReadyRead(30000))
         said += m_process.readAllStandardOutput();

@@ -19,6 +19,8 @@
 #include "tests/takeoffdb/TakeoffTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,19 @@ TEST(ConversionRunTest, AStopLeavesTheDataFolderAndBakAsTheyWere)
             "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r"
             "c:\\KRM\\Data\\Bak\\Hiroikhn.mdb: 同じ名前のフォルダがあります。"
                 + Unchanged },
+        { "the earlier copy in Bak being written by another program",
+            [&](Office& office) {
+                templates(office);
+                office.tree.makeFolder(DataFolder + "Bak");
+                fixtures::buildTakeoffDatabase(
+                    office.tree.host(BackupPath), fixtures::templateSpec(SettingsLayout::Old, "6.3"));
+            },
+            End::BackupFailed,
+            "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r"
+            "c:\\KRM\\Data\\Bak\\Hiroikhn.mdb "
+            "は他のプログラムが使用中です。\r使っているプログラムを終了してから、もう一度実行してください。"
+                + Unchanged,
+            true, BackupPath },
         { "a table missing in the new template",
             [](Office& office) {
                 office.oldTemplate();
@@ -435,6 +450,219 @@ TEST(ConversionRunTest, AJournalBesideTheTemplatesNameNeverReachesTheNewTemplate
     }
 }
 
+// What the engine would apply to a file opened under a name that a copy of the run takes: a journal or
+// write-ahead log of another database, or the hot journal of the earlier Bak copy's killed writer. None reaches
+// the template or its copy in Bak, which pass the integrity check and hold what the same run without them gives.
+TEST(ConversionRunTest, NoCompanionBesideANameACopyTakesReachesTheCopy)
+{
+    enum class Left { ForeignJournal, ForeignWal, EarlierCopysHotJournal };
+    struct Case {
+        const char* what;
+        bool withTemplate; // false: the template is made from Compact.mdb
+        QString name; // where it is left
+        Left left;
+        bool atRename = false; // false: left before the run
+        bool earlierCopy = true; // beside the Bak copy: an earlier copy is there
+    };
+    const Case cases[] = {
+        { "a foreign log where no template is", false, TemplatePath, Left::ForeignWal },
+        { "a foreign log beside the old template at the rename", true, TemplatePath, Left::ForeignWal, true },
+        { "the hot journal of the earlier Bak copy's killed writer", true, BackupPath, Left::EarlierCopysHotJournal },
+        { "a foreign journal beside the earlier Bak copy", true, BackupPath, Left::ForeignJournal },
+        { "a foreign log beside the earlier Bak copy", true, BackupPath, Left::ForeignWal },
+        { "a foreign log where no Bak copy is yet", true, BackupPath, Left::ForeignWal, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto arrange = [&c](Office& office) {
+            if (c.withTemplate)
+                office.oldTemplate();
+            office.newTemplate();
+        };
+        Office clean;
+        arrange(clean);
+        ASSERT_EQ(End::Converted, clean.run());
+        std::map<QString, testing::DatabaseContents> expected;
+        for (const QString& file : { TemplatePath, BackupPath })
+            expected[file] = testing::contentsOf(clean.tree.host(file));
+
+        Office office;
+        arrange(office);
+        const QString host = office.tree.host(c.name);
+        if (c.name == BackupPath)
+            office.tree.makeFolder(DataFolder + "Bak");
+        if (c.name == BackupPath && c.earlierCopy)
+            fixtures::buildTakeoffDatabase(host, fixtures::templateSpec(SettingsLayout::Old, "6.3"));
+        const auto leave = [&] {
+            switch (c.left) {
+            case Left::ForeignJournal:
+                testing::leaveForeignJournal(host);
+                break;
+            case Left::ForeignWal:
+                testing::leaveForeignWal(host);
+                break;
+            case Left::EarlierCopysHotJournal:
+                (void)testing::leaveHalfChangedRegistrations(host);
+                break;
+            }
+        };
+        if (c.atRename)
+            office.beforeRename = leave;
+        else
+            leave();
+        EXPECT_EQ(End::Converted, office.run());
+        EXPECT_TRUE(office.boxes.shown().empty());
+        for (const auto& [file, contents] : expected) {
+            SCOPED_TRACE(file.toStdString());
+            for (const char* companion : { "-journal", "-wal", "-shm" })
+                EXPECT_FALSE(QFile::exists(office.tree.host(file) + companion)) << companion;
+            EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(office.tree.host(file)));
+            testing::expectSameApartFrom(contents, testing::contentsOf(office.tree.host(file)));
+        }
+    }
+}
+
+// Another program puts another file under the name Compact.mdb once the converted one is checked: the rename,
+// which goes by name, would make that file the template. The run stops before it, and says why.
+TEST(ConversionRunTest, ACompactMdbReplacedAfterItsCheckIsNeverRenamed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& hostPath)> make;
+    };
+    const Case cases[] = {
+        { "random bytes",
+            [](const QString& hostPath) {
+                QByteArray bytes(8192, Qt::Uninitialized);
+                QRandomGenerator random(47);
+                for (char& byte : bytes)
+                    byte = static_cast<char>(random.bounded(256));
+                QFile file(hostPath);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(bytes.size(), file.write(bytes));
+            } },
+        { "an unconverted new template",
+            [](const QString& hostPath) {
+                fixtures::buildTakeoffDatabase(hostPath, fixtures::templateSpec(SettingsLayout::New, "6.6"));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Office office;
+        office.oldTemplate();
+        office.newTemplate();
+        const QByteArray oldBytes = office.tree.readFile(TemplatePath);
+        const QString newTemplateHost = office.tree.host(NewTemplatePath);
+        const QString other = office.tree.host(DataFolder) + "/other.mdb";
+        c.make(other);
+        const QByteArray otherBytes = office.tree.readFile(DataFolder + "other.mdb");
+        // Another program renames its file over the name.
+        office.beforeNameCheck = [&] { ASSERT_EQ(0, QProcess::execute("mv", { "-f", other, newTemplateHost })); };
+        office.boxes.expect(
+            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
+                           "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
+            + Unchanged);
+        EXPECT_EQ(End::ReplaceFailed, office.run());
+        EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
+        EXPECT_EQ(otherBytes, office.tree.readFile(NewTemplatePath));
+    }
+}
+
+// Without a template, Compact.mdb is checked before it is copied; a stop after the copy removes the template the
+// run made. Either way the data folder is as it was, and the box says that the template is unchanged.
+TEST(ConversionRunTest, WithoutATemplateAStopLeavesNoTemplateBehind)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Office&)> arrange;
+        End end;
+        QString message;
+    };
+    const auto newTemplate = [](Office& office) { office.newTemplate(); };
+    const Case cases[] = {
+        { "a damaged page of Compact.mdb",
+            [&](Office& office) {
+                newTemplate(office);
+                testing::damageTable(office.tree.host(NewTemplatePath), "登録名");
+            },
+            End::NewTemplateDamaged, "新しいテンプレート（Compact.mdb）は壊れています（整合性の検査に通りません）。" },
+        { "a Compact.mdb without 階段共通仕様２",
+            [](Office& office) {
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                fixtures::dropSettingsTable(described, "階段共通仕様２");
+                office.newTemplate(described);
+            },
+            End::NewTemplateDamaged, "新しいテンプレート（Compact.mdb）にテーブル「階段共通仕様２」がありません。" },
+        { "a Compact.mdb without 登録名",
+            [](Office& office) {
+                fixtures::TakeoffSpec described = fixtures::templateSpec(SettingsLayout::New, "6.6");
+                described.omitTables << "登録名";
+                office.newTemplate(described);
+            },
+            End::NewTemplateDamaged, "新しいテンプレート（Compact.mdb）にテーブル「登録名」がありません。" },
+        { "Bak cannot be made, after the template was made",
+            [&](Office& office) {
+                newTemplate(office);
+                office.tree.writeFile(DataFolder + "Bak", "a file in the way");
+            },
+            End::BackupFailed, "テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Office office(false);
+        c.arrange(office);
+        const std::map<QString, QByteArray> before = office.dataFiles();
+        office.boxes.expectContaining(c.message);
+        EXPECT_EQ(c.end, office.run());
+        EXPECT_EQ(before, office.dataFiles());
+        ASSERT_EQ(1u, office.boxes.shown().size());
+        EXPECT_TRUE(office.boxes.shown()[0].text.endsWith(Unchanged)) << office.boxes.shown()[0].text.toStdString();
+    }
+}
+
+// Another program reads Compact.mdb while the run is about to commit the carry-over: the commit cannot take
+// the file, the run stops, and the earlier copy in Bak is still there.
+TEST(ConversionRunTest, AStopAtTheCommitKeepsTheEarlierCopyInBak)
+{
+    Office office(false);
+    office.oldTemplate();
+    office.newTemplate();
+    office.tree.writeFile(BackupPath, "the copy of an earlier conversion");
+    const std::map<QString, QByteArray> before = office.dataFiles();
+    testing::WriteInProgress reader;
+    ASSERT_TRUE(reader.start(
+        office.tree.host(NewTemplatePath), "SELECT count(*) FROM 登録名", testing::WriteInProgress::Lock::Read));
+    office.boxes.expect(QStringLiteral("新しいテンプレート（Compact.mdb）は他のプログラムが使用中です。\r"
+                                       "使っているプログラムを終了してから、もう一度実行してください。")
+        + Unchanged);
+    EXPECT_EQ(End::InUse, office.run());
+    EXPECT_EQ(before, office.dataFiles());
+    EXPECT_EQ(QByteArray("the copy of an earlier conversion"), office.tree.readFile(BackupPath));
+}
+
+// Only the programs' own work files go: a folder or link of the same shape, and other kinds' work, stay.
+TEST(ConversionRunTest, TheStartUpCleanUpRemovesOnlyTheProgramsOwnWorkFiles)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    const QString killedFile = DataFolder + testing::leftOverWorkName("Hiroikhn.mdb", "tmp");
+    const QString folder = DataFolder + testing::leftOverWorkName("Hiroikhn.mdb", "tmp");
+    const QString otherTag = DataFolder + testing::leftOverWorkName("GENBA001", "old");
+    office.tree.writeFile(killedFile, "half a copy");
+    office.tree.makeFolder(folder);
+    office.tree.writeFile(folder + "\\inside.mdb", "kept");
+    office.tree.writeFile(otherTag, "another program's work");
+    const QString link = office.tree.host(DataFolder) + "/" + testing::leftOverWorkName("Compact.mdb", "tmp");
+    ASSERT_TRUE(QFile::link("Bexlin.mdb", link));
+
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_FALSE(office.tree.exists(killedFile));
+    EXPECT_EQ(QByteArray("kept"), office.tree.readFile(folder + "\\inside.mdb"));
+    EXPECT_TRUE(office.tree.exists(otherTag));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 TEST(ConversionRunTest, WhatAKilledRunLeftIsRemovedAtTheNextStart)
 {
     Office office;
@@ -486,6 +714,22 @@ TEST(ConversionRunTest, ARegistryThatCannotBeUsedIsWarnedAboutAndTheConversionGo
         EXPECT_EQ(registryBytes, office.tree.readFile(DataFolder + "Bexlin.mdb"));
         EXPECT_FALSE(office.tree.exists(NewTemplatePath));
     }
+}
+
+// Another program in the middle of a write to the registry: named in use as every other database is, and the
+// conversion goes on without the long names.
+TEST(ConversionRunTest, ARegistryAnotherProgramWritesIsNamedInUse)
+{
+    Office office;
+    office.oldTemplate();
+    office.newTemplate();
+    testing::WriteInProgress writer;
+    ASSERT_TRUE(writer.start(office.tree.host(DataFolder + "Bexlin.mdb"), "DELETE FROM 工事テーブル"));
+    office.boxes.expect(QStringLiteral("長い工事名を設定出来ませんでした。\rBEXLIN.MDB は他のプログラムが使用中です。\r"
+                                       "使っているプログラムを終了してから、もう一度実行してください。\r"
+                                       "長い工事名の設定を省略して続けます。"));
+    EXPECT_EQ(End::Converted, office.run());
+    EXPECT_FALSE(office.tree.exists(NewTemplatePath));
 }
 
 TEST(LongProjectNames, FillsOnlyEmptyLongNamesFromNonEmptyNames)

@@ -30,7 +30,7 @@ TEST(SampleOfficeRunsTest, TheTemplateConvertsAndASetIsCopied)
 
     SpecificationSelector selector(boxes);
     ASSERT_TRUE(selector.load());
-    EXPECT_EQ(QStringLiteral("\\Krm\\Data\\Hiroi001.mdb"), selector.takeoffDbPath());
+    EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb"), selector.takeoffDbPath());
     EXPECT_EQ(QStringLiteral("公共建築仕様"), selector.setNames()[1]);
     EXPECT_TRUE(selector.confirm(2));
     EXPECT_EQ(std::vector<db::Value>({ 2 }), testing::firstRow(tree.host(selector.takeoffDbPath()), "Sevrin№"));

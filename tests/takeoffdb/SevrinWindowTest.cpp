@@ -25,7 +25,7 @@ namespace {
 using testing::child;
 using testing::pressKey;
 
-const QString TakeoffDb = QStringLiteral("\\Krm\\Data\\Hiroi001.mdb");
+const QString TakeoffDb = QStringLiteral("\\KRM\\DATA\\Hiroi001.mdb");
 
 class SevrinWindowTest : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
         fixtures::settingsTable(described, "仕様名")
             = fixtures::setNamesTable({ "", "公共建築仕様", "民間仕様", "", "改修仕様" });
         fixtures::buildTakeoffDatabase(tree.host(TakeoffDb), described);
-        ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBA001.MDB", "\\Krm\\Data\\STEEL.INI").ok());
+        ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBA001.MDB", "\\KRM\\DATA\\STEEL.INI").ok());
     }
 
     QRadioButton* option(int n) { return child<QRadioButton>(window.get(), QStringLiteral("Option1_%1").arg(n)); }
@@ -104,7 +104,7 @@ TEST_F(SevrinWindowTest, ClosingTheWindowEndsWithoutWriting)
 
 TEST_F(SevrinWindowTest, ALoadThatFailsShowsNoWindow)
 {
-    ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBAORG.MDB", "\\Krm\\Data\\STEEL.INI").ok());
+    ASSERT_TRUE(profile::writeString("データ", "選択ＤＢ名", "GENBAORG.MDB", "\\KRM\\DATA\\STEEL.INI").ok());
     boxes.expect(QStringLiteral("STEEL.INI の選択ＤＢ名が正しくありません。\r選択ＤＢ名＝GENBAORG.MDB"));
     SevrinWindow failing(testing::windowServices(boxes));
     EXPECT_FALSE(failing.startUp());

@@ -22,7 +22,7 @@ namespace {
 using fixtures::SettingsLayout;
 using testing::firstRow;
 
-const QString Data = QStringLiteral("\\Krm\\Data\\");
+const QString Data = QStringLiteral("\\KRM\\DATA\\");
 const QString TakeoffDb = Data + QStringLiteral("Hiroi001.mdb");
 const QString Digits = QStringLiteral("１２３４５６");
 const QString NothingChanged = QStringLiteral("\r何も変更していません。");
@@ -152,6 +152,46 @@ TEST(SpecificationSetTest, ACopyThatCannotFinishChangesNothing)
     }
 }
 
+// A takeoff database the load has just made from the template is sound and stays when the copy of the set
+// fails: the box says so instead of saying that nothing changed.
+TEST(SpecificationSetTest, ACopyThatFailsOnATakeoffDatabaseJustMadeSaysItWasMade)
+{
+    fixtures::TakeoffSpec described = sixNamedSets();
+    fixtures::dropSettingsTable(described, "柱初期設定３");
+    SelectorOffice office(sixNamedSets(), QStringLiteral("GENBA012.MDB"));
+    fixtures::buildTakeoffDatabase(office.tree.host(Data + "Hiroikhn.mdb"), described);
+    SpecificationSelector selector(office.boxes);
+    ASSERT_TRUE(selector.load());
+    const QString made = office.tree.host(Data + "Hiroi012.mdb");
+    const testing::DatabaseContents before = testing::contentsOf(made);
+    office.boxes.expect("仕様書をコピー出来ませんでした。\rテーブル：柱初期設定３\rエラー番号＝3078\r"
+        + db::DbError::standardText(db::jet::TableNotFound)
+        + "\rHiroi012.mdb はテンプレートから作成しました。仕様書はコピーしていません。");
+    EXPECT_FALSE(selector.confirm(3));
+    EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(made));
+    testing::expectSameApartFrom(before, testing::contentsOf(made));
+}
+
+// Another program in the middle of a write to the template while a takeoff database is made from it: the box
+// says what to do, as every box of a database in use does, and nothing is made.
+TEST(SpecificationSetTest, ATemplateAnotherProgramWritesIsNamedInUseWithWhatToDo)
+{
+    SelectorOffice office(sixNamedSets(), QStringLiteral("GENBA012.MDB"));
+    const QString templateHost = office.tree.host(Data + "Hiroikhn.mdb");
+    fixtures::buildTakeoffDatabase(templateHost, sixNamedSets());
+    // In the middle of writing its changes into the file: not even a reader gets in.
+    db::Database writer = db::Database::open(templateHost);
+    writer.execute("BEGIN EXCLUSIVE");
+    const std::map<QString, QByteArray> before = testing::filesUnder(office.tree.host(Data));
+    office.boxes.expect("Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r"
+                        "\\KRM\\DATA\\Hiroikhn.mdb は他のプログラムが使用中です。\r"
+                        "使っているプログラムを終了してから、もう一度実行してください。");
+    SpecificationSelector selector(office.boxes);
+    EXPECT_FALSE(selector.load());
+    writer.execute("ROLLBACK");
+    EXPECT_EQ(before, testing::filesUnder(office.tree.host(Data)));
+}
+
 TEST(SpecificationSetTest, OkWithoutANamedSetCopiesNothing)
 {
     fixtures::TakeoffSpec described = sixNamedSets();
@@ -253,7 +293,7 @@ TEST(SpecificationSetTest, ALoadThatCannotGoOnSaysWhyAndWritesNothing)
                 fixtures::buildTakeoffDatabase(host, sixNamedSets());
                 db::Database::open(host).execute("CREATE VIEW 仕様一覧 AS SELECT * FROM 仕様名");
             },
-            "Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r\\Krm\\Data\\Hiroikhn.mdb: "
+            "Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r\\KRM\\DATA\\Hiroikhn.mdb: "
             "事務所のデータベースにはないビュー「仕様一覧」があります。" },
     };
     for (const Case& c : cases) {
@@ -288,7 +328,13 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
                 return testing::contentsOf(templateHost);
             },
             QString() },
-        { "no template", nullptr, "\\Krm\\Data\\Hiroikhn.mdb が見つかりません。" },
+        { "a write-ahead log of another database left beside the takeoff database's name",
+            [](const QString& templateHost) {
+                testing::leaveForeignWal(QFileInfo(templateHost).absolutePath() + "/Hiroi012.mdb");
+                return testing::contentsOf(templateHost);
+            },
+            QString() },
+        { "no template", nullptr, "\\KRM\\DATA\\Hiroikhn.mdb が見つかりません。" },
         { "a template that is no database",
             [](const QString& templateHost) {
                 QFile::remove(templateHost);
@@ -297,13 +343,13 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
                 file.write("not a database");
                 return testing::DatabaseContents();
             },
-            "\\Krm\\Data\\Hiroikhn.mdb はデータベースのファイルではありません。" },
+            "\\KRM\\DATA\\Hiroikhn.mdb はデータベースのファイルではありません。" },
         { "a template with a damaged page",
             [](const QString& templateHost) {
                 testing::damageTable(templateHost, "登録名");
                 return testing::DatabaseContents();
             },
-            "\\Krm\\Data\\Hiroikhn.mdb: データベースが壊れています。" },
+            "\\KRM\\DATA\\Hiroikhn.mdb: データベースが壊れています。" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,7 +367,8 @@ TEST(SpecificationSetTest, TheTemplateIsCopiedWholeAndSoundOrNotAtAll)
             const QString copy = office.tree.host(Data + "Hiroi012.mdb");
             EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(copy));
             testing::expectSameApartFrom(contents, testing::contentsOf(copy));
-            EXPECT_FALSE(QFile::exists(copy + "-journal"));
+            for (const char* companion : { "-journal", "-wal", "-shm" })
+                EXPECT_FALSE(QFile::exists(copy + companion)) << companion;
             continue;
         }
         office.boxes.expect("Hiroi012.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。\r" + c.reason);
@@ -399,8 +446,12 @@ TEST(SpecificationSetTest, TheTakeoffDatabaseNameComesFromThreeDigits)
     const Case cases[] = {
         { "GENBA001.MDB", "Hiroi001.mdb" },
         { "genba123.mdb", "Hiroi123.mdb" },
-        { "GENBA012", "Hiroi012.mdb" },
-        { "XXXXX999.MDB", "Hiroi999.mdb" },
+        // Only a site database's name, as every program that opens the selected project's files reads it.
+        { "GENBA012", std::nullopt },
+        { "XXXXX999.MDB", std::nullopt },
+        { "GENBA001.MDB\\..\\BEXLIN.MDB", std::nullopt },
+        { "GENBA0001.MDB", std::nullopt },
+        { "GENBA001.MDBxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", std::nullopt },
         { "GENBA01", std::nullopt },
         { "", std::nullopt },
         { "GENBA０１２.MDB", std::nullopt },

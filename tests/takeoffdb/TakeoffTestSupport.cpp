@@ -79,6 +79,27 @@ void leaveForeignJournal(const QString& hostPath)
     ASSERT_TRUE(QFile::remove(other));
 }
 
+void leaveForeignWal(const QString& hostPath)
+{
+    const QString other = hostPath + QStringLiteral(".other");
+    fixtures::buildTakeoffDatabase(other, fixtures::templateSpec(fixtures::SettingsLayout::New, "6.6"));
+    {
+        db::Database writer = db::Database::open(other);
+        writer.query("PRAGMA journal_mode = WAL");
+        writer.query("PRAGMA wal_autocheckpoint = 0");
+        writer.execute("CREATE TABLE 他のテーブル (番号 INTEGER)");
+        writer.execute("INSERT INTO 他のテーブル (番号) VALUES (1)");
+        // Copied while the writer is open: its log is not yet written back into its file.
+        for (const char* companion : { "-wal", "-shm" }) {
+            QFile::remove(hostPath + companion);
+            ASSERT_TRUE(QFile::copy(other + companion, hostPath + companion)) << companion;
+        }
+    }
+    for (const char* leftOver : { "", "-wal", "-shm" })
+        QFile::remove(other + leftOver);
+    ASSERT_TRUE(QFile::exists(hostPath + "-wal"));
+}
+
 QString integrityOf(const QString& hostPath)
 {
     try {
@@ -122,6 +143,8 @@ takeoffdb::ConversionRun::End Office::run()
             return winfs::replaceFile(from, to);
         };
     takeoffdb::ConversionRun conversion(DataFolder, boxes, view, std::move(replace));
+    if (beforeNameCheck)
+        conversion.setStepBeforeRename(beforeNameCheck);
     const takeoffdb::ConversionRun::End end = conversion.run();
     versions = { conversion.oldVersion(), conversion.newVersion() };
     skipped = conversion.skippedTables();

@@ -56,6 +56,10 @@ std::map<QString, db::QueryResult> leaveHalfChangedRegistrations(const QString& 
 // a database deleted since leaves it: a database opened under that name would be rolled into the other's pages.
 void leaveForeignJournal(const QString& hostPath);
 
+// Leaves beside the name hostPath the log and index of the write-ahead mode (-wal, -shm) of another takeoff
+// database, holding a table 他のテーブル: the engine applies them to whatever file is opened under that name.
+void leaveForeignWal(const QString& hostPath);
+
 // "ok" when the database at hostPath passes the engine's integrity check, else what the check or the open says.
 QString integrityOf(const QString& hostPath);
 
@@ -80,6 +84,8 @@ struct Office {
     bool failingReplace = false;
     // Called just before the rename that puts the new template in place, when set.
     std::function<void()> beforeRename;
+    // Called once Compact.mdb is checked and synced, before the run makes sure the name still is that file.
+    std::function<void()> beforeNameCheck;
     std::pair<double, double> versions;
     QStringList skipped;
 };
