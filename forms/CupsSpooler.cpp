@@ -33,6 +33,8 @@ struct FreeAddresses {
 // service that does not run; a connection that is not taken in time, one that does not answer.
 Result<Connection> connectToSpooler()
 {
+    // The server the environment names now (CUPS_SERVER), not the one the library remembered.
+    cupsSetServer(nullptr);
     const char* server = cupsServer();
     char port[16];
     std::snprintf(port, sizeof port, "%d", ippPort());
@@ -75,9 +77,8 @@ QString reasonText(ipp_status_t status)
     case IPP_STATUS_ERROR_GONE:
         return QStringLiteral("プリンターが見つかりません");
     case IPP_STATUS_ERROR_REQUEST_ENTITY:
+    case IPP_STATUS_ERROR_REQUEST_VALUE: // what the library makes of a spooler's "too large" answer
         return QStringLiteral("文書が大きすぎます");
-    case IPP_STATUS_ERROR_REQUEST_VALUE:
-        return QStringLiteral("設定の値が長すぎます");
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
         return QStringLiteral("この形式の文書は印刷できません");
     case IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES:
@@ -109,8 +110,8 @@ QString failureText(http_t* http, const QString& what)
     if (error == ETIMEDOUT || (status == IPP_STATUS_ERROR_INTERNAL && error != 0))
         return NotAnswering;
     return QStringLiteral("%1: %2（コード 0x%3）。")
-        .arg(what, reasonText(status))
-        .arg(static_cast<unsigned>(status), 4, 16, QLatin1Char('0'));
+        .arg(what, reasonText(status),
+            QString::number(static_cast<unsigned>(status), 16).rightJustified(4, u'0').toUpper());
 }
 
 // The answer to a request, only when the spooler answered that it succeeded.
