@@ -35,8 +35,12 @@ public:
     // The page settings a system printer starts with (A4 portrait unless set).
     void setStartSettings(const QString& deviceName, const PageSettings& settings) { m_start[deviceName] = settings; }
 
+    // How often the system's printers were read.
+    int readings() const { return m_readings; }
+
     Result<SystemPrinters> systemPrinters() const override
     {
+        ++m_readings;
         if (!m_serviceFailure.isEmpty())
             return Status::failure(m_serviceFailure);
         return SystemPrinters { m_systemPrinters, m_default };
@@ -79,6 +83,7 @@ private:
     QStringList m_systemPrinters;
     QString m_default;
     QString m_serviceFailure;
+    mutable int m_readings = 0;
     std::map<QString, PageSettings> m_start;
     std::vector<Opened> m_opened;
 };
