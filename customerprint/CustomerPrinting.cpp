@@ -34,7 +34,7 @@ void CustomerPrinting::readRange(const QString& startBox, const QString& endBox)
 std::optional<db::Database> CustomerPrinting::openForRun(const PrinterSurface* printer)
 {
     if (!printer) {
-        m_boxes.inform(QStringLiteral("印刷できるプリンターがありません。"));
+        m_boxes.inform(m_selection.whyNoPrinter());
         return std::nullopt;
     }
     Result<db::Database> registry = openCustomerDatabase(registryDbPath());

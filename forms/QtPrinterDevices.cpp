@@ -1,8 +1,7 @@
 #include "forms/QtPrinterDevices.h"
 
+#include "forms/CupsSpooler.h"
 #include "forms/QtPrinterSurface.h"
-
-#include <QPrinterInfo>
 
 namespace krm {
 
@@ -11,14 +10,9 @@ QtPrinterDevices::QtPrinterDevices(DocumentFileOpener openFile)
 {
 }
 
-QStringList QtPrinterDevices::systemPrinters() const
+Result<SystemPrinters> QtPrinterDevices::systemPrinters() const
 {
-    return QPrinterInfo::availablePrinterNames();
-}
-
-QString QtPrinterDevices::defaultSystemPrinter() const
-{
-    return QPrinterInfo::defaultPrinterName();
+    return spoolerPrinters();
 }
 
 std::unique_ptr<PrinterSurface> QtPrinterDevices::openSystemPrinter(const QString& deviceName)

@@ -1,5 +1,6 @@
 #pragma once
-// The printers of this computer as Qt sees them, and the PDF printers, on Qt's printing.
+// The printers of this computer as its print spooler has them (CupsSpooler), and the PDF printers, on Qt's
+// printing.
 
 #include "platform/DocumentFile.h"
 #include "platform/PrinterDevices.h"
@@ -11,8 +12,7 @@ public:
     // openFile opens the files of the PDF printers.
     explicit QtPrinterDevices(DocumentFileOpener openFile = openDocumentFile);
 
-    QStringList systemPrinters() const override;
-    QString defaultSystemPrinter() const override;
+    Result<SystemPrinters> systemPrinters() const override;
     std::unique_ptr<PrinterSurface> openSystemPrinter(const QString& deviceName) override;
     std::unique_ptr<PrinterSurface> openPdfPrinter(const QString& deviceName, const QString& hostFolder) override;
 

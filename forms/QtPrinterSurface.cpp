@@ -1,17 +1,15 @@
 #include "forms/QtPrinterSurface.h"
 
-#include "forms/CupsSpooler.h"
 #include "forms/UiMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace krm {
 
@@ -23,32 +21,44 @@ constexpr int Resolution = 1200;
 constexpr double PdfMarginPoints = 12;
 constexpr double TwipsPerPoint = 20;
 constexpr double DevicePerTwip = Resolution / 1440.0;
+// Names tried for one document while others printing into the folder take them.
+constexpr int MaxNameAttempts = 1000;
 
-PageSettings settingsOf(const QPageSize& size)
+QPageSize::PageSizeId pageSizeOf(qint16 paperCode)
 {
-    switch (size.id()) {
-    case QPageSize::A3:
-        return { paper::A3, orientation::Portrait, 0, 0 };
-    case QPageSize::A4:
-        return { paper::A4, orientation::Portrait, 0, 0 };
-    case QPageSize::JisB5:
-        return { paper::B5Jis, orientation::Portrait, 0, 0 };
+    switch (paperCode) {
+    case paper::A3:
+        return QPageSize::A3;
+    case paper::B5Jis:
+        return QPageSize::JisB5;
     default:
-        break;
+        return QPageSize::A4;
     }
-    const QSizeF points = size.sizePoints();
-    if (points.isEmpty())
-        return {};
-    return { paper::UserDefined, orientation::Portrait, qRound(points.height() * TwipsPerPoint),
-        qRound(points.width() * TwipsPerPoint) };
 }
 
-PageSettings deviceSettings(const QString& deviceName, bool pdf)
+// The paper a queue starts with, by its upright size in points: the known papers by their codes, any other as
+// a page of its own size.
+PageSettings settingsOf(const SpoolerPaper& paper)
 {
-    if (pdf)
+    if (paper.width <= 0 || paper.height <= 0)
         return {};
-    const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
-    return info.isNull() ? PageSettings() : settingsOf(info.defaultPageSize());
+    for (const qint16 code : { paper::A3, paper::A4, paper::B5Jis }) {
+        const QSizeF known = QPageSize(pageSizeOf(code)).size(QPageSize::Point);
+        if (std::abs(known.width() - paper.width) <= 3 && std::abs(known.height() - paper.height) <= 3)
+            return { code, orientation::Portrait, 0, 0 };
+    }
+    return { paper::UserDefined, orientation::Portrait, qRound(paper.height * TwipsPerPoint),
+        qRound(paper.width * TwipsPerPoint) };
+}
+
+// The borders of the paper as the page lies on it. A landscape page lies on the upright paper turned a quarter
+// to the left (its top along the paper's left edge), as printers turn it: each of its sides has the border
+// of the paper's side it lies along.
+QMarginsF pageMargins(const PaperBorders& upright, bool landscape)
+{
+    if (landscape)
+        return QMarginsF(upright.bottom, upright.left, upright.top, upright.right);
+    return QMarginsF(upright.left, upright.top, upright.right, upright.bottom);
 }
 
 std::unique_ptr<QPdfWriter> newWriter(QIODevice* output)
@@ -63,18 +73,28 @@ std::unique_ptr<QPdfWriter> newWriter(QIODevice* output)
 } // namespace
 
 QtPrinterSurface::QtPrinterSurface(const QString& deviceName, const QString& pdfFolder, DocumentFileOpener openFile)
-    : PrinterSurface(deviceName, deviceSettings(deviceName, !pdfFolder.isEmpty()))
+    : QtPrinterSurface(deviceName, pdfFolder, std::move(openFile),
+        pdfFolder.isEmpty() ? spoolerQueue(deviceName) : Result<SpoolerQueue>(SpoolerQueue()))
+{
+}
+
+QtPrinterSurface::QtPrinterSurface(
+    const QString& deviceName, const QString& pdfFolder, DocumentFileOpener openFile, Result<SpoolerQueue> queue)
+    : PrinterSurface(deviceName, queue ? settingsOf(queue->defaultPaper) : PageSettings())
     , m_pdfFolder(pdfFolder)
     , m_openFile(std::move(openFile))
     , m_metrics(newWriter(&m_nowhere))
 {
     installFontSubstitutions();
-    if (m_pdfFolder.isEmpty()) {
-        m_systemPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_systemPrinter->setPrinterName(deviceName);
-        m_systemPrinter->setFullPage(false);
-        m_dotsPerInch = m_systemPrinter->resolution();
-    }
+    if (queue)
+        useQueue(*queue);
+}
+
+void QtPrinterSurface::useQueue(const SpoolerQueue& queue)
+{
+    m_queue = queue;
+    if (m_pdfFolder.isEmpty() && queue.dotsPerInch > 0)
+        m_dotsPerInch = queue.dotsPerInch;
 }
 
 QtPrinterSurface::~QtPrinterSurface()
@@ -99,36 +119,22 @@ double QtPrinterSurface::measureText(const QString& text, const PrinterFont& fon
 QPageLayout QtPrinterSurface::pageLayout() const
 {
     const PageSettings& settings = pageSettings();
-    QPageSize size;
-    QPageLayout::Orientation turn
-        = settings.orientation == orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    switch (settings.paperSize) {
-    case paper::A3:
-        size = QPageSize(QPageSize::A3);
-        break;
-    case paper::B5Jis:
-        size = QPageSize(QPageSize::JisB5);
-        break;
-    case paper::UserDefined:
+    QPageSize size(pageSizeOf(settings.paperSize));
+    bool landscape = settings.orientation == orientation::Landscape;
+    if (settings.paperSize == paper::UserDefined) {
         // The page keeps the height and width it was given, as it stands.
         size = QPageSize(QSizeF(settings.customWidth / TwipsPerPoint, settings.customHeight / TwipsPerPoint),
             QPageSize::Point, QString(), QPageSize::ExactMatch);
-        turn = QPageLayout::Portrait;
-        break;
-    default:
-        size = QPageSize(QPageSize::A4);
-        break;
+        landscape = false;
     }
     QMarginsF margins(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints);
-    if (m_systemPrinter) {
+    if (m_pdfFolder.isEmpty() && m_queue) {
         // A real printer prints as close to the paper's edges as it can for that paper.
-        m_systemPrinter->setPageSize(size);
-        m_systemPrinter->setPageOrientation(turn);
-        QPageLayout device = m_systemPrinter->pageLayout();
-        device.setUnits(QPageLayout::Point);
-        margins = device.minimumMargins();
+        const QSizeF upright = size.size(QPageSize::Point);
+        margins = pageMargins(m_queue->bordersFor(upright.width(), upright.height()), landscape);
     }
-    return QPageLayout(size, turn, margins, QPageLayout::Point);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Point,
+        QMarginsF(0, 0, 0, 0));
 }
 
 QString QtPrinterSurface::nextPdfFile() const
@@ -137,7 +143,9 @@ QString QtPrinterSurface::nextPdfFile() const
     const QRegularExpression numbered(QStringLiteral("^%1-(\\d+)\\.pdf$").arg(QRegularExpression::escape(program)),
         QRegularExpression::CaseInsensitiveOption);
     int highest = 0;
-    for (const QString& name : QDir(m_pdfFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Every entry counts, a folder or a link under such a name too: the next name is one nothing has.
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(m_pdfFolder).entryList(everything)) {
         const QRegularExpressionMatch match = numbered.match(name);
         if (match.hasMatch())
             highest = std::max(highest, match.captured(1).toInt());
@@ -161,6 +169,16 @@ void QtPrinterSurface::startDocument()
         m_file = m_openFile(m_outputFile);
         output = m_file.get();
     } else {
+        if (!m_queue) {
+            // Not told when the printer was opened: asked again, and a spooler that does not answer now
+            // prints nothing.
+            Result<SpoolerQueue> queue = spoolerQueue(deviceName());
+            if (!queue) {
+                m_failure = queue.message();
+                return;
+            }
+            useQueue(*queue);
+        }
         m_spool.setData(QByteArray());
         m_spool.open(QIODevice::WriteOnly);
     }
@@ -202,8 +220,18 @@ void QtPrinterSurface::drawLine(double x1, double y1, double x2, double y2, int 
 
 Status QtPrinterSurface::sendDocument()
 {
-    if (m_file)
-        return m_file->commit();
+    if (m_file) {
+        for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+            const Result<bool> put = m_file->commitAs(m_outputFile);
+            if (!put)
+                return put.status();
+            if (*put)
+                return Status::success();
+            // Another document took the name since this one started: the number after the highest now.
+            m_outputFile = nextPdfFile();
+        }
+        return Status::failure(QStringLiteral("%1 に空いている名前がありません。").arg(m_pdfFolder));
+    }
     return spoolPdf(deviceName(), QCoreApplication::applicationName(), m_spool.data(), m_firstPage);
 }
 

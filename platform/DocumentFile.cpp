@@ -14,14 +14,18 @@ public:
     {
     }
 
-    Status commit() override
+    Result<bool> commitAs(const QString& hostPath) override
     {
         if (m_status && m_written == 0)
             m_status = Status::failure(QStringLiteral("%1 に何も書き込まれていません。").arg(m_file.shownName()));
-        if (m_status)
-            m_status = m_file.commit();
         close();
-        return m_status;
+        if (!m_status)
+            return m_status;
+        m_file.setTargetPath(hostPath);
+        Result<bool> put = m_file.commitUnlessTaken();
+        if (!put)
+            m_status = put.status();
+        return put;
     }
 
 protected:

@@ -12,13 +12,19 @@
 
 namespace krm {
 
+// Device names of the system's printers in the system's order, and its default printer (empty: none).
+struct SystemPrinters {
+    QStringList names;
+    QString defaultPrinter;
+};
+
 class PrinterDevices {
 public:
     virtual ~PrinterDevices() = default;
 
-    // Device names of the system's printers in the system's order, and its default printer (empty: none).
-    virtual QStringList systemPrinters() const = 0;
-    virtual QString defaultSystemPrinter() const = 0;
+    // The system's printers as the print service has them now; the failure, with a message a window can show,
+    // when the service does not run or does not answer in time (it never holds the caller up for long).
+    virtual Result<SystemPrinters> systemPrinters() const = 0;
 
     // The printer object of one device, with the device's own page settings. Opening never fails: a device
     // that cannot print reports it when its first document ends.

@@ -8,6 +8,9 @@
 // Failure modes: open() fails when the folder cannot take a new file; write(), close() and commit() fail when
 // the data cannot be written out (a full disk is named: "ディスクの空き容量が足りません。"); commit() fails also
 // when the rename fails (a folder in the target's place, a read-only folder); each names the target.
+//
+// commitUnlessTaken() is the commit of a file that must never take another's place (a new document beside
+// others that other programs write at the same moment): the name is given only while nothing has it.
 
 #include "platform/Result.h"
 
@@ -44,6 +47,11 @@ public:
     // Ends the writing; the file keeps its work name until commit().
     Status close();
     Status commit(Durability durability = Durability::Normal);
+    // Ends the writing and gives the file its name unless an entry (a file, a folder, a link) already has it:
+    // false then, nothing changed, and the file can be given another target and committed again.
+    Result<bool> commitUnlessTaken();
+    // Another name in the same folder for a file not yet committed.
+    void setTargetPath(QString targetPath, QString shownName = QString());
 
 private:
     QString m_target;

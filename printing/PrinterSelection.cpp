@@ -26,8 +26,10 @@ int PrinterSelection::indexOf(const QString& deviceName) const
 void PrinterSelection::Set_TallyPrinter(qint32 orientationArgument, qint32 paperArgument)
 {
     m_saved = {};
-    // The printers as they are now, not as they were when the program started.
-    m_printers.refresh();
+    // The printers as they are now, not as they were when the program started. A tally printer among the PDF
+    // printers, which come first, is found without asking the print service.
+    if (!m_printers.isPdfPrinter(indexOf(m_tallyPrinterName)))
+        m_printers.refresh();
     PrinterSurface* previous = m_printers.current();
     if (!previous)
         return;
@@ -64,12 +66,26 @@ void PrinterSelection::Reset_Printer()
 PrinterSurface* PrinterSelection::selectForA4Report(qint16 orientationCode)
 {
     Set_TallyPrinter(orientationCode, 2);
+    // Without the print service only a PDF printer found as the tally printer prints: a system printer cannot,
+    // and where the tally printer was not found it may be one of the system's that could not be read.
+    const int current = m_printers.currentIndex();
+    if (!m_printers.serviceStatus()
+        && !(m_printers.isPdfPrinter(current) && m_printers.deviceNames().value(current) == m_tallyPrinterName))
+        return nullptr;
     PrinterSurface* printer = m_printers.current();
     if (printer) {
         printer->setPaperSize(paper::A4);
         printer->setOrientation(orientationCode);
     }
     return printer;
+}
+
+QString PrinterSelection::whyNoPrinter() const
+{
+    const Status& service = m_printers.serviceStatus();
+    if (service)
+        return QStringLiteral("印刷できるプリンターがありません。");
+    return QStringLiteral("プリンター「%1」で印刷できません。\r%2").arg(m_tallyPrinterName, service.message());
 }
 
 } // namespace krm

@@ -6,7 +6,7 @@
 // Only the program's own current printer changes, never the system's default printer.
 //
 // Set_TallyPrinter reads the system's printers again first (Printers::refresh), so a printer added while the
-// program runs is found and one removed is not used.
+// program runs is found and one removed is not used; a tally printer among the PDF printers needs no reading.
 //
 // Neither shows a message or fails: a tally printer that is not installed leaves the current printer as it
 // is, a remembered printer that has gone leaves the current one in place (its paper and orientation are still
@@ -48,8 +48,11 @@ public:
     // What an A4 report does first: Set_TallyPrinter(orientation, A4), then A4 and that orientation on the
     // printer in use, also when the tally printer was not found and the previous printer stayed current, so
     // that no report is cut off on another printer's paper. The printer to draw on; nullptr when none is
-    // installed.
+    // installed, and while the print service cannot be asked unless the tally printer is a PDF printer.
     PrinterSurface* selectForA4Report(qint16 orientationCode);
+    // The message of a report that got no printer from selectForA4Report: "印刷できるプリンターがありません。",
+    // or that the tally printer cannot print and why the print service cannot be asked.
+    QString whyNoPrinter() const;
 
     const SavedPrinterSettings& savedSettings() const { return m_saved; }
 

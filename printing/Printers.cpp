@@ -28,8 +28,13 @@ Printers::Printers(PrinterDevices& devices)
         m_entries.push_back({ name, folder, nullptr });
     m_firstSystem = count();
     if (m_systemPrinters) {
-        for (const QString& name : devices.systemPrinters())
-            m_entries.push_back({ name, QString(), nullptr });
+        Result<SystemPrinters> system = devices.systemPrinters();
+        m_serviceStatus = system.status();
+        if (system) {
+            m_systemDefault = system->defaultPrinter;
+            for (const QString& name : system->names)
+                m_entries.push_back({ name, QString(), nullptr });
+        }
     }
     m_current = defaultIndex();
 }
@@ -38,9 +43,8 @@ int Printers::defaultIndex() const
 {
     if (m_entries.empty())
         return -1;
-    const QString systemDefault = m_systemPrinters ? m_devices.defaultSystemPrinter() : QString();
     for (int i = m_firstSystem; i < count(); ++i) {
-        if (!systemDefault.isEmpty() && m_entries[i].deviceName == systemDefault)
+        if (!m_systemDefault.isEmpty() && m_entries[i].deviceName == m_systemDefault)
             return i;
     }
     return 0;
@@ -50,10 +54,16 @@ void Printers::refresh()
 {
     if (!m_systemPrinters)
         return;
+    Result<SystemPrinters> read = m_devices.systemPrinters();
+    m_serviceStatus = read.status();
+    // A service that cannot be asked has not removed its printers: those known stay as they were.
+    if (!read)
+        return;
+    m_systemDefault = read->defaultPrinter;
     const QString current = m_current >= 0 ? m_entries[m_current].deviceName : QString();
     const bool currentIsSystem = m_current >= m_firstSystem;
     std::vector<Entry> system;
-    for (const QString& name : m_devices.systemPrinters()) {
+    for (const QString& name : read->names) {
         Entry entry { name, QString(), nullptr };
         for (int i = m_firstSystem; i < count(); ++i) {
             if (m_entries[i].deviceName == name && m_entries[i].surface) {

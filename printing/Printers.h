@@ -12,6 +12,10 @@
 // The system's printers change while a program runs (a queue removed, another added): refresh() reads them
 // again, and a report calls it before it selects its printer. A printer still there keeps its printer object
 // and settings; a current printer that has gone gives way to the system's default printer, else the first.
+//
+// A print service that does not run or does not answer (PrinterDevices) is no printer's end: the system's
+// printers stay as last read (none when they never were), the PDF printers print as ever, and
+// serviceStatus() says why the last reading failed.
 
 #include "platform/PrinterDevices.h"
 
@@ -36,6 +40,10 @@ public:
     // The current printer; nullptr when no printer is installed.
     PrinterSurface* current();
     int currentIndex() const { return m_current; }
+    // True for a printer that writes PDF files (one of the environment's, before the system's printers).
+    bool isPdfPrinter(int index) const { return index >= 0 && index < m_firstSystem; }
+    // The failure of the last reading of the system's printers; success when they were read.
+    const Status& serviceStatus() const { return m_serviceStatus; }
     // Makes the printer at that index current. Each printer object is opened once and kept, so a printer
     // made current again has the settings it was left with.
     void makeCurrent(int index);
@@ -55,6 +63,8 @@ private:
     int m_firstSystem = 0;
     std::vector<Entry> m_entries;
     int m_current = -1;
+    QString m_systemDefault;
+    Status m_serviceStatus;
 };
 
 } // namespace krm

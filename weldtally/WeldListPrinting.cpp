@@ -21,7 +21,7 @@ void WeldListPrinting::print(const WeldReportSource& source, const PrintChoices&
     }
     PrinterSurface* printer = m_selection.selectForA4Report(orientation::Landscape);
     if (!printer) {
-        m_boxes.inform(QStringLiteral("印刷できるプリンターがありません。"));
+        m_boxes.inform(m_selection.whyNoPrinter());
         m_selection.Reset_Printer();
         return;
     }

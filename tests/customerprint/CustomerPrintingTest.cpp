@@ -295,6 +295,25 @@ TEST(CustomerPrinting, WithoutAnyPrinterTheRunSaysSo)
     EXPECT_TRUE(progress.events.isEmpty());
 }
 
+TEST(CustomerPrinting, APrintServiceThatDoesNotRunIsToldInsteadOfNoPrinter)
+{
+    TempDriveTree tree;
+    ScopedEnvironment env;
+    env.unset("KRM_SYSTEM_PRINTERS");
+    env.unset("KRM_PDF_PRINTERS");
+    fixtures::buildRegistry(tree.host("\\KRM\\DATA\\BEXLIN.MDB"), { .customers = { { 1, "一" } } });
+    RecordingPrinterDevices devices;
+    devices.setServiceFailure(QStringLiteral("印刷サービスが動いていません。"));
+    Printers printers(devices);
+    IniSettingsStore settings;
+    ScriptedMessageBoxes boxes;
+    RecordingPrintProgress progress;
+    CustomerPrinting run(printers, settings, boxes, progress);
+    boxes.expect("プリンター「EPSON VP-4200」で印刷できません。\r印刷サービスが動いていません。");
+    EXPECT_FALSE(run.printList("", ""));
+    EXPECT_TRUE(progress.events.isEmpty());
+}
+
 TEST(CustomerPrinting, LabelsThatDoNotFitTheDiskAreToldAndLeaveNoFile)
 {
     TempDriveTree tree;

@@ -8,6 +8,7 @@
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SilentSpooler.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QDir>
@@ -347,6 +348,47 @@ TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheP
     printLabel();
     EXPECT_TRUE(eventually([&] { return spooler.documents(QStringLiteral("KRM-TALLY")).size() == 1; }));
     endWithEsc(*program, window);
+}
+
+TEST_F(CustomerPrintEndToEndTest, APrintServiceThatDoesNotAnswerHoldsUpNoWindowAndThePdfPrinterPrints)
+{
+    testing::SilentSpooler silent;
+    ASSERT_TRUE(silent.listening());
+    testing::ScopedEnvironment env;
+    env.unset("KRM_SYSTEM_PRINTERS");
+    env.set("CUPS_SERVER", silent.socket());
+    auto printLabelOf004 = [&](const QString& window) {
+        x.keys(window, { "Tab", "Tab" });
+        x.type(window, QStringLiteral("004"));
+        x.keys(window, { "F1" });
+    };
+
+    // The tally printer is the PDF printer: the window shows and the label prints.
+    {
+        QString window;
+        auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        printLabelOf004(window);
+        const QString file = printed(QStringLiteral("e2e-HALVprt-spooler-not-answering"));
+        testing::expectWordAt(
+            testing::pdfWords(file), 1, QStringLiteral("試験建設株式会社御中"), 1000 + 800, 1200 + 1200);
+        endWithEsc(*program, window);
+    }
+
+    // A tally printer of the system's: the window shows, and F1 says that the service does not answer.
+    ASSERT_TRUE(IniSettingsStore()
+                    .save(QStringLiteral("Voviz"), QStringLiteral("プリンタ"), QStringLiteral("集計用ドライバ名"),
+                        QStringLiteral("KRM-TALLY"))
+                    .ok());
+    QString window;
+    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    printLabelOf004(window);
+    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    EXPECT_TRUE(text.contains(QStringLiteral("プリンター「KRM-TALLY」で印刷できません。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("印刷サービスが応答しません。"))) << text.toStdString();
+    endWithEsc(*program, window);
+    EXPECT_EQ(1, testing::pdfFilesIn(pdf.folder()).size());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/ReadOnlyFile.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SilentSpooler.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +113,28 @@ TEST_F(VelmoEndToEndTest, F9AndEnterPrintTheListOnThePdfPrinter)
     testing::expectWordAt(words, 1, QStringLiteral("基礎階"), 1350 - 600, 2544);
     testing::expectWordAt(words, 1, QStringLiteral("1"), 8300, 11000);
     testing::expectWordAt(words, 2, QStringLiteral("2"), 8300, 11000);
+}
+
+TEST_F(VelmoEndToEndTest, WhileTheSpoolerHangsTheWindowShowsAndF9PrintsOnThePdfPrinter)
+{
+    testing::PdfPrinterEnvironment pdf;
+    testing::SilentSpooler silent;
+    ASSERT_TRUE(silent.listening());
+    testing::ScopedEnvironment env;
+    env.unset("KRM_SYSTEM_PRINTERS");
+    env.set("CUPS_SERVER", silent.socket());
+    QString window;
+    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, { "F9" });
+    const QString dialog = x.waitForWindow(program->pid(), QStringLiteral("^印刷形式の選択$"));
+    ASSERT_FALSE(dialog.isEmpty());
+    x.keys(dialog, { "Return" });
+    ASSERT_TRUE(x.waitUntilGone(dialog));
+    endWithEsc(*program, window);
+    const QStringList files = testing::pdfFilesIn(pdf.folder());
+    ASSERT_EQ(1, files.size());
+    EXPECT_EQ(2u, testing::pdfPageSizes(files.first()).size());
 }
 
 TEST_F(VelmoEndToEndTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)

@@ -6,9 +6,11 @@
 #include "platform/WriteFailure.h"
 #include "printing/PrinterSelection.h"
 #include "tests/support/FaultyDocumentFiles.h"
+#include "tests/support/OtherPdfPrint.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/RecordingPrinterSurface.h"
+#include "tests/support/RenameStop.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <QCoreApplication>
@@ -232,6 +234,155 @@ TEST(QtPrinterSurface, ANewFileTakesTheNumberAfterTheHighest)
         ASSERT_TRUE(printer.endDocument().ok());
         EXPECT_EQ(pdf.folder() + u'/' + program + QString::fromLatin1(expected), printer.lastOutputFile());
         EXPECT_TRUE(QFile::exists(printer.lastOutputFile()));
+    }
+}
+
+TEST(QtPrinterSurface, TwoProgramsPrintingIntoOneFolderAtOnceKeepBothDocuments)
+{
+    // Two sessions of one program, each its own process: the first has chosen its name and written its
+    // document when the second starts, and names it only after the second has finished.
+    PdfPrinterEnvironment pdf;
+    OtherPdfPrint first;
+    ASSERT_TRUE(first.start(QStringLiteral("HALVprt"), pdf.folder(), QStringLiteral("最初の文書"), true));
+    OtherPdfPrint second;
+    ASSERT_TRUE(second.start(QStringLiteral("HALVprt"), pdf.folder(), QStringLiteral("二番目の文書"), false));
+    const QString secondFile = second.finish();
+    first.release();
+    const QString firstFile = first.finish();
+
+    EXPECT_EQ(pdf.folder() + QStringLiteral("/HALVprt-0001.pdf"), secondFile);
+    EXPECT_EQ(pdf.folder() + QStringLiteral("/HALVprt-0002.pdf"), firstFile);
+    EXPECT_EQ((QStringList { "HALVprt-0001.pdf", "HALVprt-0002.pdf" }), everythingIn(pdf.folder()));
+    struct Expected {
+        QString file;
+        QString text;
+    } expected[] = { { secondFile, QStringLiteral("二番目の文書") }, { firstFile, QStringLiteral("最初の文書") } };
+    for (const Expected& document : expected) {
+        SCOPED_TRACE(document.file.toStdString());
+        ASSERT_EQ(1u, pdfPageSizes(document.file).size());
+        expectWordAt(pdfWords(document.file), 1, document.text, 1000, 1000);
+    }
+}
+
+// Document files that find their name taken when they are about to be named, as when another program printing
+// into the folder took it a moment before.
+class NameTakenMeanwhile {
+public:
+    enum class Taker { File, Folder, DanglingLink };
+    explicit NameTakenMeanwhile(Taker taker)
+        : m_taker(taker)
+    {
+    }
+
+    DocumentFileOpener opener()
+    {
+        return [this](const QString& hostPath) -> std::unique_ptr<DocumentFile> {
+            return std::make_unique<File>(openDocumentFile(hostPath), m_taker);
+        };
+    }
+
+private:
+    class File final : public DocumentFile {
+    public:
+        File(std::unique_ptr<DocumentFile> real, Taker taker)
+            : m_real(std::move(real))
+            , m_taker(taker)
+        {
+        }
+
+        Result<bool> commitAs(const QString& hostPath) override
+        {
+            if (!m_taken) {
+                m_taken = true;
+                take(hostPath);
+            }
+            return m_real->commitAs(hostPath);
+        }
+
+    protected:
+        qint64 writeData(const char* data, qint64 size) override { return m_real->write(data, size); }
+
+    private:
+        void take(const QString& hostPath) const
+        {
+            switch (m_taker) {
+            case Taker::File: {
+                QFile other(hostPath);
+                EXPECT_TRUE(other.open(QIODevice::NewOnly));
+                other.write("other");
+                break;
+            }
+            case Taker::Folder:
+                EXPECT_TRUE(QDir().mkdir(hostPath));
+                break;
+            case Taker::DanglingLink:
+                EXPECT_TRUE(QFile::link(hostPath + QStringLiteral(".gone"), hostPath));
+                break;
+            }
+        }
+
+        std::unique_ptr<DocumentFile> m_real;
+        Taker m_taker;
+        bool m_taken = false;
+    };
+
+    Taker m_taker;
+};
+
+TEST(QtPrinterSurface, ANameTakenWhileTheDocumentWasWrittenIsLeftAndTheNextNumberTaken)
+{
+    struct Case {
+        const char* what;
+        NameTakenMeanwhile::Taker taker;
+        bool twoSteps; // a file system that cannot refuse a taken name in one rename
+    } cases[] = {
+        { "another document", NameTakenMeanwhile::Taker::File, false },
+        { "another document, renames in two steps", NameTakenMeanwhile::Taker::File, true },
+        { "a folder", NameTakenMeanwhile::Taker::Folder, false },
+        { "a folder, renames in two steps", NameTakenMeanwhile::Taker::Folder, true },
+        { "a link to nothing", NameTakenMeanwhile::Taker::DanglingLink, false },
+    };
+    const QString program = QCoreApplication::applicationName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfPrinterEnvironment pdf;
+        renameInTwoSteps(c.twoSteps);
+        NameTakenMeanwhile taken(c.taker);
+        QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), pdf.folder(), taken.opener());
+        drawPages(printer, 2);
+        const Status printed = printer.endDocument();
+        renameInTwoSteps(false);
+        ASSERT_TRUE(printed.ok()) << printed.message().toStdString();
+        const QString first = pdf.folder() + u'/' + program + QStringLiteral("-0001.pdf");
+        EXPECT_EQ(pdf.folder() + u'/' + program + QStringLiteral("-0002.pdf"), printer.lastOutputFile());
+        EXPECT_EQ(2u, pdfPageSizes(printer.lastOutputFile()).size());
+        // What took the name is as it was.
+        if (c.taker == NameTakenMeanwhile::Taker::File) {
+            QFile other(first);
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ("other", other.readAll());
+        } else if (c.taker == NameTakenMeanwhile::Taker::Folder) {
+            EXPECT_TRUE(QFileInfo(first).isDir());
+        } else {
+            EXPECT_TRUE(QFileInfo(first).isSymLink());
+        }
+        EXPECT_EQ(2, everythingIn(pdf.folder()).size()) << everythingIn(pdf.folder()).join(u' ').toStdString();
+    }
+}
+
+TEST(QtPrinterSurface, AFolderUnderTheNextNameIsSteppedOver)
+{
+    PdfPrinterEnvironment pdf;
+    const QString program = QCoreApplication::applicationName();
+    QFile(pdf.folder() + u'/' + program + QStringLiteral("-0001.pdf")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(pdf.folder()).mkdir(program + QStringLiteral("-0002.pdf")));
+    QtPrinterSurface printer(QStringLiteral("EPSON VP-4200"), pdf.folder());
+    // Every later document prints too, each under a number of its own.
+    for (const char* expected : { "-0003.pdf", "-0004.pdf" }) {
+        printer.printLine(QStringLiteral("1"));
+        const Status printed = printer.endDocument();
+        ASSERT_TRUE(printed.ok()) << printed.message().toStdString();
+        EXPECT_EQ(pdf.folder() + u'/' + program + QString::fromLatin1(expected), printer.lastOutputFile());
     }
 }
 

@@ -137,6 +137,44 @@ TEST_F(PrinterSelectionTest, EachReportPutsBackWhatItsOwnSelectionSaved)
     EXPECT_EQ(page("EPSON VP-4200"), "A4 landscape");
 }
 
+TEST(PrinterSelection, WithoutThePrintServiceOnlyAPdfTallyPrinterPrints)
+{
+    testing::ScopedEnvironment env;
+    env.set("KRM_PDF_PRINTERS", "PDF=/tmp/krm-pdf");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    RecordingPrinterDevices devices({ "Office" }, "Office");
+    Printers printers(devices);
+    const QString notAnswering = QStringLiteral("印刷サービスが応答しません。");
+    struct Case {
+        const char* tally;
+        bool serviceAnswers;
+        QString printsOn; // empty: nothing
+        QString why;
+    } cases[] = {
+        { "PDF", true, "PDF", "" },
+        { "PDF", false, "PDF", "" },
+        { "Office", true, "Office", "" },
+        { "Office", false, "", "プリンター「Office」で印刷できません。\r" + notAnswering },
+        // Not among the printers known: it may be one of the system's that could not be read.
+        { "KRM-TALLY", false, "", "プリンター「KRM-TALLY」で印刷できません。\r" + notAnswering },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tally) + (c.serviceAnswers ? ", answering" : ", not answering"));
+        devices.setServiceFailure(c.serviceAnswers ? QString() : notAnswering);
+        PrinterSelection selection(printers, QString::fromUtf8(c.tally));
+        const int readings = devices.readings();
+        PrinterSurface* printer = selection.selectForA4Report(orientation::Landscape);
+        EXPECT_EQ(c.printsOn, printer ? printer->deviceName() : QString());
+        if (!printer) {
+            EXPECT_EQ(c.why, selection.whyNoPrinter());
+        }
+        // A PDF tally printer is found without asking the service.
+        EXPECT_EQ(c.printsOn == "PDF" ? readings : readings + 1, devices.readings());
+        selection.Reset_Printer();
+        EXPECT_EQ("Office", printers.current()->deviceName());
+    }
+}
+
 TEST(PrinterSelection, TheTallyPrinterIsNamedInTheUsersSettings)
 {
     testing::TempDriveTree tree; // its own settings folder

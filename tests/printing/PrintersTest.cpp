@@ -122,6 +122,42 @@ TEST(Printers, ReadAgainTheSystemsPrintersAreAsTheyAreNow)
     EXPECT_EQ(0, none.count());
 }
 
+TEST(Printers, APrintServiceThatCannotBeAskedKeepsThePrintersLastRead)
+{
+    ScopedEnvironment env;
+    env.set("KRM_PDF_PRINTERS", "PDF=/tmp/krm-pdf");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    RecordingPrinterDevices devices({ "Office", "Plotter" }, "Office");
+    Printers printers(devices);
+    ASSERT_EQ("Office", printers.current()->deviceName());
+    EXPECT_TRUE(printers.serviceStatus().ok());
+
+    devices.setServiceFailure(QStringLiteral("印刷サービスが応答しません。"));
+    printers.refresh();
+    EXPECT_EQ((QStringList { "PDF", "Office", "Plotter" }), printers.deviceNames());
+    EXPECT_EQ("Office", printers.current()->deviceName());
+    EXPECT_EQ(QStringLiteral("印刷サービスが応答しません。"), printers.serviceStatus().message());
+    EXPECT_TRUE(printers.isPdfPrinter(0));
+    EXPECT_FALSE(printers.isPdfPrinter(1));
+
+    // A program started meanwhile has its PDF printers only, and knows why.
+    Printers started(devices);
+    EXPECT_EQ(QStringList { "PDF" }, started.deviceNames());
+    EXPECT_EQ("PDF", started.current()->deviceName());
+    EXPECT_FALSE(started.serviceStatus().ok());
+
+    // The service answers again: the printers as they are now.
+    devices.setServiceFailure(QString());
+    devices.setSystemPrinters({ "Plotter" }, "Plotter");
+    printers.refresh();
+    started.refresh();
+    for (Printers* list : { &printers, &started }) {
+        EXPECT_EQ((QStringList { "PDF", "Plotter" }), list->deviceNames());
+        EXPECT_TRUE(list->serviceStatus().ok());
+    }
+    EXPECT_EQ("Plotter", printers.current()->deviceName());
+}
+
 TEST(Printers, AListWithoutPrintersGainsTheFirstOneAdded)
 {
     ScopedEnvironment env;

@@ -45,11 +45,11 @@ private:
         {
         }
 
-        Status commit() override
+        Result<bool> commitAs(const QString& hostPath) override
         {
             if (m_full || m_limits.failAtCommit)
                 return Status::failure(QStringLiteral("%1: %2").arg(m_name, DiskFullText));
-            return m_real->commit();
+            return m_real->commitAs(hostPath);
         }
 
     protected:

@@ -44,7 +44,7 @@ QString PrivateSpooler::socket() const
     return m_dir.filePath(QStringLiteral("cups.sock"));
 }
 
-QString PrivateSpooler::start()
+QString PrivateSpooler::start(qint64 maxRequestBytes)
 {
     const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), { QStringLiteral("/usr/sbin") });
     if (cupsd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin"), { "/usr/sbin" }).isEmpty())
@@ -55,10 +55,12 @@ QString PrivateSpooler::start()
     for (const char* sub : { "state", "cache", "spool", "tmp", "log" })
         QDir(root).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(root + QStringLiteral("/tmp"), QFileDevice::Permissions(0x7777));
-    const QString daemonConf
+    QString daemonConf
         = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nPreserveJobFiles Yes\nPreserveJobHistory Yes\n"
                          "<Location />\nOrder allow,deny\nAllow all\n</Location>\n")
               .arg(socket());
+    if (maxRequestBytes > 0)
+        daemonConf += QStringLiteral("MaxRequestSize %1\n").arg(maxRequestBytes);
     const QString filesConf = QStringLiteral(
         "ServerRoot %1\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\nTempDir %1/tmp\n"
         "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
@@ -108,6 +110,53 @@ bool PrivateSpooler::addQueue(const QString& name)
     return run(QStringLiteral("lpadmin"),
                { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                    QStringLiteral("file:///dev/null"), QStringLiteral("-m"), QStringLiteral("raw") })
+        && run(QStringLiteral("cupsdisable"), { name });
+}
+
+bool PrivateSpooler::addBorderedQueue(const QString& name, const PaperBorders& borders)
+{
+    // A driver description of the test's own: the printable area of each paper is its size less the borders
+    // (left, bottom, right, top from the lower-left corner), and documents pass its filter untouched.
+    struct Paper {
+        const char* name;
+        double width;
+        double height;
+    } papers[] = { { "A4", 595.28, 841.89 }, { "A3", 841.89, 1190.55 } };
+    QString description = QStringLiteral(
+        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+        "*LanguageEncoding: ISOLatin1\n*PCFileName: \"BORDERED.PPD\"\n*Manufacturer: \"Test\"\n"
+        "*Product: \"(Bordered)\"\n*ModelName: \"Bordered\"\n*ShortNickName: \"Bordered\"\n"
+        "*NickName: \"Bordered\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
+        "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+        "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n*DefaultResolution: 600dpi\n");
+    for (const char* option : { "PageSize", "PageRegion" }) {
+        description += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n*Default%1: A4\n")
+                           .arg(QString::fromLatin1(option));
+        for (const Paper& paper : papers)
+            description += QStringLiteral("*%1 %2/%2: \"<</PageSize[%3 %4]>>setpagedevice\"\n")
+                               .arg(QString::fromLatin1(option), QString::fromLatin1(paper.name))
+                               .arg(paper.width)
+                               .arg(paper.height);
+        description += QStringLiteral("*CloseUI: *%1\n").arg(QString::fromLatin1(option));
+    }
+    description += QStringLiteral("*DefaultImageableArea: A4\n*DefaultPaperDimension: A4\n");
+    for (const Paper& paper : papers) {
+        description += QStringLiteral("*ImageableArea %1/%1: \"%2 %3 %4 %5\"\n")
+                           .arg(QString::fromLatin1(paper.name))
+                           .arg(borders.left)
+                           .arg(borders.bottom)
+                           .arg(paper.width - borders.right)
+                           .arg(paper.height - borders.top);
+        description += QStringLiteral("*PaperDimension %1/%1: \"%2 %3\"\n")
+                           .arg(QString::fromLatin1(paper.name))
+                           .arg(paper.width)
+                           .arg(paper.height);
+    }
+    const QString path = m_dir.filePath(name + QStringLiteral(".ppd"));
+    return writeText(path, description)
+        && run(QStringLiteral("lpadmin"),
+            { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file:///dev/null"), QStringLiteral("-P"), path })
         && run(QStringLiteral("cupsdisable"), { name });
 }
 

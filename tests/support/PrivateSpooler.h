@@ -7,6 +7,8 @@
 // Programs reach it through CUPS_SERVER=socket(). start() fails with the reason where cupsd is not installed
 // or does not come up; the test then skips. The daemon is stopped when the object goes.
 
+#include "forms/CupsSpooler.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,12 +26,16 @@ public:
     PrivateSpooler(const PrivateSpooler&) = delete;
     PrivateSpooler& operator=(const PrivateSpooler&) = delete;
 
-    // Empty when the spooler runs; otherwise why not.
-    QString start();
+    // Empty when the spooler runs; otherwise why not. maxRequestBytes > 0: a request (a job's document
+    // included) larger than that is refused, as by a spooler set to take small jobs only.
+    QString start(qint64 maxRequestBytes = 0);
     QString socket() const;
 
     // lpadmin: a queue that takes jobs and holds them; removed; refusing every new job.
     bool addQueue(const QString& name);
+    // A queue whose driver gives A4 and A3 paper these unprintable borders (upright, points), as an office
+    // printer's driver does; it takes jobs and holds them like the others.
+    bool addBorderedQueue(const QString& name, const PaperBorders& borders);
     bool removeQueue(const QString& name);
     bool rejectJobs(const QString& name);
 

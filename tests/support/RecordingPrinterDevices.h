@@ -28,11 +28,23 @@ public:
         m_default = std::move(defaultPrinter);
     }
 
+    // The print service fails every reading of the system's printers with this message (as one that does not
+    // run or does not answer); empty: it answers.
+    void setServiceFailure(QString message) { m_serviceFailure = std::move(message); }
+
     // The page settings a system printer starts with (A4 portrait unless set).
     void setStartSettings(const QString& deviceName, const PageSettings& settings) { m_start[deviceName] = settings; }
 
-    QStringList systemPrinters() const override { return m_systemPrinters; }
-    QString defaultSystemPrinter() const override { return m_default; }
+    // How often the system's printers were read.
+    int readings() const { return m_readings; }
+
+    Result<SystemPrinters> systemPrinters() const override
+    {
+        ++m_readings;
+        if (!m_serviceFailure.isEmpty())
+            return Status::failure(m_serviceFailure);
+        return SystemPrinters { m_systemPrinters, m_default };
+    }
     std::unique_ptr<PrinterSurface> openSystemPrinter(const QString& deviceName) override
     {
         return open(deviceName, QString());
@@ -70,6 +82,8 @@ private:
 
     QStringList m_systemPrinters;
     QString m_default;
+    QString m_serviceFailure;
+    mutable int m_readings = 0;
     std::map<QString, PageSettings> m_start;
     std::vector<Opened> m_opened;
 };

@@ -9,9 +9,13 @@
 #include "tests/support/FaultyDocumentFiles.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/PdfPrinterEnvironment.h"
+#include "tests/support/PrivateSpooler.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,61 @@ TEST(WeldListPdf, AFloorBrokenAcrossPagesCarriesItsLabelOnTheNextPage)
     expectWordAt(words, 2, QStringLiteral("部位22"), 1600, 2544);
     expectWordAt(words, 2, QStringLiteral("２階"), 1350 - 400, 2544 + 4 * 370);
     EXPECT_EQ(1u, pdfWordsNamed(words, 2, QStringLiteral("１階")).size());
+}
+
+TEST(WeldListPdf, OnABorderedPrinterThePageNumberAndCompanyLieInsideThePrintableArea)
+{
+    // A printer whose borders differ by side: narrow at the sheet's sides, wide at its top and bottom. Turned
+    // with the landscape page the wide ones are at the page's sides; left unturned, the page's lowest line
+    // (page number and company name at y 11000) would lie below the printable area.
+    PrivateSpooler spooler;
+    const QString why = spooler.start();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no spooler of the test's own: " << why.toStdString();
+    const PaperBorders borders { .top = 24, .bottom = 24, .left = 6, .right = 6 };
+    ASSERT_TRUE(spooler.addBorderedQueue(QStringLiteral("KRM-TALLY"), borders));
+    ScopedEnvironment env;
+    env.unset("KRM_PDF_PRINTERS");
+    env.unset("KRM_SYSTEM_PRINTERS");
+    env.set("CUPS_SERVER", spooler.socket());
+
+    QtPrinterDevices devices;
+    Printers printers(devices);
+    ScriptedMessageBoxes boxes;
+    // Two pages of floors: both carry their numbers.
+    ReportFixture report(floorsOfParts(30, 1));
+    report.choices.kind = WeldReportKind::Floor;
+    WeldListPrinting(printers, QStringLiteral("KRM-TALLY"), boxes).print(report.source, report.choices);
+    const QStringList jobs = spooler.documents(QStringLiteral("KRM-TALLY"));
+    ASSERT_EQ(1, jobs.size());
+    const QString file = keepPdf(jobs[0], QStringLiteral("velmo-floor-list-bordered"));
+    const std::vector<PdfPageSize> pages = pdfPageSizes(file);
+    ASSERT_EQ(2u, pages.size());
+
+    // The landscape page's printable area, in twips from its top-left corner.
+    const double width = pages[0].width * 20;
+    const double height = pages[0].height * 20;
+    const double left = borders.bottom * 20;
+    const double top = borders.left * 20;
+    const double right = width - borders.top * 20;
+    const double bottom = height - borders.right * 20;
+    const std::vector<PdfWord> words = pdfWords(file);
+    for (int page : { 1, 2 }) {
+        SCOPED_TRACE(page);
+        for (const QString& text : { QString::number(page), QStringLiteral("見本鉄筋工業") }) {
+            SCOPED_TRACE(text.toStdString());
+            // The lowest of the words with that text (a count may read the same).
+            const std::vector<PdfWord> found = pdfWordsNamed(words, page, text);
+            ASSERT_FALSE(found.empty());
+            const PdfWord& word = *std::max_element(
+                found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+            EXPECT_NEAR(top + 11000, word.yMin, 2);
+            EXPECT_GE(word.xMin, left);
+            EXPECT_GE(word.yMin, top);
+            EXPECT_LE(word.xMax, right);
+            EXPECT_LE(word.yMax, bottom);
+        }
+    }
 }
 
 TEST(WeldListPdf, AListThatCouldNotBeWrittenIsAFailedDocumentAndLeavesNoFile)

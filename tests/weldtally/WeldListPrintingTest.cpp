@@ -88,6 +88,18 @@ TEST_F(WeldListPrintingTest, ATallyPrinterAddedWhileTheProgramRunsIsFoundAndOneR
     EXPECT_EQ(nullptr, printers.current());
 }
 
+TEST_F(WeldListPrintingTest, APrintServiceThatDoesNotAnswerIsToldAndNothingPrinted)
+{
+    RecordingPrinterDevices devices({ "EPSON VP-4200" }, "EPSON VP-4200");
+    Printers printers(devices);
+    WeldListPrinting printing(printers, QStringLiteral("EPSON VP-4200"), boxes);
+    devices.setServiceFailure(QStringLiteral("印刷サービスが応答しません。"));
+    boxes.expect(QStringLiteral("プリンター「EPSON VP-4200」で印刷できません。\r印刷サービスが応答しません。"));
+    printing.print(report.source, report.choices);
+    ASSERT_NE(nullptr, devices.surface("EPSON VP-4200"));
+    EXPECT_TRUE(devices.surface("EPSON VP-4200")->documents().empty());
+}
+
 TEST_F(WeldListPrintingTest, NothingPrintedIsAlwaysSaid)
 {
     {
