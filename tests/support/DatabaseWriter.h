@@ -35,4 +35,20 @@ private:
     QProcess m_process;
 };
 
+// Another program in the middle of a read: from start() until the object goes it keeps a read transaction open
+// on the database, having read the rows of the query (no other program can then commit a write to the file).
+class ReadInProgress {
+public:
+    ReadInProgress() = default;
+    ~ReadInProgress();
+    ReadInProgress(const ReadInProgress&) = delete;
+    ReadInProgress& operator=(const ReadInProgress&) = delete;
+
+    // Waits until the rows are read; false (and a test failure) when they cannot be.
+    bool start(const QString& databaseHostPath, const QString& query);
+
+private:
+    QProcess m_process;
+};
+
 } // namespace krm::testing
