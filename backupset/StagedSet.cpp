@@ -125,7 +125,8 @@ Status StagedSet::begin()
     const QString name = worknames::make(QFileInfo(*hostSet).fileName(), NewTag);
     const QString host = inFolder(*hostRoot, name);
     // A folder made new: never one planted under this name.
-    if (Status made = folderswap::makeNewFolder(host, root); !made)
+    // Named as the set it would have become: the drive's set folder itself is there.
+    if (Status made = folderswap::makeNewFolder(host, set); !made)
         return made;
     m_hostFolder = host;
     m_folder = winpath::append(root, name);

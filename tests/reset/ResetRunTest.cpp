@@ -390,6 +390,29 @@ TEST_F(ResetRunTest, AFullDiskFailsTheBackupAndLeavesTheProjectAsItWas)
     testing::expectSameFiles(before, projectFiles(1));
 }
 
+// A set folder of the drive that exists but can take nothing: the summary names the set that could not be
+// written, with the system's reason, and nothing of the project is touched.
+TEST_F(ResetRunTest, ASetFolderThatCannotBeWrittenIsNamedInTheSummary)
+{
+    ASSERT_TRUE(QDir().mkpath(tree.host(QStringLiteral("c:\\krmback"))));
+    testing::SmallFileSystem readOnly;
+    if (!readOnly.mount(
+            tree.host(QStringLiteral("c:\\krmback")), 1'000'000, testing::SmallFileSystem::Access::ReadOnly))
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    const auto before = projectFiles(2);
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(Summary);
+    ASSERT_EQ(ProjectResult::End::Failed, run().projects.at(0).end);
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    ASSERT_EQ(4, lines.size()) << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(QStringLiteral("( 2 ) 東町マンション建設工事：バックアップ先の準備で失敗しました。"), lines[2]);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("　　c:\\krmback\\GENBA002: フォルダを作成できません（")))
+        << lines[3].toStdString();
+    testing::expectSameFiles(before, projectFiles(2));
+}
+
 TEST_F(ResetRunTest, ARecordFileThatCannotBeWrittenStopsTheProjectBeforeItsBackup)
 {
     QFile::remove(tree.host(Data + "KOJFILE.DAT"));
