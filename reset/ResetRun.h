@@ -23,9 +23,12 @@
 //      or fails the check ends the project: the new set is dropped, the earlier one stays, nothing of the
 //      project is touched;
 //   5. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss" (the
-//      program's clock; "-2", "-3" ... after it while that is taken);
+//      program's clock; "-2", "-3" ... after it while that is taken); but an earlier set that holds more than
+//      the project (an earlier reset stopped part-way, or the project holds nothing new since one ended:
+//      ResetMark.h) stays the set, the new one taking the kept name, and the summary says so;
 //   6. before the first deletion, the held databases closed to readers as well (a reader would stop the
-//      wipe's commit after files went) and every file checked once more;
+//      wipe's commit after files went), the set marked as being wiped, and every file checked once more;
+//      after the wipe the set is marked with what the emptied project holds;
 //   7. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe; a
 //      file changed after the backup, or one it does not hold, is not deleted (before the first deletion this
 //      holds for every file the wipe deletes, so such a project is refused untouched).
