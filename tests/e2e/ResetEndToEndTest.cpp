@@ -4,8 +4,8 @@
 // reset killed right after the first set took its kept name; the set on the medium before the first deletion;
 // another program's write while the run waits after the backup; a reset refused because another program is
 // writing the site database, or reading the site or takeoff database; a registry row edited while the reset
-// waits; and the resets after one killed part-way and of an emptied project, which leave the set with the
-// project's data current.
+// waits; the resets after one killed part-way and of an emptied project, which leave the set with the
+// project's data current; and a backup to c: over a reset's set, which keeps it aside.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
@@ -667,6 +667,48 @@ TEST_F(ResetEndToEndTest, ThreeResetsInARowLeaveTheSetWithTheDataCurrent)
         = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(3, sets.size()) << sets.join(u' ').toStdString();
     restoreAndExpectDone(1, 4, QLatin1Char('c'));
+    testing::expectRestoredAs(tree, whole, 4);
+}
+
+// QVBACKUP writes project 1 to c: after QVgoasan reset it: the reset's set, the only copy of the project's
+// data, is kept aside under a kept name as it was, the backup says where, and QVRESTOR lists it after the
+// current set and restores the whole project from it.
+TEST_F(ResetEndToEndTest, ABackupToCAfterAResetKeepsTheResetsSetAside)
+{
+    const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+        endWithEsc(*program, window);
+    }
+    const auto resetSet = setFiles(QStringLiteral("GENBA001"));
+    ASSERT_FALSE(resetSet.empty());
+
+    QString window;
+    auto program = start(QStringLiteral("QVBACKUP"), QStringLiteral("データバックアップ"), window);
+    ASSERT_FALSE(window.isEmpty());
+    // The number box holds project 1, the drive list starts on c:; "C: は特別な場所です" answered Yes.
+    x.keys(window, { "F1" });
+    x.answerBox(program->pid(), QStringLiteral("^ $"), { "y" });
+    const QString box = x.waitForWindow(program->pid(), QStringLiteral("^QVBACKUP$"));
+    ASSERT_FALSE(box.isEmpty());
+    const QString done = x.boxText(box);
+    x.answer(box, { QStringLiteral("Return") });
+    endWithEsc(*program, window);
+    const QStringList kept = QDir(tree.host(QStringLiteral("c:\\krmback")))
+                                 .entryList({ QStringLiteral("GENBA001.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(1, kept.size());
+    EXPECT_TRUE(
+        done.contains(QStringLiteral("ごわさんのバックアップは c:\\krmback\\%1 に残しました。").arg(kept.first())))
+        << done.toStdString();
+    expectSameFiles(resetSet, setFiles(kept.first()));
+    EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
+
+    restoreListedRow(1, 4);
     testing::expectRestoredAs(tree, whole, 4);
 }
 
