@@ -1,10 +1,12 @@
 #include "backup/BackupRun.h"
 
 #include "backupset/BackupProfile.h"
+#include "backupset/KeptSets.h"
 #include "backupset/KindCollectors.h"
 #include "backupset/KindFiles.h"
 #include "backupset/LeftOverWork.h"
 #include "backupset/ProjectRecordFile.h"
+#include "backupset/ResetMark.h"
 #include "backupset/SiteNames.h"
 #include "backupset/StagedSet.h"
 #include "backupset/VolumeWriter.h"
@@ -59,7 +61,10 @@ QString backupResultText(const BackupRun::Outcome& outcome)
         return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
             + QStringLiteral("\r\r新しいバックアップは作らず、前回のバックアップをそのまま残しました。");
     case SetEnd::WrittenWithout:
-        return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'));
+        return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
+            + (outcome.keptResetSet.isEmpty()
+                    ? QString()
+                    : QStringLiteral("\r\rごわさんのバックアップは %1 に残しました。").arg(outcome.keptResetSet));
     case SetEnd::EarlierGone:
         return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
             + QStringLiteral("\r\r前回のバックアップは消去されています。");
@@ -67,6 +72,9 @@ QString backupResultText(const BackupRun::Outcome& outcome)
     case SetEnd::Replaced:
         break;
     }
+    if (!outcome.keptResetSet.isEmpty())
+        return QStringLiteral("バックアップ完了\r\rごわさんのバックアップは %1 に残しました。")
+            .arg(outcome.keptResetSet);
     return QStringLiteral("バックアップ完了");
 }
 
@@ -121,12 +129,8 @@ void BackupRun::backUpKinds(
     if (confirmed(BackupKind::Processing))
         outcome.kinds.emplace_back(BackupKind::Processing, writer.Write_VovizVolumes(names));
 
-    if (isPresent(BackupKind::HandDrawn, names) && confirmed(BackupKind::HandDrawn)) {
-        const auto files
-            = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
-        if (files && !files->isEmpty())
-            outcome.kinds.emplace_back(BackupKind::HandDrawn, collectors.backUpHandDrawn(names));
-    }
+    if (isPresent(BackupKind::HandDrawn, names) && confirmed(BackupKind::HandDrawn))
+        outcome.kinds.emplace_back(BackupKind::HandDrawn, collectors.backUpHandDrawn(names));
 }
 
 BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driveEntry)
@@ -211,11 +215,20 @@ BackupRun::Outcome BackupRun::run(const QString& numberText, const QString& driv
     } else if (!complete && staged.hasEarlierSet()) {
         staged.abandon();
         outcome.set = SetEnd::EarlierKept;
-    } else if (Status committed = staged.commit(); !committed) {
-        outcome.set = SetEnd::NotReplaced;
-        outcome.setFailure = committed.message();
     } else {
-        outcome.set = complete ? SetEnd::Replaced : SetEnd::WrittenWithout;
+        // A set that a reset wrote may be the only copy of a wiped project: kept aside as the reset keeps one.
+        const bool resetSet = readResetMark(staged.setFolder()).mark != ResetMark::None;
+        const SetReplacement replacement = resetSet
+            ? SetReplacement { SetReplacement::Earlier::KeptAside, keptSetName(names.siteFolderName(), m_clock.now()) }
+            : SetReplacement {};
+        if (Status committed = staged.commit(replacement); !committed) {
+            outcome.set = SetEnd::NotReplaced;
+            outcome.setFailure = committed.message();
+        } else {
+            outcome.set = complete ? SetEnd::Replaced : SetEnd::WrittenWithout;
+            if (!staged.keptAs().isEmpty())
+                outcome.keptResetSet = winpath::append(winpath::parent(staged.setFolder()), staged.keptAs());
+        }
     }
 
     m_view.closeWait();

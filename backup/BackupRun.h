@@ -64,6 +64,9 @@ public:
         std::vector<std::pair<BackupKind, KindOutcome>> kinds; // the kinds that ran, in their order
         SetEnd set = SetEnd::NotWritten;
         QString setFailure {}; // NotReplaced: why
+        // The set in place was a reset's (ResetMark.h), perhaps the only copy of a wiped project: the folder it
+        // was kept under ("c:\krmback\GENBA001.20261217-201500") instead of being removed.
+        QString keptResetSet {};
     };
 
     // pump: the pump of this run (the window makes it from services.makeEventPump).
@@ -73,6 +76,7 @@ public:
         , m_launcher(services.launcher)
         , m_pump(pump)
         , m_archiver(services.archiver)
+        , m_clock(services.clock)
         , m_view(view)
     {
     }
@@ -96,6 +100,7 @@ private:
     ProcessLauncher& m_launcher;
     EventPump& m_pump;
     ArchiverCall m_archiver;
+    const Clock& m_clock;
     BackupRunView& m_view;
 };
 

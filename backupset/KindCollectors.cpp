@@ -157,6 +157,12 @@ Status KindCollectors::packHandDrawn(const SiteNames& names)
 
 KindOutcome KindCollectors::backUpHandDrawn(const SiteNames& names)
 {
+    // A folder without a file has nothing to pack: the archiver would make no archive of it.
+    const auto files = winfs::list(winpath::append(projectFolder(BackupKind::HandDrawn, names), QStringLiteral("*.*")));
+    if (!files)
+        return KindOutcome::failed(files.status().message());
+    if (files->isEmpty())
+        return KindOutcome::noData();
     const Status packed = packHandDrawn(names);
     return packed ? m_writer.Write_TegakiVolumes(names) : KindOutcome::failed(packed.message());
 }

@@ -58,7 +58,8 @@ public:
         CollectorOptions options = CollectorOptions::backupProgram());
 
     // Packs the hand-drawn folder, then writes its volumes unless the packing failed: the failure is then the
-    // kind's, and no volume is written.
+    // kind's, and no volume is written. A folder that holds no file (or is not there) is no data: nothing is
+    // packed, written or shown.
     KindOutcome backUpHandDrawn(const SiteNames& names);
 
     // Gathers and packs the floor-plan files, then writes their volumes.

@@ -2,6 +2,7 @@
 
 #include "backupset/BackupKinds.h"
 #include "backupset/KindFiles.h"
+#include "backupset/ResetMark.h"
 #include "platform/FolderSwap.h"
 #include "platform/Wildcard.h"
 #include "platform/WinFs.h"
@@ -26,7 +27,8 @@ constexpr int KeptNameAttempts = 99;
 bool isSetFile(const QString& name)
 {
     return name.compare(setnames::projectRecordCopy(), Qt::CaseInsensitive) == 0
-        || matchesWildcard(name, QStringLiteral("*.inf")) || matchesWildcard(name, QStringLiteral("*.0??"));
+        || name.compare(resetMarkFileName(), Qt::CaseInsensitive) == 0 || matchesWildcard(name, QStringLiteral("*.inf"))
+        || matchesWildcard(name, QStringLiteral("*.0??"));
 }
 
 QString takenText(const QString& set)
@@ -99,6 +101,7 @@ Status StagedSet::begin()
 {
     abandon();
     m_keptAs.clear();
+    m_newKeptAside = false;
     const QString root = backupRootOn(m_drive);
     const QString set = setFolder();
     if (Status links = winfs::refuseLinks(set); !links)
@@ -122,7 +125,8 @@ Status StagedSet::begin()
     const QString name = worknames::make(QFileInfo(*hostSet).fileName(), NewTag);
     const QString host = inFolder(*hostRoot, name);
     // A folder made new: never one planted under this name.
-    if (Status made = folderswap::makeNewFolder(host, root); !made)
+    // Named as the set it would have become: the drive's set folder itself is there.
+    if (Status made = folderswap::makeNewFolder(host, set); !made)
         return made;
     m_hostFolder = host;
     m_folder = winpath::append(root, name);
@@ -169,23 +173,30 @@ Status StagedSet::replaceEarlier(const QString& hostSet, QString& earlier)
     return Status::success();
 }
 
+Result<QString> StagedSet::moveToKeptName(const QString& hostFrom, const QString& asideName)
+{
+    const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
+    for (int attempt = 1; attempt <= KeptNameAttempts; ++attempt) {
+        const QString name = attempt == 1 ? asideName : asideName + QStringLiteral("-%1").arg(attempt);
+        const auto moved = folderswap::renameUnlessTaken(hostFrom, inFolder(hostRoot, name), shown(name));
+        if (!moved)
+            return moved.status();
+        if (*moved)
+            return name;
+    }
+    return Status::failure(
+        QStringLiteral("%1: 前のバックアップの移し先 %2 はどれも使われています。").arg(setFolder(), shown(asideName)));
+}
+
 Status StagedSet::keepEarlierAside(const QString& hostSet, const QString& asideName)
 {
     const QString set = setFolder();
     const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
     // The earlier set takes its kept name in one step: from now on it is a set of its own, never a work folder.
-    QString keptAs;
-    for (int attempt = 1; attempt <= KeptNameAttempts && keptAs.isEmpty(); ++attempt) {
-        const QString name = attempt == 1 ? asideName : asideName + QStringLiteral("-%1").arg(attempt);
-        const auto moved = folderswap::renameUnlessTaken(hostSet, inFolder(hostRoot, name), shown(name));
-        if (!moved)
-            return moved.status();
-        if (*moved)
-            keptAs = name;
-    }
-    if (keptAs.isEmpty())
-        return Status::failure(
-            QStringLiteral("%1: 前のバックアップの移し先 %2 はどれも使われています。").arg(set, shown(asideName)));
+    const Result<QString> moved = moveToKeptName(hostSet, asideName);
+    if (!moved)
+        return moved.status();
+    const QString keptAs = *moved;
 
     const auto named = folderswap::renameUnlessTaken(m_hostFolder, hostSet, set);
     if (named && *named) {
@@ -206,7 +217,8 @@ Status StagedSet::commit(const SetReplacement& replacement)
     if (m_hostFolder.isEmpty() || m_committed)
         return Status::failure(QStringLiteral("%1: 書き込み中のバックアップがありません。").arg(setFolder()));
     const bool keep = replacement.earlier == SetReplacement::Earlier::KeptAside;
-    if (keep && !winpath::isValidName(replacement.asideName))
+    const bool takesKeptName = keep || replacement.earlier == SetReplacement::Earlier::StaysCurrent;
+    if (takesKeptName && !winpath::isValidName(replacement.asideName))
         return Status::failure(
             QStringLiteral("%1: 前のバックアップの移し先「%2」は使えません。").arg(setFolder(), replacement.asideName));
     const QString set = setFolder();
@@ -229,7 +241,14 @@ Status StagedSet::commit(const SetReplacement& replacement)
         return synced;
 
     QString earlier; // a work folder holding the replaced set once the new one has its name
-    if (there == Entry::Folder && keep) {
+    if (there == Entry::Folder && replacement.earlier == SetReplacement::Earlier::StaysCurrent) {
+        // The new set becomes a kept one in one step; the earlier keeps the set's name.
+        const Result<QString> moved = moveToKeptName(m_hostFolder, replacement.asideName);
+        if (!moved)
+            return moved.status();
+        m_keptAs = *moved;
+        m_newKeptAside = true;
+    } else if (there == Entry::Folder && keep) {
         if (Status kept = keepEarlierAside(*hostSet, replacement.asideName); !kept)
             return kept;
     } else if (there == Entry::Folder) {

@@ -30,7 +30,9 @@ namespace krm {
 
 // What becomes of the set that the new one replaces.
 struct SetReplacement {
-    enum class Earlier { Removed, KeptAside };
+    // StaysCurrent: the earlier set keeps the set's name and the new one takes the kept name instead (the
+    // earlier holds more of the project than the project does now: ResetMark.h).
+    enum class Earlier { Removed, KeptAside, StaysCurrent };
     Earlier earlier = Earlier::Removed;
     QString asideName {}; // KeptAside: the sibling folder the earlier set moves to (a plain name), or with
                           // "-2", "-3" ... after it while that is taken
@@ -57,8 +59,10 @@ public:
     // The new set takes the set's name; fails, naming why, with the earlier set complete under its own name or
     // the one it was kept under (the message says which).
     Status commit(const SetReplacement& replacement = {});
-    // After a commit that kept the earlier set aside: the sibling folder it went to (a plain name).
+    // After a commit that kept the earlier set aside: the sibling folder it went to (a plain name); after one
+    // where the earlier stayed current, the one the new set went to.
     const QString& keptAs() const { return m_keptAs; }
+    bool newSetKeptAside() const { return m_newKeptAside; }
     // Removes the new set; the earlier one stays.
     void abandon();
 
@@ -69,6 +73,9 @@ private:
     QString shown(const QString& name) const;
     Status replaceEarlier(const QString& hostSet, QString& earlier);
     Status keepEarlierAside(const QString& hostSet, const QString& asideName);
+    // Renames a folder of the drive's set folder to the kept name, or with "-2", "-3" ... after it; gives the
+    // name it took.
+    Result<QString> moveToKeptName(const QString& hostFrom, const QString& asideName);
 
     QString m_drive;
     QString m_siteFolderName;
@@ -78,6 +85,7 @@ private:
     bool m_hadEarlier = false;
     bool m_madeRoot = false; // begin() made the drive's set folder
     bool m_committed = false;
+    bool m_newKeptAside = false;
 };
 
 } // namespace krm

@@ -638,6 +638,15 @@ void Database::syncFile() const
         throw engineError(nullptr, rc, m_path);
 }
 
+bool Database::lockOutReaders() const
+{
+    sqlite3_file* file = mainFileOf(handle(), m_path);
+    const int rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        throw engineError(nullptr, rc, m_path);
+    return rc == SQLITE_OK;
+}
+
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(handle()) == 0;

@@ -154,6 +154,10 @@ public:
     qint64 readFile(qint64 offset, char* into, qint64 length) const;
     // Puts the file's bytes on the medium (fsync), through the same handle and for the same reason.
     void syncFile() const;
+    // Inside a write transaction: raises the engine's lock of the file so that no other connection can read
+    // it either (no reader can then stop the commit). False, and no reader let in until the transaction ends,
+    // while another connection still reads.
+    bool lockOutReaders() const;
 
 private:
     struct Closer {

@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace krm::db {
 
@@ -48,6 +50,18 @@ Database& WriteLock::database()
     if (!m_database)
         throw DbError(jet::ObjectClosed, m_path);
     return *m_database;
+}
+
+void WriteLock::excludeReaders(int waitMs)
+{
+    // The engine's lock waits for no reader here: each try keeps new readers out, so the ones there are end.
+    constexpr int TryEveryMs = 10;
+    const QDeadlineTimer deadline(waitMs);
+    while (!database().lockOutReaders()) {
+        if (deadline.hasExpired())
+            throw DbError(jet::Locked, m_path);
+        QThread::msleep(TryEveryMs);
+    }
 }
 
 void WriteLock::commit()

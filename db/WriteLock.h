@@ -1,8 +1,8 @@
 #pragma once
 // A database file held against other programs' writes for as long as the hold lasts: its connection takes
 // the write lock at once (BEGIN IMMEDIATE), after waiting a short time for another program's write to end,
-// and keeps it. Other programs may still read the file; none can commit a change to it, and one that tries
-// fails at its own busy timeout. What the holder writes goes through database(), inside the held
+// and keeps it. Other programs may still read the file (until excludeReaders()); none can commit a change to
+// it, and one that tries fails at its own busy timeout. What the holder writes goes through database(), inside the held
 // transaction: commit() makes it lasting and ends the hold; release(), or the object's end, undoes it.
 //
 // A held file may be deleted (remove()) or replaced under its name: no other program can have written it
@@ -46,6 +46,11 @@ public:
     const QString& path() const { return m_path; }
     // The held connection; 3420 once the hold is over.
     Database& database();
+
+    // From here to the end of the hold no other program can read the file either, so that nothing can stop
+    // the commit: waits up to waitMs for the readers there are (no new one gets in meanwhile), then throws 3218;
+    // the hold goes on then.
+    void excludeReaders(int waitMs = WriteLockWaitMs);
 
     void commit();
     void release() noexcept;

@@ -56,6 +56,8 @@ public:
     QString dataPath() const { return value(field::DataPath).text(); }
     QString customerCode() const { return value(field::CustomerCode).text(); }
 
+    bool operator==(const ProjectRow&) const = default;
+
 private:
     std::array<db::Value, FieldCount> m_values;
 };

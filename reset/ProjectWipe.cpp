@@ -57,6 +57,13 @@ QString inHandDrawnFolder(const SiteNames& names, const char* pattern)
     return projectFolder(BackupKind::HandDrawn, names) + QString::fromLatin1(pattern);
 }
 
+QString rowChangedText(const ResetTarget& target)
+{
+    return QStringLiteral("工事テーブルの番号 %1 の行はバックアップの後に書き換えられました。"
+                          "その変更はバックアップにないため、工事名を消去しませんでした。")
+        .arg(target.number());
+}
+
 } // namespace
 
 WipeScope wipeScope(const SiteNames& names, const WipeRequest& request)
@@ -154,7 +161,7 @@ WipeOutcome ProjectWipe::Reset_Project(const ResetTarget& target, const WipeRequ
         outcome.end = WipeOutcome::End::RowKept;
         return outcome;
     }
-    rowStep(target, outcome);
+    rowStep(target, request, outcome);
     // The second pass runs on either side, with every existence test made anew.
     if (const Status done = floorPlanStep(target, request.floorPlanFlag, guard); !done)
         outcome.passedOver.emplace_back(WipeStep::SecondPass, done.message());
@@ -274,7 +281,7 @@ bool ProjectWipe::registryHasRows()
     return !m_family.registry().query(QStringLiteral("SELECT データパス FROM 工事テーブル ORDER BY 番号")).isEmpty();
 }
 
-void ProjectWipe::rowStep(const ResetTarget& target, WipeOutcome& outcome)
+void ProjectWipe::rowStep(const ResetTarget& target, const WipeRequest& request, WipeOutcome& outcome)
 {
     m_view.setNoticeVisible(false);
     db::QueryResult rows;
@@ -292,8 +299,15 @@ void ProjectWipe::rowStep(const ResetTarget& target, WipeOutcome& outcome)
         m_view.setProgressVisible(true);
         m_view.showStatus(QStringLiteral("☆☆　工事名データ消去中！！　☆☆"));
         try {
-            blankProjectRow(m_family.registry(), target.number(), target.dataPath(), schema.level);
-            outcome.rowBlanked = true;
+            if (!request.recordedRow) {
+                blankProjectRow(m_family.registry(), target.number(), target.dataPath(), schema.level);
+                outcome.rowBlanked = true;
+            } else if (blankRecordedRow(m_family.registry(), *request.recordedRow, schema)) {
+                outcome.rowBlanked = true;
+            } else {
+                outcome.rowChangedSinceBackup = true;
+                outcome.passedOver.emplace_back(WipeStep::RowUpdate, rowChangedText(target));
+            }
         } catch (const db::DbError& error) {
             m_boxes.inform(QStringLiteral("工事名更新エラー Number = %1").arg(error.number()));
             outcome.passedOver.emplace_back(WipeStep::RowUpdate, error.numberedText());

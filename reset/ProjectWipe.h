@@ -12,7 +12,8 @@
 //   6. the hand-drawn images *.jpg and *.bmp of the project's folder deleted;
 //   7. the row blanked (RowBlanking.h) without a question under the no-confirmation mark, after the question
 //      "工事[ name ]の工事名を消去します、よろしいですか？" in mode 1, not at all otherwise; after a Yes, a
-//      second pass of the floor-plan and takeoff steps on either side.
+//      second pass of the floor-plan and takeoff steps on either side. A row edited after the set recorded it
+//      is not blanked (the edit is in no set); the outcome says so.
 // The project comes checked from the run (ResetTarget.h), which backed up exactly its files: every file name
 // comes from the kind table (KindFiles.h) through that one data path. Every deletion and every write goes
 // through the project's guard (WipeGuard.h), taken before the backup over what wipeScope() names: the
@@ -27,6 +28,7 @@
 // The wipe shows its own questions and notices ("データがありません。" when 工事テーブル holds no row) through the
 // boxes, its progress on the view. It does not hand control to the window system.
 
+#include "office/ProjectRow.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -58,6 +60,9 @@ struct WipeRequest {
     bool takeoffPresent = false; // HiroiSw "ON": the run found the takeoff database
     bool deleteWooden = false; // MokuClSw 6
     bool noConfirmation = false; // Goasan_Check ticked
+    // The row as the backup set recorded it: the row is blanked only while it still holds that. Without it the
+    // row is blanked as it is.
+    std::optional<ProjectRow> recordedRow {};
 };
 
 enum class WipeStep { FloorPlan, Takeoff, Wooden, Registrations, SiteData, Images, RowUpdate, SecondPass };
@@ -78,6 +83,7 @@ struct WipeOutcome {
     // Failures of the row step and the second pass, which did not stop the wipe.
     std::vector<std::pair<WipeStep, QString>> passedOver;
     bool rowBlanked = false;
+    bool rowChangedSinceBackup = false; // the row was kept: it was edited after the set recorded it
     bool takeoffPresent = false; // HiroiSw afterwards: "OFF" once the takeoff database is deleted
 };
 
@@ -100,7 +106,7 @@ private:
     Status emptySiteDatabase(db::Database& site);
     Status imagesStep(const ResetTarget& target, WipeGuard& guard);
     bool confirmsRowBlanking(const ResetTarget& target, const WipeRequest& request);
-    void rowStep(const ResetTarget& target, WipeOutcome& outcome);
+    void rowStep(const ResetTarget& target, const WipeRequest& request, WipeOutcome& outcome);
     bool registryHasRows();
 
     FamilyState& m_family;

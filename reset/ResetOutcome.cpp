@@ -16,17 +16,31 @@ bool stopped(const ProjectResult& result)
     return result.end == ProjectResult::End::Refused || result.end == ProjectResult::End::Failed;
 }
 
-QString firstLine(const QString& text)
+// Every line of a reason: the first says what failed, the next ones why (the engine's or the system's text).
+QStringList linesOf(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
+    return text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+}
+
+bool listed(const ProjectResult& result)
+{
+    return stopped(result) || !result.setStayedCurrent.isEmpty();
+}
+
+QString stayedCurrentText(const ProjectResult& result)
+{
+    const QString why = result.earlierStoppedPartWay
+        ? QStringLiteral("前のごわさんが途中で止まったため、消す前の全部のデータがある")
+        : QStringLiteral("前のごわさんの後に新しいデータがないため、消す前の全部のデータがある");
+    return QStringLiteral("( %1 ) %2：%3 %4 をそのまま残しました。今回のバックアップは %5 にあります。")
+        .arg(QString::number(result.number), result.name, why, result.setStayedCurrent, result.newSetKeptAs);
 }
 
 } // namespace
 
 bool needsSummary(const std::vector<ProjectResult>& results)
 {
-    return std::any_of(results.begin(), results.end(), stopped);
+    return std::any_of(results.begin(), results.end(), listed);
 }
 
 QString resetSummaryText(const std::vector<ProjectResult>& results)
@@ -36,29 +50,36 @@ QString resetSummaryText(const std::vector<ProjectResult>& results)
             std::count_if(results.begin(), results.end(), [end](const ProjectResult& r) { return r.end == end; }));
     };
     QStringList lines;
-    lines << QStringLiteral("ごわさんできなかった工事があります。");
+    if (std::any_of(results.begin(), results.end(), stopped))
+        lines << QStringLiteral("ごわさんできなかった工事があります。");
     lines << QStringLiteral("完了 %1件　取りやめ %2件　中止 %3件　失敗 %4件")
                  .arg(count(ProjectResult::End::Done), count(ProjectResult::End::SkippedByUser),
                      count(ProjectResult::End::Refused), count(ProjectResult::End::Failed));
-    int listed = 0;
+    int shown = 0;
     int more = 0;
     for (const ProjectResult& result : results) {
-        if (!stopped(result))
+        if (!listed(result))
             continue;
-        if (listed == ListedProjects) {
+        if (shown == ListedProjects) {
             ++more;
             continue;
         }
-        ++listed;
+        ++shown;
+        if (!stopped(result)) {
+            lines << stayedCurrentText(result);
+            continue;
+        }
         const QString how = result.end == ProjectResult::End::Refused ? QStringLiteral("で中止しました。")
                                                                       : QStringLiteral("で失敗しました。");
         lines << QStringLiteral("( %1 ) %2：%3%4").arg(QString::number(result.number), result.name, result.step, how);
-        if (!result.reason.isEmpty())
-            lines << QStringLiteral("　　") + firstLine(result.reason);
+        for (const QString& line : linesOf(result.reason))
+            lines << QStringLiteral("　　") + line;
         if (!result.completeSet.isEmpty())
             lines << QStringLiteral("　　%1 に消す前の全部のデータがあります。もう一度ごわさんする前に、"
                                     "そのバックアップをリストアしてください。")
                          .arg(result.completeSet);
+        if (!result.setStayedCurrent.isEmpty())
+            lines << stayedCurrentText(result);
     }
     if (more > 0)
         lines << QStringLiteral("ほか %1件").arg(more);

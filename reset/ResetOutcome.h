@@ -8,7 +8,9 @@
 //   Failed         a named step failed: before the deletions (record file, a kind's backup, the set) nothing
 //                  was deleted; in the deletions the wipe stopped there, with its backup complete: the result
 //                  names that set, and the summary says to restore it before the project is reset again (a new
-//                  reset would back up the half-wiped project as the project's current set).
+//                  reset keeps that set current and its own beside it: ResetMark.h).
+// A project whose earlier reset's set stayed current (it holds more than the project) is listed too, with the
+// name of this run's set.
 
 #include <QString>
 
@@ -25,6 +27,11 @@ struct ProjectResult {
     QString step; // Refused and Failed: where ("伏図データのバックアップ")
     QString reason; // Refused and Failed: why
     QString completeSet; // Failed in the deletions: the set that holds the whole project ("c:\krmback\GENBA012")
+    // The set an earlier reset left stayed current ("c:\krmback\GENBA012"), as it holds more than the project
+    // did at this run; this run's set is under its kept name ("c:\krmback\GENBA012.20261217-201500").
+    QString setStayedCurrent {};
+    QString newSetKeptAs {};
+    bool earlierStoppedPartWay = false; // that reset stopped part-way (else the project held nothing new)
 
     static ProjectResult done(qint64 number, QString name)
     {
@@ -44,13 +51,14 @@ struct ProjectResult {
     }
 };
 
-// Whether the run's end shows a summary: some project was refused or failed.
+// Whether the run's end shows a summary: some project was refused or failed, or an earlier reset's set stayed
+// current.
 bool needsSummary(const std::vector<ProjectResult>& results);
 
 // "ごわさんできなかった工事があります。", the counts of each end, then one line for each project that was
 // refused or failed (the first 20, then how many more): "( 5 ) 工事名：伏図データのバックアップで失敗しました。",
-// the first line of the reason and, for a wipe that stopped part way, the set to restore before the project is
-// reset again.
+// every line of the reason (what failed and why) and, for a wipe that stopped part way, the set to restore before the
+// project is reset again.
 QString resetSummaryText(const std::vector<ProjectResult>& results);
 
 } // namespace krm::reset

@@ -6,6 +6,7 @@
 #include "backupset/KindFiles.h"
 #include "backupset/LeftOverWork.h"
 #include "backupset/ProjectRecordFile.h"
+#include "backupset/ResetMark.h"
 #include "backupset/SetVerification.h"
 #include "backupset/StagedSet.h"
 #include "backupset/VolumeWriter.h"
@@ -18,6 +19,7 @@
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "reset/HandDrawnFolder.h"
+#include "reset/ProjectState.h"
 #include "reset/ProjectWipe.h"
 #include "reset/ResetDecision.h"
 #include "reset/ResetState.h"
@@ -37,21 +39,14 @@ QString backupStep(BackupKind kind)
     return backupKindInfo(kind).promptWord.trimmed() + QStringLiteral("のバックアップ");
 }
 
-bool hasFiles(const QString& folder)
-{
-    const auto files = winfs::list(winpath::append(folder, QStringLiteral("*.*")));
-    return files && !files->isEmpty();
-}
-
 } // namespace
 
 ResetRun::Outcome ResetRun::run()
 {
     Outcome outcome;
     const bool noConfirmation = m_view.isNoConfirmationMarked();
-    SchemaInfo schema;
     try {
-        schema = probeSchema(m_family.registry());
+        m_schema = probeSchema(m_family.registry());
     } catch (const db::DbError&) {
         // A table that cannot be probed reads as the oldest layout; each row read then says what is wrong.
     }
@@ -76,7 +71,7 @@ ResetRun::Outcome ResetRun::run()
     m_view.setProgressRange(0, RunProgressMaximum);
     m_view.setProgressVisible(true);
     for (size_t i = 0; i < numbers.size(); ++i) {
-        if (auto result = processProject(numbers[i], schema, noConfirmation))
+        if (auto result = processProject(numbers[i], noConfirmation))
             outcome.projects.push_back(std::move(*result));
         m_view.setProgressValue(static_cast<int>(i));
     }
@@ -97,11 +92,11 @@ std::vector<qint64> ResetRun::runList()
     }
 }
 
-std::optional<ProjectResult> ResetRun::processProject(qint64 number, const SchemaInfo& schema, bool noConfirmation)
+std::optional<ProjectResult> ResetRun::processProject(qint64 number, bool noConfirmation)
 {
     std::optional<ProjectRow> row;
     try {
-        row = readProjectRow(m_family.registry(), number, schema);
+        row = readProjectRow(m_family.registry(), number, m_schema);
     } catch (const db::DbError& error) {
         return ProjectResult::refused(number, QString(), QStringLiteral("工事の確認"), error.numberedText());
     }
@@ -143,19 +138,18 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
 {
     const qint64 number = row.number();
     const QString name = row.name();
-    const bool noConfirmation = situation.noConfirmation;
     if (!m_controlsDisabled) {
         m_view.setRunControlsEnabled(false);
         m_controlsDisabled = true;
     }
-
-    // A set must never carry another project's record: without its own record nothing is backed up or wiped.
-    if (const Status recorded = writeProjectRecord(row); !recorded)
-        return ProjectResult::failed(number, name, QStringLiteral("工事情報ファイルの書き込み"), recorded.message());
-    if (!target)
+    if (!target) {
+        // The record is written as for any project; without a data path nothing more is done.
+        if (const Status recorded = writeProjectRecord(row); !recorded)
+            return ProjectResult::failed(
+                number, name, QStringLiteral("工事情報ファイルの書き込み"), recorded.message());
         return ProjectResult::refused(
             number, name, QStringLiteral("データパスの確認"), QStringLiteral("データパスがありません。"));
-    const SiteNames& names = target->names();
+    }
 
     WipeRequest request;
     request.mode = decision.wipeMode;
@@ -163,19 +157,82 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     request.takeoffSide = situation.takeoffSide;
     request.takeoffPresent = situation.takeoffPresent;
     request.deleteWooden = decision.deleteWooden;
-    request.noConfirmation = noConfirmation;
+    request.noConfirmation = situation.noConfirmation;
     // From before the backup until the wipe is done, no other program can write what the wipe deletes or
     // empties, and no file that changes after the backup is deleted.
+    // A set an earlier reset left of this project may hold more than the project does now (that reset stopped
+    // part-way, or the project holds nothing new since it ended): it stays where number + Enter finds it. Read
+    // before the guard, whose holds plain reads of the files would give up.
+    const QString appDrive = Drives::instance().appPath().left(2);
+    StagedSet staged(appDrive, target->names().siteFolderName());
+    const EarlierSet earlier = earlierSetOf(staged, target->names(), row);
     WipeGuard guard;
-    if (const Status held = guard.take(wipeScope(names, request)); !held)
+    if (const Status held = guard.take(wipeScope(target->names(), request)); !held)
         return ProjectResult::refused(number, name, QStringLiteral("データベースの確保"), held.message());
 
-    const QString appDrive = Drives::instance().appPath().left(2);
+    // The row may have been edited while the questions waited: the record holds it as it is now, and the wipe
+    // blanks it only while it still holds that.
+    const Result<ProjectRow> recorded = rowAsItIsNow(row);
+    if (!recorded)
+        return ProjectResult::refused(number, name, QStringLiteral("工事の確認"), recorded.status().message());
+    // A set must never carry another project's record: without its own record nothing is backed up or wiped.
+    if (const Status written = writeProjectRecord(*recorded); !written)
+        return ProjectResult::failed(number, name, QStringLiteral("工事情報ファイルの書き込み"), written.message());
+    request.recordedRow = *recorded;
+
+    bool handDrawn = false;
+    if (auto stop = backUpIntoSet(row, *target, situation, earlier.holdsMore, appDrive, staged, handDrawn))
+        return *stop;
+    const ResetMarkContent markBefore = staged.newSetKeptAside() ? earlier.mark : ResetMarkContent {};
+    ProjectResult result
+        = wipeUnderGuard(row, *target, request, appDrive, handDrawn, staged.setFolder(), markBefore, guard);
+    if (staged.newSetKeptAside()) {
+        result.setStayedCurrent = staged.setFolder();
+        result.newSetKeptAs = winpath::append(winpath::parent(staged.setFolder()), staged.keptAs());
+        result.earlierStoppedPartWay = earlier.mark.mark == ResetMark::Wiping;
+    }
+    return result;
+}
+
+ResetRun::EarlierSet ResetRun::earlierSetOf(const StagedSet& staged, const SiteNames& names, const ProjectRow& row)
+{
+    EarlierSet earlier;
+    earlier.mark = readResetMark(staged.setFolder());
+    earlier.holdsMore = earlier.mark.mark == ResetMark::Wiping;
+    if (earlier.mark.mark == ResetMark::Wiped) {
+        const Result<QStringList> now = projectStateOf(names, row);
+        earlier.holdsMore = now && *now == earlier.mark.projectState;
+    }
+    return earlier;
+}
+
+Result<ProjectRow> ResetRun::rowAsItIsNow(const ProjectRow& asked)
+{
+    std::optional<ProjectRow> row;
+    try {
+        row = readProjectRow(m_family.registry(), asked.number(), m_schema);
+    } catch (const db::DbError& error) {
+        return Status::failure(error.numberedText());
+    }
+    if (!row)
+        return Status::failure(QStringLiteral("工事テーブルに番号 %1 の行がなくなりました。").arg(asked.number()));
+    if (row->dataPath() != asked.dataPath())
+        return Status::failure(QStringLiteral("工事テーブルの番号 %1 のデータパスが %2 から %3 に変わりました。")
+                                   .arg(QString::number(asked.number()), asked.dataPath(), row->dataPath()));
+    return *row;
+}
+
+std::optional<ProjectResult> ResetRun::backUpIntoSet(const ProjectRow& row, const ResetTarget& target,
+    const ResetSituation& situation, bool earlierStaysCurrent, const QString& appDrive, StagedSet& staged,
+    bool& handDrawn)
+{
+    const qint64 number = row.number();
+    const QString name = row.name();
+    const SiteNames& names = target.names();
     removeLeftOverWork(names);
     const BackupProfile profile = BackupProfile::resetProgram(
         appDrive, situation.takeoffPresent ? QStringLiteral("ON") : QStringLiteral("OFF"));
     VolumeWriter writer(profile, m_boxes, m_pump);
-    StagedSet staged(appDrive, names.siteFolderName());
     if (const Status begun = staged.begin(); !begun)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップ先の準備"), begun.message());
     writer.writeInto(staged.folder(), staged.setFolder());
@@ -197,38 +254,58 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
         return std::nullopt;
     };
     if (auto stop = stopsAt(BackupKind::FloorPlan, collectors.Backup_HeimenData(names)))
-        return *stop;
+        return stop;
     if (auto stop = stopsAt(BackupKind::Takeoff, writer.Write_HiroiVolumes(names)))
-        return *stop;
+        return stop;
     if (auto stop = stopsAt(BackupKind::Processing, writer.Write_VovizVolumes(names)))
-        return *stop;
-    const bool handDrawn = hasFiles(projectFolder(BackupKind::HandDrawn, names));
-    if (handDrawn) {
-        if (auto stop = stopsAt(BackupKind::HandDrawn, collectors.backUpHandDrawn(names)))
-            return *stop;
-    }
+        return stop;
+    const KindOutcome handDrawnWritten = collectors.backUpHandDrawn(names);
+    handDrawn = handDrawnWritten.state != KindOutcome::State::NoData;
+    if (auto stop = stopsAt(BackupKind::HandDrawn, handDrawnWritten))
+        return stop;
     if (situation.woodenPresent) {
         if (auto stop = stopsAt(BackupKind::Wooden, collectors.Backup_MokuzoData(names)))
-            return *stop;
+            return stop;
     }
-    const SetReplacement keepEarlier { SetReplacement::Earlier::KeptAside,
+    const SetReplacement replacement { earlierStaysCurrent ? SetReplacement::Earlier::StaysCurrent
+                                                           : SetReplacement::Earlier::KeptAside,
         keptSetName(names.siteFolderName(), m_clock.now()) };
-    if (const Status committed = staged.commit(keepEarlier); !committed)
+    if (const Status committed = staged.commit(replacement); !committed)
         return ProjectResult::failed(number, name, QStringLiteral("バックアップの保存"), committed.message());
+    return std::nullopt;
+}
 
+ProjectResult ResetRun::wipeUnderGuard(const ProjectRow& row, const ResetTarget& target, const WipeRequest& request,
+    const QString& appDrive, bool handDrawn, const QString& setFolder, const ResetMarkContent& markBefore,
+    WipeGuard& guard)
+{
+    const qint64 number = row.number();
+    const QString name = row.name();
+    const bool noConfirmation = request.noConfirmation;
     // The set is complete and in place: from here on the project's data may go. A step that fails before
     // anything of the project is touched refuses it; one that fails later leaves the set to restore.
     const auto stoppedAt = [&](const QString& step, const Status& failure) {
-        if (!guard.touchedProject())
+        if (!guard.touchedProject()) {
+            // Nothing went: the set holds the project as it is, and is marked as before.
+            (void)writeResetMark(setFolder, markBefore.mark, markBefore.projectState);
             return ProjectResult::refused(number, name, step, failure.message());
-        return ProjectResult::failed(number, name, step, failure.message(), staged.setFolder());
+        }
+        return ProjectResult::failed(number, name, step, failure.message(), setFolder);
     };
+    // No other program may still read a database the wipe writes: its commit at the end would fail.
+    if (const Status closed = guard.closeToReaders(); !closed)
+        return stoppedAt(QStringLiteral("削除の準備"), closed);
+    // Until the wipe has ended, the set holds more than the project: a later run that finds it so (this one
+    // stopped part-way) keeps it where number + Enter finds it.
+    if (const Status marked = writeResetMark(setFolder, ResetMark::Wiping); !marked)
+        return stoppedAt(QStringLiteral("削除の準備"), marked);
     if (handDrawn) {
-        if (const Status emptied = DelTegakiFolder(*target, appDrive, noConfirmation, m_boxes, m_view, guard); !emptied)
+        if (const Status emptied = DelTegakiFolder(target, appDrive, noConfirmation, m_boxes, m_view, guard); !emptied)
             return stoppedAt(QStringLiteral("手書きデータの削除"), emptied);
         // The settings file of drive C:, whichever drive the program runs from.
         const QString fixedSettingsFile = QStringLiteral("C:") + steelIniPath();
-        const QString settingsCopy = appDrive + dataFile(names.siteFolderName() + QStringLiteral("\\STEEL.INI"));
+        const QString settingsCopy
+            = appDrive + dataFile(target.names().siteFolderName() + QStringLiteral("\\STEEL.INI"));
         // Without the fixed settings file nothing is copied, and nothing is said; nor for a copy that fails, which
         // leaves the folder as a missing file would.
         if (winfs::fileExists(fixedSettingsFile))
@@ -238,13 +315,21 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
                 QStringLiteral("削除が完了しました。"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("削除完了"));
     }
 
-    const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(*target, request, guard);
+    const WipeOutcome wiped = ProjectWipe(m_family, m_boxes, m_view).Reset_Project(target, request, guard);
     const Status finished = guard.finish();
     if (wiped.end == WipeOutcome::End::Failed)
         return stoppedAt(wipeStepName(wiped.failedStep.value_or(WipeStep::SiteData)) + QStringLiteral("の削除"),
             Status::failure(wiped.failure));
     if (!finished)
         return stoppedAt(QStringLiteral("データベースの書き込み"), finished);
+    markWiped(target, setFolder);
+    if (wiped.rowChangedSinceBackup) {
+        // The data went into the set; the edited row stays, as no set holds it.
+        for (const auto& [step, why] : wiped.passedOver) {
+            if (step == WipeStep::RowUpdate)
+                return ProjectResult::refused(number, name, QStringLiteral("工事名の消去"), why);
+        }
+    }
 
     if (!noConfirmation)
         m_boxes.ask(name + QStringLiteral(" をごわさんしました！"), MsgButtons::CancelTryContinue, MsgIcon::Information,
@@ -255,6 +340,21 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
         // Every flag is cleared again at the end of the run.
     }
     return ProjectResult::done(number, name);
+}
+
+void ResetRun::markWiped(const ResetTarget& target, const QString& setFolder)
+{
+    // Without what the emptied project holds, the mark stays Wiping: the set stays current, which loses nothing.
+    std::optional<ProjectRow> row;
+    try {
+        row = readProjectRow(m_family.registry(), target.number(), m_schema);
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (!row)
+        return;
+    if (const Result<QStringList> state = projectStateOf(target.names(), *row))
+        (void)writeResetMark(setFolder, ResetMark::Wiped, *state);
 }
 
 void ResetRun::endRun(Outcome& outcome)

@@ -8,10 +8,12 @@
 //
 // Never a wipe without a complete backup, and nothing wiped that the backup does not hold. The reset block of
 // one project, in this order:
-//   1. the project record file (KOJFILE.DAT): one that cannot be written ends the project, nothing else done;
-//   2. the project's guard (WipeGuard.h): every database the wipe writes, deletes or replaces is held against
+//   1. the project's guard (WipeGuard.h): every database the wipe writes, deletes or replaces is held against
 //      other programs' writes until the wipe is done, and every file it deletes is recorded as it lies; a
 //      database that cannot be held (another program keeps it locked) refuses the project, nothing backed up;
+//   2. the project's row read again (it may have been edited while the questions waited) and the project
+//      record file (KOJFILE.DAT) written from it: one that cannot be written ends the project, nothing else
+//      done; the wipe blanks the row only while it still holds what the record holds;
 //   3. the backup of every kind the wipe deletes or changes, on either side (the wipe's second pass deletes
 //      the floor-plan and takeoff data on the processing side too): floor plan (the reset's collector: floors
 //      -9 to 99 with every companion), takeoff (while its database is there), processing, hand-drawn (while
@@ -21,8 +23,13 @@
 //      or fails the check ends the project: the new set is dropped, the earlier one stays, nothing of the
 //      project is touched;
 //   5. the new set takes the set's name, the earlier one kept beside it as "GENBA005.yyyymmdd-hhnnss" (the
-//      program's clock; "-2", "-3" ... after it while that is taken);
-//   6. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe; a
+//      program's clock; "-2", "-3" ... after it while that is taken); but an earlier set that holds more than
+//      the project (an earlier reset stopped part-way, or the project holds nothing new since one ended:
+//      ResetMark.h) stays the set, the new one taking the kept name, and the summary says so;
+//   6. before the first deletion, the held databases closed to readers as well (a reader would stop the
+//      wipe's commit after files went), the set marked as being wiped, and every file checked once more;
+//      after the wipe the set is marked with what the emptied project holds;
+//   7. the deletions: the hand-drawn folder emptied (DelTegakiFolder), STEEL.INI copied into it, the wipe; a
 //      file changed after the backup, or one it does not hold, is not deleted (before the first deletion this
 //      holds for every file the wipe deletes, so such a project is refused untouched).
 // A project whose data path is not its own (ResetTarget.h) is refused before any question.
@@ -37,6 +44,9 @@
 #include "reset/ResetTarget.h"
 #include "reset/WipeView.h"
 
+#include "backupset/ResetMark.h"
+#include "office/ProjectTable.h"
+#include "platform/Result.h"
 #include "platform/Services.h"
 
 #include <QString>
@@ -46,14 +56,16 @@
 
 namespace krm {
 struct FamilyState;
-class ProjectRow;
-struct SchemaInfo;
 class EventPump;
+class SiteNames;
+class StagedSet;
 } // namespace krm
 
 namespace krm::reset {
 
 struct ResetState;
+class WipeGuard;
+struct WipeRequest;
 
 // What the run asks of the reset window beyond the wipe's view (whose progress bar the run uses too).
 class ResetRunView : public WipeView {
@@ -100,10 +112,33 @@ public:
 private:
     std::vector<qint64> runList();
     // Nothing for a number without a row.
-    std::optional<ProjectResult> processProject(qint64 number, const SchemaInfo& schema, bool noConfirmation);
-    // target: the checked data path; none when the row has no data path.
+    std::optional<ProjectResult> processProject(qint64 number, bool noConfirmation);
+    // target: the checked data path; none when the row has no data path. The guard taken and the record
+    // written, the project is backed up into its set, then wiped under the guard.
     ProjectResult resetBlock(const ProjectRow& row, const std::optional<ResetTarget>& target,
         const ResetDecision& decision, const ResetSituation& situation);
+    // The row read again once the project is held; fails when it is gone or names another data path.
+    Result<ProjectRow> rowAsItIsNow(const ProjectRow& asked);
+    // Every kind the wipe deletes or changes written and checked into the staged set, which then takes the
+    // set's name. Gives the project's end when it stops; handDrawn: the hand-drawn folder held a file.
+    // earlierStaysCurrent: the new set takes a kept name and the earlier one stays the set.
+    std::optional<ProjectResult> backUpIntoSet(const ProjectRow& row, const ResetTarget& target,
+        const ResetSituation& situation, bool earlierStaysCurrent, const QString& appDrive, StagedSet& staged,
+        bool& handDrawn);
+    // The hand-drawn folder emptied and the project wiped, every deletion and write through the guard; the
+    // set marked while the wipe runs and once it has ended (markBefore put back when nothing went).
+    ProjectResult wipeUnderGuard(const ProjectRow& row, const ResetTarget& target, const WipeRequest& request,
+        const QString& appDrive, bool handDrawn, const QString& setFolder, const ResetMarkContent& markBefore,
+        WipeGuard& guard);
+
+    // The set in place before the run, as an earlier reset marked it.
+    struct EarlierSet {
+        ResetMarkContent mark;
+        bool holdsMore = false; // it stays current: the project holds less, or nothing new
+    };
+    EarlierSet earlierSetOf(const StagedSet& staged, const SiteNames& names, const ProjectRow& row);
+    // The set marked Wiped with what the emptied project holds now.
+    void markWiped(const ResetTarget& target, const QString& setFolder);
     void endRun(Outcome& outcome);
 
     FamilyState& m_family;
@@ -113,6 +148,7 @@ private:
     const Clock& m_clock;
     EventPump& m_pump;
     ResetRunView& m_view;
+    SchemaInfo m_schema;
     bool m_controlsDisabled = false;
 };
 

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "office/ProjectTable.h"
 
 #include <QStringList>
 
@@ -76,6 +77,16 @@ void blankProjectRow(db::Database& registry, qint64 number, const QString& dataP
         throw db::DbError(db::jet::DuplicateKey,
             QStringLiteral("番号 = %1, データパス = %2: %3 rows").arg(number).arg(dataPath).arg(changed));
     transaction.commit();
+}
+
+bool blankRecordedRow(db::Database& registry, const ProjectRow& recorded, const SchemaInfo& schema)
+{
+    db::Transaction transaction(registry);
+    if (readProjectRow(registry, recorded.number(), schema) != recorded)
+        return false;
+    blankProjectRow(registry, recorded.number(), recorded.dataPath(), schema.level);
+    transaction.commit();
+    return true;
 }
 
 } // namespace krm::reset

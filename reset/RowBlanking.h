@@ -23,10 +23,14 @@
 #include <utility>
 #include <vector>
 
-namespace krm::db {
+namespace krm {
+class ProjectRow;
+struct SchemaInfo;
+namespace db {
 class Database;
 class Value;
-} // namespace krm::db
+} // namespace db
+} // namespace krm
 
 namespace krm::reset {
 
@@ -34,5 +38,10 @@ namespace krm::reset {
 std::vector<std::pair<QString, db::Value>> blankedColumns(int schemaLevel);
 
 void blankProjectRow(db::Database& registry, qint64 number, const QString& dataPath, int schemaLevel);
+
+// The same for the row a backup set recorded, only while the row still holds what the set holds: read again and
+// compared under the registry's write lock, so no other program's edit comes between. False, with nothing
+// changed, when the row was edited since (the edit is in no set).
+bool blankRecordedRow(db::Database& registry, const ProjectRow& recorded, const SchemaInfo& schema);
 
 } // namespace krm::reset

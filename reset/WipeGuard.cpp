@@ -19,13 +19,27 @@ QString heldByAnotherProgram(const QString& winPath)
         .arg(winPath);
 }
 
+QString readByAnotherProgram(const QString& winPath)
+{
+    return QStringLiteral(
+        "%1 は他のプログラムが読んでいます。使っているプログラムを終了してから、もう一度ごわさんしてください。")
+        .arg(winPath);
+}
+
 } // namespace
+
+WipeGuard::FileState WipeGuard::stateOf(const QFileInfo& info)
+{
+    return { info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch() };
+}
 
 Status WipeGuard::take(const WipeScope& scope, int waitMs)
 {
     m_held.clear();
     m_recorded.clear();
     m_deleted = scope.deleted;
+    m_waitMs = waitMs;
+    m_readersOut = false;
     m_confirmed = false;
     m_touched = false;
     for (const QString& database : scope.databases) {
@@ -58,7 +72,7 @@ Status WipeGuard::take(const WipeScope& scope, int waitMs)
     }
     for (const auto& [host, win] : *files) {
         const QFileInfo info(host);
-        m_recorded[host] = { info.size(), info.lastModified().toMSecsSinceEpoch() };
+        m_recorded[host] = stateOf(info);
     }
     return Status::success();
 }
@@ -98,7 +112,7 @@ Status WipeGuard::confirm(const QString& hostPath, const QString& winPath) const
         return Status::failure(
             QStringLiteral("%1 はバックアップの後にできたファイルで、バックアップにありません。").arg(winPath));
     const QFileInfo info(hostPath);
-    if (FileState { info.size(), info.lastModified().toMSecsSinceEpoch() } != recorded->second)
+    if (stateOf(info) != recorded->second)
         return Status::failure(QStringLiteral("%1 はバックアップの後に書き換えられました。").arg(winPath));
     return Status::success();
 }
@@ -114,7 +128,28 @@ Status WipeGuard::beforeChange()
         if (Status same = confirm(host, win); !same)
             return same;
     }
+    if (Status closed = closeToReaders(); !closed)
+        return closed;
     m_confirmed = true;
+    return Status::success();
+}
+
+Status WipeGuard::closeToReaders()
+{
+    if (m_readersOut)
+        return Status::success();
+    for (auto& [host, lock] : m_held) {
+        try {
+            lock.excludeReaders(m_waitMs);
+        } catch (const db::DbError& error) {
+            const QString shown = Drives::instance().windowsPathOf(host);
+            if (error.number() == db::jet::Locked)
+                return Status::failure(readByAnotherProgram(shown));
+            return Status::failure(
+                QStringLiteral("%1 を他のプログラムの読み込みから守れません。\r%2").arg(shown, error.numberedText()));
+        }
+    }
+    m_readersOut = true;
     return Status::success();
 }
 

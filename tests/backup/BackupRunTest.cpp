@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,40 @@ TEST_F(BackupRunTest, DriveCAsksFirstAndNoWritesNothing)
     EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\NEXTPRG.INI")));
     EXPECT_FALSE(tree.exists(QStringLiteral("c:\\krmback")));
     EXPECT_TRUE(launcher.waited.isEmpty());
+}
+
+// A set on c: that a reset wrote (its mark in the folder) may be the only copy of a wiped project: a backup to
+// c: keeps it aside under a kept name, byte for byte, as the reset keeps an earlier set. A set without the mark
+// is replaced as before.
+TEST_F(BackupRunTest, ABackupToCKeepsASetThatAResetWroteAside)
+{
+    for (const bool resetSet : { true, false }) {
+        SCOPED_TRACE(resetSet);
+        QDir(tree.host(QStringLiteral("c:\\krmback"))).removeRecursively();
+        const QString set = QStringLiteral("c:\\krmback\\GENBA001");
+        tree.writeFile(set + QStringLiteral("\\kbackup.001"), "the wiped project's site database");
+        tree.writeFile(set + QStringLiteral("\\kojfile.dat"), "1,\"the wiped project\"\r\n");
+        if (resetSet)
+            tree.writeFile(set + QStringLiteral("\\goasan.mrk"), "wiped\r\n");
+        const auto earlier = setFiles(set);
+        boxes.expect(cDriveWarningText(), MsgAnswer::Yes);
+        boxes.expectContaining(QStringLiteral("バックアップ完了"));
+        EXPECT_EQ(BackupRun::End::Completed, run(QStringLiteral("1"), QStringLiteral("c:")).end);
+
+        QStringList kept = QDir(tree.host(QStringLiteral("c:\\krmback")))
+                               .entryList({ QStringLiteral("GENBA001.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(resetSet ? 1 : 0, kept.size()) << kept.join(u' ').toStdString();
+        EXPECT_EQ(tree.readFile(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB")), joined(set, QStringLiteral("kbackup")));
+        EXPECT_FALSE(tree.exists(set + QStringLiteral("\\goasan.mrk")));
+        if (resetSet && kept.size() == 1) {
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^GENBA001\\.\\d{8}-\\d{6}$")).match(kept.front()).hasMatch());
+            EXPECT_EQ(earlier, setFiles(QStringLiteral("c:\\krmback\\") + kept.front()));
+            EXPECT_EQ(QStringLiteral("バックアップ完了\r\rごわさんのバックアップは c:\\krmback\\%1 に残しました。")
+                          .arg(kept.front()),
+                boxes.shown().back().text);
+        }
+    }
 }
 
 TEST_F(BackupRunTest, FloppyAsksForEachKindInOrder)

@@ -39,6 +39,32 @@ protected:
     const QString path = pathOf(QStringLiteral("GENBA001.MDB"));
 };
 
+// Closing a held file to readers waits for the readers there are: one that stays refuses it, and the hold goes
+// on; once the readers are gone no other program can read the file either until the hold ends, and the
+// holder's commit goes through.
+TEST_F(WriteLockTest, ClosingAHeldFileToReadersWaitsForTheReadersThereAre)
+{
+    WriteLock lock = WriteLock::take(path);
+    {
+        testing::ReadInProgress reader;
+        ASSERT_TRUE(reader.start(path, QStringLiteral("SELECT count(*) FROM 加工テーブル")));
+        try {
+            lock.excludeReaders(200);
+            ADD_FAILURE() << "a reader did not refuse it";
+        } catch (const DbError& error) {
+            EXPECT_EQ(jet::Locked, error.number());
+        }
+        EXPECT_TRUE(lock.holds());
+        EXPECT_EQ(OtherWrite::Locked, writeFromAnotherProgram(path, Insert, 300));
+    }
+    lock.excludeReaders(200);
+    EXPECT_EQ(
+        OtherWrite::Locked, writeFromAnotherProgram(path, QStringLiteral("SELECT count(*) FROM 加工テーブル"), 300));
+    lock.database().execute(QStringLiteral("DELETE FROM 加工テーブル"));
+    lock.commit();
+    EXPECT_EQ(0, rows());
+}
+
 TEST_F(WriteLockTest, AnotherProgramCanReadButNotWriteUntilTheHoldEnds)
 {
     for (const bool committed : { true, false }) {

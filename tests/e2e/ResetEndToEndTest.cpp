@@ -2,8 +2,10 @@
 // Enter, then Esc; a whole reset of two projects by keys, whose sets QVRESTOR then restores into other numbers;
 // a second reset of a project, which keeps the first set beside the new one, both listed by QVRESTOR; a second
 // reset killed right after the first set took its kept name; the set on the medium before the first deletion;
-// another program's write while the run waits after the backup; and a reset refused because another program is
-// writing the site database.
+// another program's write while the run waits after the backup; a reset refused because another program is
+// writing the site database, or reading the site or takeoff database; a registry row edited while the reset
+// waits; the resets after one killed part-way and of an emptied project, which leave the set with the
+// project's data current; and a backup to c: over a reset's set, which keeps it aside.
 
 #include "db/Database.h"
 #include "platform/Cp932.h"
@@ -134,6 +136,18 @@ protected:
         return run;
     }
 
+    // The summary a run shows after its last project, read and answered.
+    QString answerSummary(qint64 pid)
+    {
+        const QString box = x.waitForWindow(pid, kRunBox);
+        EXPECT_FALSE(box.isEmpty());
+        if (box.isEmpty())
+            return QString();
+        const QString text = x.boxText(box);
+        x.answer(box, { QStringLiteral("Return") });
+        return text;
+    }
+
     // Restores the set of a row of QVRESTOR's list, reached from the first by Down, into the target.
     QString restoreListedRow(int downs, int target)
     {
@@ -249,9 +263,9 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
     EXPECT_EQ(secondRow, rowOf(5));
 }
 
-// A project reset a second time, now without takeoff or wooden data: the floor-plan question and the last
-// question come, and the first set is kept beside the new one as it was. QVRESTOR lists both, the kept one after
-// the current one: the kept set restores into another number as the project was before its first reset, and the
+// A project reset a second time, now without takeoff or wooden data but with a new drawing: the floor-plan question and
+// the last question come, and the first set is kept beside the new one as it was. QVRESTOR lists both, the kept one
+// after the current one: the kept set restores into another number as the project was before its first reset, and the
 // number typed takes the current set.
 TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
 {
@@ -279,6 +293,8 @@ TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
         if (pass == 0) {
             earlier = setFiles(QStringLiteral("GENBA001"));
             ASSERT_FALSE(earlier.empty());
+            // The emptied project holds something new when it is reset again.
+            tree.writeFile(QStringLiteral("c:\\KRM\\DATA\\GENBA001\\0042.bmp"), "a new drawing");
         }
     }
     QStringList sets = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -345,6 +361,8 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
     resetOnce(false);
     earlier = setFiles(QStringLiteral("GENBA001"));
     ASSERT_FALSE(earlier.empty());
+    // The emptied project holds something new when it is reset again.
+    tree.writeFile(QStringLiteral("c:\\KRM\\DATA\\GENBA001\\0042.bmp"), "a new drawing");
     const auto before = projectOne();
 
     resetOnce(true);
@@ -429,7 +447,16 @@ TEST_F(ResetEndToEndTest, TheSetIsOnTheMediumBeforeTheFirstDeletion)
     EXPECT_LT(named, firstDeletion) << shown;
     EXPECT_TRUE(worknames::isWorkName(QFileInfo(work).fileName(), QStringLiteral("new"))) << work.toStdString();
     const auto callAt = [&log](const QString& line) { return log.indexOf(line); };
-    const QStringList files = QDir(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))).entryList(QDir::Files);
+    QStringList files = QDir(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))).entryList(QDir::Files);
+    // The reset's mark comes into the set once it has its name, before the first deletion.
+    ASSERT_EQ(1, files.removeAll(QStringLiteral("goasan.mrk")));
+    qsizetype marked = -1;
+    for (qsizetype i = named; i < log.size() && marked < 0; ++i) {
+        const QStringList call = log[i].split(u' ');
+        if (call[0] == u"rename" && call.value(2) == sets + QStringLiteral("/GENBA001/goasan.mrk"))
+            marked = i;
+    }
+    EXPECT_TRUE(marked > named && marked < firstDeletion) << shown;
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         const qsizetype synced = callAt(QStringLiteral("fsync %1/%2").arg(work, file));
@@ -489,6 +516,200 @@ TEST_F(ResetEndToEndTest, AResetRefusedBecauseTheSiteDatabaseIsLockedDeletesNoth
     }
     expectSameFiles(before, projectOne());
     EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA001"))));
+}
+
+// Another program edits project 1's registry row while QVgoasan waits at a box. At the first question the edit
+// is what the set records, and the row is blanked; at the row's question the set is written already, so the row
+// keeps the edit and the summary says why.
+TEST_F(ResetEndToEndTest, ARowEditedWhileTheResetWaitsIsRecordedOrKept)
+{
+    const QString registry = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
+    struct Case {
+        const char* editAt;
+        bool blanked;
+    };
+    for (const Case c : { Case { "をごわさんします　よろしいですか？", true }, Case { "の工事名を", false } }) {
+        SCOPED_TRACE(c.editAt);
+        db::Database::open(registry).execute(
+            QStringLiteral("UPDATE 工事テーブル SET 工事名='元の名前', 取引先コード=3 WHERE 番号=1"));
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        std::vector<testing::OtherWrite> edits;
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } }, [&](const QString& text) {
+            if (text.contains(QString::fromUtf8(c.editAt)))
+                edits.push_back(testing::writeFromAnotherProgram(registry,
+                    QStringLiteral("UPDATE 工事テーブル SET 工事名='改名後', 取引先コード=77 WHERE 番号=1"), 5000));
+        });
+        const QString said = run.texts.join(QStringLiteral("\n"));
+        endWithEsc(*program, window);
+        EXPECT_EQ(std::vector<testing::OtherWrite> { testing::OtherWrite::Committed }, edits);
+        const QString record = *cp932::decode(tree.readFile(QStringLiteral("c:\\krmback\\GENBA001\\kojfile.dat")));
+        if (c.blanked) {
+            EXPECT_EQ(1, run.done) << said.toStdString();
+            EXPECT_TRUE(record.startsWith(QStringLiteral("1,\"改名後\",\"GENBA001.MDB\",\"77\",")))
+                << record.toStdString();
+            EXPECT_EQ(QStringLiteral("| |0"), rowOf(1));
+        } else {
+            EXPECT_TRUE(run.summary) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("( 1 ) 元の名前：工事名の消去で中止しました。")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("その変更はバックアップにないため、工事名を消去しませんでした。")))
+                << said.toStdString();
+            EXPECT_TRUE(record.startsWith(QStringLiteral("1,\"元の名前\",\"GENBA001.MDB\",\"3\",")))
+                << record.toStdString();
+            EXPECT_TRUE(rowOf(1).startsWith(QStringLiteral("改名後|"))) << rowOf(1).toStdString();
+            EXPECT_TRUE(rowOf(1).endsWith(QStringLiteral("|77"))) << rowOf(1).toStdString();
+        }
+    }
+}
+
+// Another program reading project 1's takeoff database, or its site database, from before QVgoasan starts and
+// all through the reset: the reset refuses the project before its first deletion and says why; nothing of the
+// project is deleted.
+TEST_F(ResetEndToEndTest, AReaderOfTheTakeoffOrSiteDatabaseStopsTheResetBeforeAnythingIsDeleted)
+{
+    for (const char* database : { "Hiroi001.mdb", "GENBA001.MDB" }) {
+        SCOPED_TRACE(database);
+        const auto before = projectOne();
+        testing::ReadInProgress reader;
+        ASSERT_TRUE(reader.start(tree.host(QStringLiteral("c:\\KRM\\DATA\\") + QString::fromLatin1(database)),
+            QStringLiteral("SELECT count(*) FROM sqlite_schema")));
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        const QString said = run.texts.join(QStringLiteral("\n"));
+        endWithEsc(*program, window);
+        EXPECT_TRUE(run.summary) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("削除の準備で中止しました。"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(database) + QStringLiteral(" は他のプログラムが読んでいます。")))
+            << said.toStdString();
+        expectSameFiles(before, projectOne());
+    }
+}
+
+// A reset of project 1 killed while its row's question waits (its images, floor-plan, takeoff and wooden data
+// gone, its set complete), then a second reset: the second says that the first stopped part-way and leaves the
+// complete set current, so that QVRESTOR's number and Enter restore the whole project, file for file.
+TEST_F(ResetEndToEndTest, AResetAfterOneKilledAtTheRowQuestionLeavesTheCompleteSetCurrent)
+{
+    const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        bool killed = false;
+        for (int i = 0; i < 30 && !killed; ++i) {
+            const QString box = x.waitForWindow(program->pid(), kRunBox);
+            ASSERT_FALSE(box.isEmpty());
+            const QString text = x.boxText(box);
+            if (text.contains(QStringLiteral("の工事名を"))) {
+                program->kill();
+                killed = true;
+            } else {
+                x.answer(
+                    box, { text.contains(QStringLiteral("か？")) ? QStringLiteral("y") : QStringLiteral("Return") });
+            }
+        }
+        ASSERT_TRUE(killed);
+    }
+    EXPECT_FALSE(exists(QStringLiteral("c:\\KRM\\DATA\\Hiroi001.mdb")));
+    const auto complete = setFiles(QStringLiteral("GENBA001"));
+
+    QString window;
+    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    ASSERT_FALSE(window.isEmpty());
+    markAndRun(window, { QStringLiteral("1") });
+    const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+    EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+    const QString summary = answerSummary(program->pid());
+    EXPECT_TRUE(summary.contains(QStringLiteral("前のごわさんが途中で止まったため、消す前の全部のデータがある "
+                                                "c:\\krmback\\GENBA001 をそのまま残しました。")))
+        << summary.toStdString();
+    endWithEsc(*program, window);
+    // The complete set is where it was, only its mark now says the wipe has ended.
+    auto current = setFiles(QStringLiteral("GENBA001"));
+    auto before = complete;
+    current.erase(QStringLiteral("goasan.mrk"));
+    before.erase(QStringLiteral("goasan.mrk"));
+    expectSameFiles(before, current);
+
+    restoreAndExpectDone(1, 4, QLatin1Char('c'));
+    testing::expectRestoredAs(tree, whole, 4);
+}
+
+// Three resets of project 1 in a row: the second and third find nothing new in the emptied project, say so and
+// write their sets under kept names; the set with the project's data stays where QVRESTOR's number and Enter
+// find it, and restores the whole project.
+TEST_F(ResetEndToEndTest, ThreeResetsInARowLeaveTheSetWithTheDataCurrent)
+{
+    const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+        if (pass > 0) {
+            const QString summary = answerSummary(program->pid());
+            EXPECT_TRUE(summary.contains(QStringLiteral("前のごわさんの後に新しいデータがないため")))
+                << summary.toStdString();
+        }
+        endWithEsc(*program, window);
+    }
+    const QStringList sets
+        = QDir(tree.host(QStringLiteral("c:\\krmback"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(3, sets.size()) << sets.join(u' ').toStdString();
+    restoreAndExpectDone(1, 4, QLatin1Char('c'));
+    testing::expectRestoredAs(tree, whole, 4);
+}
+
+// QVBACKUP writes project 1 to c: after QVgoasan reset it: the reset's set, the only copy of the project's
+// data, is kept aside under a kept name as it was, the backup says where, and QVRESTOR lists it after the
+// current set and restores the whole project from it.
+TEST_F(ResetEndToEndTest, ABackupToCAfterAResetKeepsTheResetsSetAside)
+{
+    const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        markAndRun(window, { QStringLiteral("1") });
+        const RunBoxes run = answerRun(program->pid(), { { 1, true } });
+        EXPECT_EQ(1, run.done) << run.texts.join(QStringLiteral("\n")).toStdString();
+        endWithEsc(*program, window);
+    }
+    const auto resetSet = setFiles(QStringLiteral("GENBA001"));
+    ASSERT_FALSE(resetSet.empty());
+
+    QString window;
+    auto program = start(QStringLiteral("QVBACKUP"), QStringLiteral("データバックアップ"), window);
+    ASSERT_FALSE(window.isEmpty());
+    // The number box holds project 1, the drive list starts on c:; "C: は特別な場所です" answered Yes.
+    x.keys(window, { "F1" });
+    x.answerBox(program->pid(), QStringLiteral("^ $"), { "y" });
+    const QString box = x.waitForWindow(program->pid(), QStringLiteral("^QVBACKUP$"));
+    ASSERT_FALSE(box.isEmpty());
+    const QString done = x.boxText(box);
+    x.answer(box, { QStringLiteral("Return") });
+    endWithEsc(*program, window);
+    const QStringList kept = QDir(tree.host(QStringLiteral("c:\\krmback")))
+                                 .entryList({ QStringLiteral("GENBA001.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(1, kept.size());
+    EXPECT_TRUE(
+        done.contains(QStringLiteral("ごわさんのバックアップは c:\\krmback\\%1 に残しました。").arg(kept.first())))
+        << done.toStdString();
+    expectSameFiles(resetSet, setFiles(kept.first()));
+    EXPECT_FALSE(setFiles(QStringLiteral("GENBA001")).empty());
+
+    restoreListedRow(1, 4);
+    testing::expectRestoredAs(tree, whole, 4);
 }
 
 // Triggers planted in the registry, one that empties T_SD and one that never ends, do not run when the reset

@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "office/FamilyState.h"
+#include "platform/Cp932.h"
 #include "platform/EventPump.h"
 #include "reset/ResetState.h"
 #include "restore/MediaScan.h"
@@ -27,8 +28,10 @@
 #include "tests/support/TestServices.h"
 #include "tests/support/TextPrinting.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -209,6 +212,22 @@ protected:
         return restore::RestoreRun(family, services, pump, restoreView).run(request, list).end;
     }
 
+    // Another program's edit of project 2's row, committed.
+    void editRowFromAnotherProgram()
+    {
+        EXPECT_EQ(testing::OtherWrite::Committed,
+            testing::writeFromAnotherProgram(tree.host(Data + "BEXLIN.MDB"),
+                QStringLiteral("UPDATE 工事テーブル SET 工事名='改名後', 取引先コード=77 WHERE 番号=2"), 5000));
+    }
+    // 工事名 and 取引先コード of project 2's row, joined by "|".
+    QString rowOfTwo()
+    {
+        return family.registry()
+            .query(QStringLiteral("SELECT 工事名 || '|' || 取引先コード FROM 工事テーブル WHERE 番号 = 2"))
+            .at(0, 0)
+            .text();
+    }
+
     void expectProjectOneLeftWhileTwoIsReset(ArchiverCall archiver, const QString& failure);
 
     std::vector<int> flagged()
@@ -371,6 +390,29 @@ TEST_F(ResetRunTest, AFullDiskFailsTheBackupAndLeavesTheProjectAsItWas)
     testing::expectSameFiles(before, projectFiles(1));
 }
 
+// A set folder of the drive that exists but can take nothing: the summary names the set that could not be
+// written, with the system's reason, and nothing of the project is touched.
+TEST_F(ResetRunTest, ASetFolderThatCannotBeWrittenIsNamedInTheSummary)
+{
+    ASSERT_TRUE(QDir().mkpath(tree.host(QStringLiteral("c:\\krmback"))));
+    testing::SmallFileSystem readOnly;
+    if (!readOnly.mount(
+            tree.host(QStringLiteral("c:\\krmback")), 1'000'000, testing::SmallFileSystem::Access::ReadOnly))
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    const auto before = projectFiles(2);
+    mark({ 2 });
+    view.marked = true;
+    boxes.expect(Overall, MsgAnswer::Yes);
+    boxes.expectContaining(Summary);
+    ASSERT_EQ(ProjectResult::End::Failed, run().projects.at(0).end);
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    ASSERT_EQ(4, lines.size()) << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(QStringLiteral("( 2 ) 東町マンション建設工事：バックアップ先の準備で失敗しました。"), lines[2]);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("　　c:\\krmback\\GENBA002: フォルダを作成できません（")))
+        << lines[3].toStdString();
+    testing::expectSameFiles(before, projectFiles(2));
+}
+
 TEST_F(ResetRunTest, ARecordFileThatCannotBeWrittenStopsTheProjectBeforeItsBackup)
 {
     QFile::remove(tree.host(Data + "KOJFILE.DAT"));
@@ -420,6 +462,8 @@ TEST_P(ResetRunOnEachFileSystemTest, ATakenKeptNameLosesNoEarlierSet)
     const testing::DatabaseContents site = testing::contentsOf(tree.host(Data + "GENBA002.MDB"));
     resetProjectTwo();
     const auto second = setFiles(QStringLiteral("GENBA002"));
+    // New again, so that the second set is kept too.
+    tree.writeFile(Data + "GENBA002\\0043.bmp", "the third drawing");
     resetProjectTwo();
     EXPECT_EQ(QStringList({ QStringLiteral("GENBA002"), kept, kept + QStringLiteral("-2") }), sets());
     EXPECT_EQ(first, setFiles(kept));
@@ -452,6 +496,8 @@ TEST_P(ResetRunOnEachFileSystemTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
         resetProjectTwo();
         const auto earlier = setFiles(QStringLiteral("GENBA002"));
         ASSERT_FALSE(earlier.empty());
+        // Something new in the emptied project, so that the next set takes the set's name.
+        tree.writeFile(Data + "GENBA002\\0042.bmp", "a new drawing");
         const auto project = projectFiles(2);
 
         mark({ 2 });
@@ -561,6 +607,56 @@ TEST_F(ResetRunTest, AFileWrittenAfterTheFirstDeletionStopsTheWipeAndTheSummaryN
                     .contains(QStringLiteral("HEIMEN2DataFile01")));
 }
 
+// A reset that stopped part-way (a floor file written again after the hand-drawn folder went) leaves its complete
+// set marked: the next reset of the number says so, writes its own set under a kept name and leaves the complete
+// set where the number finds it. Resets of the emptied project after that do the same, as it holds nothing new.
+TEST_F(ResetRunTest, ASetThatHoldsMoreThanTheProjectStaysCurrent)
+{
+    const QString floor = Heimen + "HEIMEN2DataFile00201";
+    expectUnattendedQuestionsOfProjectTwo();
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+    boxes.expectContaining(
+        QStringLiteral("削除が完了しました。"), MsgAnswer::Ok, [&] { tree.writeFile(floor, "written again"); });
+    boxes.expectContaining(Summary);
+    ASSERT_EQ(ProjectResult::End::Failed, run().projects.at(0).end);
+    auto complete = setFiles(QStringLiteral("GENBA002"));
+    ASSERT_FALSE(complete.empty());
+    EXPECT_EQ(QByteArray("wiping\r\n"), complete.at(QStringLiteral("goasan.mrk")));
+    complete.erase(QStringLiteral("goasan.mrk"));
+
+    const QString kept = QStringLiteral("GENBA002.20261216-093000");
+    const QStringList expected[] = {
+        { QStringLiteral("GENBA002"), kept },
+        { QStringLiteral("GENBA002"), kept, kept + QStringLiteral("-2") },
+        { QStringLiteral("GENBA002"), kept, kept + QStringLiteral("-2"), kept + QStringLiteral("-3") },
+    };
+    reset.handedOverNumber = 0;
+    for (int again = 0; again < 3; ++again) {
+        SCOPED_TRACE(again);
+        mark({ 2 });
+        view.marked = true;
+        boxes.expect(Overall, MsgAnswer::Yes);
+        boxes.expectContaining(QStringLiteral("完了 1件"));
+        const ResetRun::Outcome outcome = run();
+        ASSERT_EQ(1u, outcome.projects.size());
+        EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+        const QString keptAs = QStringLiteral("c:\\krmback\\") + expected[again].back();
+        EXPECT_EQ(QStringList({ QStringLiteral("完了 1件　取りやめ 0件　中止 0件　失敗 0件"),
+                      (again == 0 ? QStringLiteral("( 2 ) 東町マンション建設工事：前のごわさんが途中で止まったため、")
+                                  : QStringLiteral("( 2 ) ：前のごわさんの後に新しいデータがないため、"))
+                          + QStringLiteral("消す前の全部のデータがある c:\\krmback\\GENBA002 をそのまま残しました。"
+                                           "今回のバックアップは %1 にあります。")
+                                .arg(keptAs) }),
+            boxes.shown().back().text.split(QLatin1Char('\r')));
+        EXPECT_EQ(expected[again], sets());
+        auto current = setFiles(QStringLiteral("GENBA002"));
+        EXPECT_TRUE(current.at(QStringLiteral("goasan.mrk")).startsWith("wiped\r\n"));
+        current.erase(QStringLiteral("goasan.mrk"));
+        EXPECT_EQ(complete, current);
+    }
+    expectEverySetListed();
+}
+
 // A site database that another program is writing stops its project before anything is backed up or deleted;
 // the other project is reset.
 TEST_F(ResetRunTest, ADatabaseAnotherProgramIsWritingStopsItsProjectBeforeItsBackup)
@@ -570,6 +666,114 @@ TEST_F(ResetRunTest, ADatabaseAnotherProgramIsWritingStopsItsProjectBeforeItsBac
     boxes.expect(Overall, MsgAnswer::Yes);
     expectProjectOneLeftWhileTwoIsReset(
         lha::Run_Unlha, QStringLiteral("( 1 ) 本町三丁目ビル新築工事：データベースの確保で中止しました。"));
+}
+
+// Another program edits the project's registry row while the reset waits at its first question, before the
+// project is held: the set records the row as edited, and that row is blanked.
+TEST_F(ResetRunTest, ARowEditedAtTheFirstQuestionIsWhatTheSetRecords)
+{
+    reset.handedOverNumber = 2;
+    boxes.expectContaining(QStringLiteral("( 2 ) 東町マンション建設工事 をごわさんします"), MsgAnswer::Yes,
+        [&] { editRowFromAnotherProgram(); });
+    boxes.expectContaining(QStringLiteral("木造データを消しますか？"), MsgAnswer::No);
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+    boxes.expect(QStringLiteral("削除が完了しました。"));
+    boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::Yes);
+    boxes.expectContaining(QStringLiteral("をごわさんしました！"), MsgAnswer::Continue);
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    const QString record = *cp932::decode(file(QStringLiteral("c:\\krmback\\GENBA002\\kojfile.dat")));
+    EXPECT_TRUE(record.startsWith(QStringLiteral("2,\"改名後\",\"GENBA002.MDB\",\"77\","))) << record.toStdString();
+    EXPECT_EQ(QStringLiteral("|0"), rowOfTwo());
+}
+
+// The same edit at the row's question, when the set is written already: the row is not blanked, the edit
+// stays, and the summary says why.
+TEST_F(ResetRunTest, ARowEditedAtTheRowQuestionIsNotBlanked)
+{
+    expectUnattendedQuestionsOfProjectTwo();
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+    boxes.expect(QStringLiteral("削除が完了しました。"));
+    boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::Yes, [&] { editRowFromAnotherProgram(); });
+    boxes.expectContaining(Summary);
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Refused, outcome.projects[0].end);
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("( 2 ) 東町マンション建設工事：工事名の消去で中止しました。")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("　　工事テーブルの番号 2 の行はバックアップの後に書き換えられました。"
+                                              "その変更はバックアップにないため、工事名を消去しませんでした。")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(QStringLiteral("改名後|77"), rowOfTwo());
+    const QString record = *cp932::decode(file(QStringLiteral("c:\\krmback\\GENBA002\\kojfile.dat")));
+    EXPECT_TRUE(record.startsWith(QStringLiteral("2,\"東町マンション建設工事\","))) << record.toStdString();
+}
+
+// Another program reading the takeoff or the site database from before the run: the reset waits for it before
+// the first deletion, then refuses the project with nothing of it deleted (its changes would have to wait for
+// the reader at their commit, after files went).
+TEST_F(ResetRunTest, AReaderOfADatabaseTheWipeWritesRefusesTheProjectBeforeTheFirstDeletion)
+{
+    for (const char* database : { "Hiroi002.mdb", "GENBA002.MDB" }) {
+        SCOPED_TRACE(database);
+        const auto before = projectFiles(2);
+        testing::ReadInProgress reader;
+        ASSERT_TRUE(reader.start(tree.host(Data + database), QStringLiteral("SELECT count(*) FROM sqlite_schema")));
+        mark({ 2 });
+        view.marked = true;
+        boxes.expect(Overall, MsgAnswer::Yes);
+        boxes.expectContaining(Summary);
+        const ResetRun::Outcome outcome = run();
+        ASSERT_EQ(1u, outcome.projects.size());
+        EXPECT_EQ(ProjectResult::End::Refused, outcome.projects[0].end);
+        const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+        EXPECT_TRUE(lines.contains(QStringLiteral("( 2 ) 東町マンション建設工事：削除の準備で中止しました。")))
+            << boxes.shown().back().text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("　　c:\\KRM\\DATA\\%1 は他のプログラムが読んでいます。"
+                                                  "使っているプログラムを終了してから、もう一度ごわさんしてください。")
+                                       .arg(QString::fromLatin1(database))))
+            << boxes.shown().back().text.toStdString();
+        testing::expectSameFiles(before, projectFiles(2));
+    }
+}
+
+// A file rewritten after the backup with as many bytes, its modification time put back: the project is refused
+// before anything of it is deleted.
+TEST_F(ResetRunTest, ASameLengthRewriteWithItsTimePutBackRefusesTheProject)
+{
+    const QString floor = Heimen + "HEIMEN2DataFile00201";
+    const QByteArray was = file(floor);
+    ASSERT_FALSE(was.isEmpty());
+    const QDateTime modified = QFileInfo(tree.host(floor)).lastModified();
+    const auto rewrite = [&] {
+        QByteArray other = was;
+        other[0] = static_cast<char>(other[0] ^ 0x55);
+        tree.writeFile(floor, other);
+        QFile written(tree.host(floor));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    expectUnattendedQuestionsOfProjectTwo();
+    const auto before = projectFiles(2);
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"), MsgAnswer::Ok, rewrite);
+    boxes.expectContaining(Summary);
+
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Refused, outcome.projects[0].end);
+    EXPECT_EQ(modified, QFileInfo(tree.host(floor)).lastModified());
+    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("　　c:\\HEIMEN\\data\\HEIMEN2DataFile00201 はバックアップの後に書き換えられました。")))
+        << boxes.shown().back().text.toStdString();
+    auto after = projectFiles(2);
+    EXPECT_NE(before.at(QStringLiteral("HEIMEN/DATA/HEIMEN2DataFile00201")),
+        after.at(QStringLiteral("HEIMEN/DATA/HEIMEN2DataFile00201")));
+    after[QStringLiteral("HEIMEN/DATA/HEIMEN2DataFile00201")]
+        = before.at(QStringLiteral("HEIMEN/DATA/HEIMEN2DataFile00201"));
+    testing::expectSameFiles(before, after);
 }
 
 // Without the mark every question of the project is asked, then the notices; an unattended run ends the

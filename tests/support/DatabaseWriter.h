@@ -20,20 +20,32 @@ inline void PrintTo(OtherWrite write, std::ostream* out)
 OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QString& statement, int waitMs = 0);
 
 // Another program in the middle of a write: from start() until the object goes it holds the database's write
-// lock, having run the statement (a write is undone when it is ended; one that reads leaves no journal). Started
-// as a reader, it holds the read lock of a read transaction instead, which lets another connection write but
-// keeps it from committing.
+// lock, having run the statement (a write is undone when it is ended; one that reads leaves no journal).
 class WriteInProgress {
 public:
-    enum class Lock { Write, Read };
-
     WriteInProgress() = default;
     ~WriteInProgress();
     WriteInProgress(const WriteInProgress&) = delete;
     WriteInProgress& operator=(const WriteInProgress&) = delete;
 
     // Waits until the lock is taken; false (and a test failure) when it cannot be.
-    bool start(const QString& databaseHostPath, const QString& statement, Lock lock = Lock::Write);
+    bool start(const QString& databaseHostPath, const QString& statement);
+
+private:
+    QProcess m_process;
+};
+
+// Another program in the middle of a read: from start() until the object goes it keeps a read transaction open
+// on the database, having read the rows of the query (no other program can then commit a write to the file).
+class ReadInProgress {
+public:
+    ReadInProgress() = default;
+    ~ReadInProgress();
+    ReadInProgress(const ReadInProgress&) = delete;
+    ReadInProgress& operator=(const ReadInProgress&) = delete;
+
+    // Waits until the rows are read; false (and a test failure) when they cannot be.
+    bool start(const QString& databaseHostPath, const QString& query);
 
 private:
     QProcess m_process;

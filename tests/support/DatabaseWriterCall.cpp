@@ -16,6 +16,27 @@ QString databaseWriterProgram()
 // Long enough for any test; the holder is ended before.
 constexpr int kHoldMs = 600000;
 
+void endHolder(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+bool startHolder(QProcess& process, QStringList arguments)
+{
+    process.start(databaseWriterProgram(), arguments);
+    QByteArray said;
+    while (!said.contains("held") && process.waitForReadyRead(30000))
+        said += process.readAllStandardOutput();
+    if (!said.contains("held")) {
+        ADD_FAILURE() << "krm_db_write holds no lock: " << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QString& statement, int waitMs)
@@ -38,26 +59,23 @@ OtherWrite writeFromAnotherProgram(const QString& databaseHostPath, const QStrin
 
 WriteInProgress::~WriteInProgress()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    endHolder(m_process);
 }
 
-bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement, Lock lock)
+bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement)
 {
-    QStringList arguments { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) };
-    if (lock == Lock::Read)
-        arguments << QStringLiteral("read");
-    m_process.start(databaseWriterProgram(), arguments);
-    QByteArray said;
-    while (!said.contains("held") && m_process.waitForReadyRead(30000))
-        said += m_process.readAllStandardOutput();
-    if (!said.contains("held")) {
-        ADD_FAILURE() << "krm_db_write holds no lock: " << m_process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    return startHolder(m_process, { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) });
+}
+
+ReadInProgress::~ReadInProgress()
+{
+    endHolder(m_process);
+}
+
+bool ReadInProgress::start(const QString& databaseHostPath, const QString& query)
+{
+    return startHolder(m_process,
+        { databaseHostPath, query, QStringLiteral("5000"), QString::number(kHoldMs), QStringLiteral("read") });
 }
 
 } // namespace krm::testing

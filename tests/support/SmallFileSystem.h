@@ -24,12 +24,15 @@ public:
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-    // Mounts over hostFolder (which must exist); what the folder held is hidden until the object goes.
-    bool mount(const QString& hostFolder, qint64 bytes)
+    // Mounts over hostFolder (which must exist); what the folder held is hidden until the object goes. One
+    // mounted read only can be read but nothing written into it, whoever the writer is.
+    enum class Access { ReadWrite, ReadOnly };
+    bool mount(const QString& hostFolder, qint64 bytes, Access access = Access::ReadWrite)
     {
         const QByteArray path = QFile::encodeName(hostFolder);
         const QByteArray options = "size=" + QByteArray::number(bytes);
-        if (::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
+        const unsigned long flags = access == Access::ReadOnly ? MS_RDONLY : 0;
+        if (::mount("tmpfs", path.constData(), "tmpfs", flags, options.constData()) != 0)
             return false;
         m_path = path;
         return true;

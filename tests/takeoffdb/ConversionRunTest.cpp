@@ -629,9 +629,8 @@ TEST(ConversionRunTest, AStopAtTheCommitKeepsTheEarlierCopyInBak)
     office.newTemplate();
     office.tree.writeFile(BackupPath, "the copy of an earlier conversion");
     const std::map<QString, QByteArray> before = office.dataFiles();
-    testing::WriteInProgress reader;
-    ASSERT_TRUE(reader.start(
-        office.tree.host(NewTemplatePath), "SELECT count(*) FROM 登録名", testing::WriteInProgress::Lock::Read));
+    testing::ReadInProgress reader;
+    ASSERT_TRUE(reader.start(office.tree.host(NewTemplatePath), "SELECT count(*) FROM 登録名"));
     office.boxes.expect(QStringLiteral("新しいテンプレート（Compact.mdb）は他のプログラムが使用中です。\r"
                                        "使っているプログラムを終了してから、もう一度実行してください。")
         + Unchanged);

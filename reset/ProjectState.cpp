@@ -1,0 +1,62 @@
+#include "reset/ProjectState.h"
+
+#include "office/ProjectRow.h"
+#include "platform/Drives.h"
+#include "platform/WinFs.h"
+#include "platform/WinPath.h"
+#include "reset/ProjectWipe.h"
+#include "reset/WipeGuard.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <set>
+
+namespace krm::reset {
+namespace {
+
+Result<QByteArray> digestOf(const QString& winPath)
+{
+    QFile file;
+    if (Status opened = winfs::openRegularFile(winPath, file); !opened)
+        return opened;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(winPath));
+    return hash.result().toHex();
+}
+
+} // namespace
+
+Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row)
+{
+    // Everything a wipe may delete or empty, on its widest request.
+    WipeRequest widest;
+    widest.mode = 1;
+    widest.floorPlanFlag = 1;
+    widest.deleteWooden = true;
+    const WipeScope scope = wipeScope(names, widest);
+    std::set<QString> files; // Windows paths, on the drive they lie on
+    for (const QString& pattern : scope.deleted + scope.databases) {
+        const QString absolute = Drives::instance().absolute(pattern);
+        const auto found = winfs::list(absolute);
+        if (!found)
+            return found.status();
+        for (const QString& name : *found)
+            files.insert(winpath::append(winpath::parent(absolute), name));
+    }
+    QStringList lines;
+    for (const QString& file : files) {
+        const auto digest = digestOf(file);
+        if (!digest)
+            return digest.status();
+        lines << file + QLatin1Char('\t') + QString::fromLatin1(*digest);
+    }
+    QStringList values;
+    for (int i = 0; i < ProjectRow::FieldCount; ++i)
+        values << row.value(i).text();
+    lines << QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
+    return lines;
+}
+
+} // namespace krm::reset
