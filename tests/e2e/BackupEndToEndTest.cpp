@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <functional>
 
 namespace krm::e2e {
@@ -284,9 +285,15 @@ TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
     const QString site = QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB");
     const QByteArray sound = file(site);
 
+    // Drawn from a seed printed here, so that a failing run can be replayed with it.
+    const quint32 seed = qEnvironmentVariableIsSet("KRM_BYTES_SEED") ? qEnvironmentVariable("KRM_BYTES_SEED").toUInt()
+                                                                     : QRandomGenerator::system()->generate();
+    std::printf("random bytes drawn with KRM_BYTES_SEED=%u\n", seed);
+    std::fflush(stdout);
+    QRandomGenerator generator(seed);
     QByteArray random(50'000, Qt::Uninitialized);
     for (char& byte : random)
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        byte = static_cast<char>(generator.bounded(256));
     struct Case {
         const char* name;
         std::function<void()> spoil;
