@@ -475,7 +475,9 @@ TEST_P(ResetRunOnEachFileSystemTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
         resetProjectTwo();
         QStringList left = sets();
         left.removeAll(QStringLiteral("GENBA002"));
-        const QStringList keptSets = c.projectUntouched ? QStringList { kept } : QStringList { kept, kept + "-2" };
+        QStringList keptSets { kept };
+        if (!c.projectUntouched)
+            keptSets << kept + QStringLiteral("-2");
         EXPECT_EQ(keptSets, left);
         EXPECT_EQ(earlier, setFiles(kept));
         EXPECT_FALSE(setFiles(QStringLiteral("GENBA002")).empty());
