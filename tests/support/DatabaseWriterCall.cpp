@@ -14,7 +14,7 @@ QString databaseWriterProgram()
 }
 
 // Long enough for any test; the holder is ended before.
-constexpr int kHoldMs = 600000;
+constexpr int HoldMs = 600000;
 
 } // namespace
 
@@ -47,7 +47,7 @@ WriteInProgress::~WriteInProgress()
 bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement)
 {
     m_process.start(
-        databaseWriterProgram(), { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) });
+        databaseWriterProgram(), { databaseHostPath, statement, QStringLiteral("5000"), QString::number(HoldMs) });
     QByteArray said;
     while (!said.contains("held") && m_process.waitForReadyRead(30000))
         said += m_process.readAllStandardOutput();
