@@ -11,7 +11,6 @@
 // leaves no half document.
 
 #include "customerprint/AddressLabelReport.h"
-#include "office/FamilyState.h"
 #include "printing/PrinterSelection.h"
 
 #include <QString>

@@ -4,6 +4,13 @@
 // checked name (through the kind table, KindFiles.h), so a row whose data path names another project's files
 // can never steer the wipe to them. Made only by check(), once, where the run reads the project's row; the
 // backup and the wipe then take the same value.
+//
+// Why only the plain name, while the backup and the restore also take a longer one, such as GENBA0021.MDB for
+// project 2: they read and write just the files the data path names (its characters 6 to 12 give the takeoff
+// database "Hiroi0021.MD"), so a longer name can make them miss a file, never lose one. The wipe deletes the
+// project's files by its number (Hiroi002.mdb, HEIMEN3D002.MDB), which is what the other programs and a
+// later project of that number use. Under a longer name the reset's backup would take the files the data path
+// names and its wipe would delete others that no set holds; with the plain name both are the same files.
 
 #include "backupset/SiteNames.h"
 #include "platform/Result.h"

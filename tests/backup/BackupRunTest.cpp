@@ -226,13 +226,26 @@ TEST_F(BackupRunTest, ProjectWithoutRowOrDataPathWritesNothingFurther)
     EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));
 }
 
-TEST_F(BackupRunTest, RefusesADataPathThatIsNoPlainSiteFileName)
+TEST_F(BackupRunTest, RefusesADataPathThatIsNoPlainSiteFileNameOrNamesAnotherProject)
 {
-    for (const char* path : { "..\\BEXLIN.MDB", "GENBA*.MDB", "BEXLIN.MDB", "c:GENBA001.MDB" }) {
-        SCOPED_TRACE(path);
-        state.registry().execute(QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 1"),
-            { db::Value(QString::fromLatin1(path)) });
-        boxes.expect(QStringLiteral("データパスが正しくありません。\r") + QString::fromLatin1(path));
+    const QString noPlainName = QStringLiteral("データパスが正しくありません。\r");
+    struct Case {
+        const char* path;
+        QString message; // before the path
+    } cases[] = {
+        { "..\\BEXLIN.MDB", noPlainName },
+        { "GENBA*.MDB", noPlainName },
+        { "BEXLIN.MDB", noPlainName },
+        { "c:GENBA001.MDB", noPlainName },
+        // Characters 6 to 8 name project 2's files.
+        { "GENBA0021.MDB", QStringLiteral("データパスと工事番号が一致しません。\r") },
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        SCOPED_TRACE(c.path);
+        state.registry().execute(
+            QStringLiteral("UPDATE 工事テーブル SET データパス = ? WHERE 番号 = 1"), { db::Value(path) });
+        boxes.expect(c.message + path);
         EXPECT_EQ(BackupRun::End::RefusedDataPath, run(QStringLiteral("1"), QStringLiteral("d:")).end);
         EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT")));
         EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback")));

@@ -343,7 +343,8 @@ TEST_F(BackupWindowTest, ScreenshotOfTheWindowOnTheSampleOffice)
     window->resize(twipsToPixels(15270), twipsToPixels(11145));
     QApplication::processEvents();
     const QString path = testing::saveScreenshot(window.get(), QStringLiteral("BACKUP2"));
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QSize(twipsToPixels(15270), twipsToPixels(11145)), window->size());
+    testing::expectPictureOfWidget(path, window.get());
 }
 
 } // namespace

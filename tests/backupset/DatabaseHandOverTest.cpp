@@ -21,10 +21,10 @@ namespace {
 
 using testing::TempDriveTree;
 
-const QString kSite = QStringLiteral("\\KRM\\DATA\\GENBA001.MDB");
-const QString kCopy = QStringLiteral("\\krmlha\\heimen\\HEIMEN3D");
+const QString Site = QStringLiteral("\\KRM\\DATA\\GENBA001.MDB");
+const QString Copy = QStringLiteral("\\krmlha\\heimen\\HEIMEN3D");
 // An unfinished transaction that writes enough pages to reach the file.
-const QString kUnfinished
+const QString Unfinished
     = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                      "INSERT INTO 加工テーブル (行NO, 予備5) SELECT i, i FROM n");
 
@@ -38,7 +38,7 @@ class DatabaseHandOverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixtures::buildSiteDatabase(tree.host(kSite), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+        fixtures::buildSiteDatabase(tree.host(Site), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         tree.makeFolder(QStringLiteral("\\krmlha\\heimen"));
     }
 
@@ -47,25 +47,25 @@ protected:
 
 TEST_F(DatabaseHandOverTest, AJournalACrashedWriterLeftIsRolledBackBeforeTheCopy)
 {
-    const QByteArray committed = tree.readFile(kSite);
-    fixtures::leaveCrashedWriter(tree.host(kSite), kUnfinished);
+    const QByteArray committed = tree.readFile(Site);
+    fixtures::leaveCrashedWriter(tree.host(Site), Unfinished);
     // The file itself holds pages of the unfinished transaction: a byte copy would carry them.
-    ASSERT_NE(committed, tree.readFile(kSite));
-    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    ASSERT_NE(committed, tree.readFile(Site));
+    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(Site))));
 
-    ASSERT_TRUE(copyLiveDatabase(kSite, kCopy).ok());
-    EXPECT_EQ(2, rowsOf(tree.host(kCopy)));
-    EXPECT_TRUE(quickCheck(tree.host(kCopy), kCopy).ok());
-    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    ASSERT_TRUE(copyLiveDatabase(Site, Copy).ok());
+    EXPECT_EQ(2, rowsOf(tree.host(Copy)));
+    EXPECT_TRUE(quickCheck(tree.host(Copy), Copy).ok());
+    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(Site))));
     // The copy keeps the database's time, as a file copy does.
-    EXPECT_EQ(QFileInfo(tree.host(kSite)).lastModified(), QFileInfo(tree.host(kCopy)).lastModified());
+    EXPECT_EQ(QFileInfo(tree.host(Site)).lastModified(), QFileInfo(tree.host(Copy)).lastModified());
 
     // A hold reads the same bytes in place, and its check passes them.
     HeldDatabase held;
-    ASSERT_TRUE(held.hold(tree.host(kSite), kSite).ok());
+    ASSERT_TRUE(held.hold(tree.host(Site), Site).ok());
     QByteArray bytes(held.size(), Qt::Uninitialized);
     ASSERT_TRUE(held.read(0, bytes.data(), bytes.size()).ok());
-    EXPECT_EQ(tree.readFile(kCopy), bytes);
+    EXPECT_EQ(tree.readFile(Copy), bytes);
     EXPECT_TRUE(held.check({ QStringLiteral("加工テーブル") }, HeldDatabase::CheckTiming::Beside).ok());
     EXPECT_TRUE(held.release().ok());
 }
@@ -73,33 +73,33 @@ TEST_F(DatabaseHandOverTest, AJournalACrashedWriterLeftIsRolledBackBeforeTheCopy
 TEST_F(DatabaseHandOverTest, ACopyThatFailsItsCheckIsRefusedAndLeavesNothing)
 {
     // A page of the table's tree overwritten: the engine opens the file, its check does not pass.
-    QByteArray damaged = tree.readFile(kSite);
+    QByteArray damaged = tree.readFile(Site);
     const qsizetype pageSize = 4096;
     damaged.replace(pageSize + 8, 64, QByteArray(64, '\x7f'));
-    tree.writeFile(kSite, damaged);
-    const Status copied = copyLiveDatabase(kSite, kCopy);
+    tree.writeFile(Site, damaged);
+    const Status copied = copyLiveDatabase(Site, Copy);
     EXPECT_FALSE(copied.ok());
-    EXPECT_TRUE(copied.message().startsWith(kSite)) << copied.message().toStdString();
-    EXPECT_FALSE(tree.exists(kCopy));
+    EXPECT_TRUE(copied.message().startsWith(Site)) << copied.message().toStdString();
+    EXPECT_FALSE(tree.exists(Copy));
 
     // What a restore would refuse is refused here, before it can go into a set.
-    tree.writeFile(kSite, "not a database");
-    EXPECT_TRUE(copyLiveDatabase(kSite, kCopy).message().contains(QStringLiteral("データベースとして開けません")));
-    EXPECT_FALSE(tree.exists(kCopy));
-    QFile::remove(tree.host(kSite));
-    fixtures::buildSiteDatabase(tree.host(kSite));
-    EXPECT_TRUE(copyLiveDatabase(kSite, kCopy, { QStringLiteral("加工テーブル") }).ok());
+    tree.writeFile(Site, "not a database");
+    EXPECT_TRUE(copyLiveDatabase(Site, Copy).message().contains(QStringLiteral("データベースとして開けません")));
+    EXPECT_FALSE(tree.exists(Copy));
+    QFile::remove(tree.host(Site));
+    fixtures::buildSiteDatabase(tree.host(Site));
+    EXPECT_TRUE(copyLiveDatabase(Site, Copy, { QStringLiteral("加工テーブル") }).ok());
     EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB: テーブル「登録名」がありません。"),
-        copyLiveDatabase(kSite, kCopy, { QStringLiteral("登録名") }).message());
-    db::Database::open(tree.host(kSite)).execute(QStringLiteral("CREATE VIEW v AS SELECT 1"));
+        copyLiveDatabase(Site, Copy, { QStringLiteral("登録名") }).message());
+    db::Database::open(tree.host(Site)).execute(QStringLiteral("CREATE VIEW v AS SELECT 1"));
     EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\GENBA001.MDB: 事務所のデータベースにはないビュー「v」があります。"),
-        copyLiveDatabase(kSite, kCopy).message());
+        copyLiveDatabase(Site, Copy).message());
 }
 
 TEST_F(DatabaseHandOverTest, ARestoredDatabaseMustBeWhatADatabaseOfTheOfficeIs)
 {
     const QString joined = QStringLiteral("\\krm\\data\\kbackup.mdb");
-    const QByteArray sound = tree.readFile(kSite);
+    const QByteArray sound = tree.readFile(Site);
     struct Case {
         const char* name;
         std::function<void(db::Database&)> change; // on a copy of the sound database
@@ -156,9 +156,9 @@ TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemovedAndAChangedDatab
 {
     // A journal left beside a name where no database is: it would roll the placed database into its content.
     const QString target = QStringLiteral("\\KRM\\DATA\\GENBA004.MDB");
-    fixtures::leaveCrashedWriter(tree.host(kSite), kUnfinished);
+    fixtures::leaveCrashedWriter(tree.host(Site), Unfinished);
     ASSERT_TRUE(
-        QFile::rename(journalOf(tree.host(kSite)), tree.host(QStringLiteral("\\KRM\\DATA")) + "/GENBA004.MDB-journal"));
+        QFile::rename(journalOf(tree.host(Site)), tree.host(QStringLiteral("\\KRM\\DATA")) + "/GENBA004.MDB-journal"));
     TargetDatabaseLock lock;
     ASSERT_TRUE(lock.acquire(target).ok());
     EXPECT_FALSE(lock.holds());
@@ -184,19 +184,19 @@ TEST_F(DatabaseHandOverTest, AJournalThatIsNotHotIsRemovedOnceTheTargetIsHeld)
 {
     // A write killed as its journal was being finished leaves the journal's header zeroed: the engine neither
     // applies it nor removes it, and every later stamp of the placed database would refuse it.
-    const QByteArray before = tree.readFile(kSite);
-    tree.writeFile(kSite + QStringLiteral("-journal"), QByteArray(512, '\0') + QByteArray(4096, '\x42'));
+    const QByteArray before = tree.readFile(Site);
+    tree.writeFile(Site + QStringLiteral("-journal"), QByteArray(512, '\0') + QByteArray(4096, '\x42'));
     TargetDatabaseLock lock;
-    ASSERT_TRUE(lock.acquire(kSite).ok());
+    ASSERT_TRUE(lock.acquire(Site).ok());
     ASSERT_TRUE(lock.holds());
-    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(kSite))));
-    ASSERT_TRUE(lock.removeStrayJournal(kSite).ok());
-    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(kSite))));
+    ASSERT_TRUE(QFileInfo::exists(journalOf(tree.host(Site))));
+    ASSERT_TRUE(lock.removeStrayJournal(Site).ok());
+    EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(Site))));
     lock.release();
-    EXPECT_EQ(before, tree.readFile(kSite));
-    const auto digest = placedDigest(kSite);
+    EXPECT_EQ(before, tree.readFile(Site));
+    const auto digest = placedDigest(Site);
     ASSERT_TRUE(digest.ok());
-    EXPECT_TRUE(confirmPlaced(kSite, *digest).ok());
+    EXPECT_TRUE(confirmPlaced(Site, *digest).ok());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ using testing::CountingPump;
 using testing::filesIn;
 using testing::TempDriveTree;
 
-const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
+const SiteNames Names = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
 
 // The project's own floor-plan and wooden databases are gathered only as databases of the office; other files,
 // and other projects' databases, may hold anything.
@@ -136,7 +136,7 @@ TEST_F(KindCollectorsTest, FloorPlanArchiveHoldsTheProjectsFilesUnderNamesWithou
     drives.writeFile(QStringLiteral("c:\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("c:\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("c:\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(Names));
 
     EXPECT_EQ(
         QStringList { QStringLiteral(" -n a c:\\krmlha\\heimen.lzh c:\\krmlha\\heimen\\*.*") }, *archiver.commands);
@@ -157,7 +157,7 @@ TEST_F(KindCollectorsTest, WoodenArchiveHoldsWhatThereIs)
     drives.writeFile(QStringLiteral("\\krmlha\\Mokuzo\\MokuzoData"), "stale");
 
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\Mokuzo.lzh")), collectors.Backup_MokuzoData(kNames));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\Mokuzo.lzh")), collectors.Backup_MokuzoData(Names));
 
     EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\Mokuzo.lzh \\krmlha\\Mokuzo\\*.*") }, *archiver.commands);
     expectMembers({ "MokuzoKoji" }, drives.host(QStringLiteral("\\krmlha\\Mokuzo.lzh")));
@@ -175,7 +175,7 @@ TEST_F(KindCollectorsTest, HandDrawnArchiveReplacesTheOldOneWithEveryFileOfTheFo
     archiver.commands->clear();
 
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krm\\data\\genbabmp.lzh")), collectors.backUpHandDrawn(kNames));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krm\\data\\genbabmp.lzh")), collectors.backUpHandDrawn(Names));
     EXPECT_EQ(QStringList { QStringLiteral(" -n a \\krm\\data\\genbabmp.lzh \\krm\\data\\GENBA001\\*.*") },
         *archiver.commands);
     expectMembers({ "photo.jpg", "plan.bmp" }, drives.host(QStringLiteral("\\krm\\data\\genbabmp.lzh")));
@@ -192,9 +192,9 @@ TEST_F(KindCollectorsTest, APackingFailureWritesNoVolumeAndLeavesNoArchive)
         .expect(QStringLiteral("★☆　木造データ 圧縮エラー　木造データはバックアップされていません！！　☆★"));
     KindCollectors collectors(writer, failingArchiver, boxes);
 
-    EXPECT_EQ(KindOutcome::failed(QStringLiteral("LHA 圧縮エラー")), collectors.backUpHandDrawn(kNames));
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(kNames).state);
+    EXPECT_EQ(KindOutcome::failed(QStringLiteral("LHA 圧縮エラー")), collectors.backUpHandDrawn(Names));
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(Names).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_MokuzoData(Names).state);
 
     for (const char* archive : { "\\krm\\data\\genbabmp.lzh", "c:\\krmlha\\heimen.lzh", "\\krmlha\\Mokuzo.lzh" })
         EXPECT_FALSE(drives.exists(QString::fromLatin1(archive))) << archive;
@@ -210,7 +210,7 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     drives.writeFile(QStringLiteral("c:\\KrmLha\\Heimen"), "a file where the staging folder belongs");
     boxes.script.expectContaining(QStringLiteral("伏図データはバックアップされていません"));
     KindCollectors collectors(writer, archiver, boxes);
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(Names).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
 
     // Without its floor-plan database the backup program's gathering fails too.
@@ -218,7 +218,7 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
     QFile::remove(drives.host(QStringLiteral("c:\\KrmLha\\Heimen")));
     QFile::remove(drives.host(QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB")));
     boxes.script.expectContaining(QStringLiteral("HEIMEN3D001.MDB: ファイルが見つかりません。"));
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(Names).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
 
     // A floor-plan database that a restore would refuse is no part of a set either.
@@ -227,7 +227,7 @@ TEST_F(KindCollectorsTest, AGatheringFailurePacksNothing)
         .execute(QStringLiteral("CREATE TRIGGER t AFTER INSERT ON 平面管理 BEGIN DELETE FROM 平面管理; END"));
     boxes.script.expectContaining(
         QStringLiteral("HEIMEN3D001.MDB: 事務所のデータベースにはないトリガー「t」があります。"));
-    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, collectors.Backup_HeimenData(Names).state);
     EXPECT_TRUE(archiver.commands->isEmpty());
 }
 
@@ -256,7 +256,7 @@ TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnT
     writeFloorPlanDatabase(drives, QStringLiteral("\\HEIMEN\\data\\HEIMEN3D001.MDB"));
     drives.writeFile(QStringLiteral("\\krmlha\\heimen\\HEIMEN2DataFile05"), "stale");
 
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(Names));
 
     EXPECT_EQ(QStringList { QStringLiteral(" a \\krmlha\\heimen.lzh \\krmlha\\heimen\\*.*") }, *archiver.commands);
     EXPECT_EQ(QStringLiteral("\\krmlha\\heimen"), Drives::instance().currentFolder('c'));
@@ -272,7 +272,7 @@ TEST_F(ResetCollectorsTest, FloorPlanArchiveHoldsEveryFloorWithEveryCompanionOnT
 TEST_F(ResetCollectorsTest, FloorFilesWithoutTheirDatabaseArePackedAlone)
 {
     writeFloorPlans({ "HEIMEN2DataFile00100", "HEIMEN2DataFile00100.dat", "HEIMEN3D002.MDB" });
-    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
+    EXPECT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(Names));
     expectMembers(
         { "HEIMEN2DataFile00", "HEIMEN2DataFile00.dat" }, drives.host(QStringLiteral("c:\\krmlha\\heimen.lzh")));
     EXPECT_TRUE(boxes.script.shown().empty());
@@ -295,11 +295,11 @@ TEST_F(ResetCollectorsTest, AnEmptyStagingFolderIsNoDataWithNothingPackedForEver
         QString setFolder;
     };
     const Case cases[] = {
-        { "reset, floor plan", [this] { return collectors.Backup_HeimenData(kNames); },
+        { "reset, floor plan", [this] { return collectors.Backup_HeimenData(Names); },
             QStringLiteral("c:\\krmlha\\heimen.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
-        { "reset, wooden", [this] { return collectors.Backup_MokuzoData(kNames); },
+        { "reset, wooden", [this] { return collectors.Backup_MokuzoData(Names); },
             QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("c:\\krmback\\GENBA001") },
-        { "backup, wooden", [&backup] { return backup.Backup_MokuzoData(kNames); },
+        { "backup, wooden", [&backup] { return backup.Backup_MokuzoData(Names); },
             QStringLiteral("c:\\krmlha\\Mokuzo.lzh"), QStringLiteral("d:\\krmback\\GENBA001") },
     };
     for (const Case& c : cases) {

@@ -31,9 +31,9 @@ using testing::CountingPump;
 using testing::filesIn;
 using testing::TempDriveTree;
 
-const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
-const QString kSiteDb = QStringLiteral("c:\\krm\\data\\GENBA001.MDB");
-const QString kSet = QStringLiteral("c:\\krmback\\GENBA001");
+const SiteNames Names = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
+const QString SiteDb = QStringLiteral("c:\\krm\\data\\GENBA001.MDB");
+const QString Set = QStringLiteral("c:\\krmback\\GENBA001");
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -50,9 +50,9 @@ protected:
     {
         drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), "record\r\n");
         // A site database of three floppy volumes.
-        fixtures::buildSiteDatabase(drives.host(kSiteDb), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
+        fixtures::buildSiteDatabase(drives.host(SiteDb), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         {
-            db::Database database = db::Database::open(drives.host(kSiteDb));
+            db::Database database = db::Database::open(drives.host(SiteDb));
             database.execute(QStringLiteral("CREATE TABLE 添付 (data BLOB)"));
             database.execute(QStringLiteral("INSERT INTO 添付 VALUES (randomblob(2600000))"));
         }
@@ -64,16 +64,15 @@ protected:
         BackupProfile profile = BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON"));
         profile.floppy = true;
         VolumeWriter writer(profile, boxes, pump);
-        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
+        ASSERT_TRUE(writer.Make_BackupFolder(Names).ok());
         ASSERT_EQ(
-            KindOutcome::written(3, QStringLiteral("\\krm\\data\\GENBA001.MDB")), writer.Write_VovizVolumes(kNames));
+            KindOutcome::written(3, QStringLiteral("\\krm\\data\\GENBA001.MDB")), writer.Write_VovizVolumes(Names));
         boxes.script.expectContaining(QStringLiteral("1個中1"));
         KindCollectors collectors(writer, lha::Run_Unlha, boxes, CollectorOptions::resetProgram());
-        ASSERT_EQ(
-            KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(kNames));
+        ASSERT_EQ(KindOutcome::written(1, QStringLiteral("\\krmlha\\heimen.lzh")), collectors.Backup_HeimenData(Names));
         floorPlanArchive = collectors.floorPlanArchive();
 
-        setHost = drives.host(kSet);
+        setHost = drives.host(Set);
         for (const QString& name : filesIn(setHost))
             written[name] = drives.readFile(inSet(name));
         ASSERT_EQ(QStringList({ "Heibackup.001", "Heibackup.inf", "kbackup.001", "kbackup.002", "kbackup.003",
@@ -89,7 +88,7 @@ protected:
         for (const auto& [name, bytes] : written)
             drives.writeFile(inSet(name), bytes);
     }
-    static QString inSet(const QString& name) { return kSet + QLatin1Char('\\') + name; }
+    static QString inSet(const QString& name) { return Set + QLatin1Char('\\') + name; }
     QString volume(const char* name) const { return setHost + QLatin1Char('/') + QLatin1String(name); }
 
     TempDriveTree drives;
@@ -116,7 +115,7 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
     const auto otherSchema = [this] {
         // The same database with its processing table under another name: as long as the source, no table.
         const QString other = drives.root() + QStringLiteral("/other.mdb");
-        ASSERT_TRUE(QFile::copy(drives.host(kSiteDb), other));
+        ASSERT_TRUE(QFile::copy(drives.host(SiteDb), other));
         {
             db::Database database = db::Database::open(other);
             database.execute(QStringLiteral("ALTER TABLE 加工テーブル RENAME TO 別のテーブル"));
@@ -124,12 +123,12 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
         QFile copy(other);
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         const QByteArray bytes = copy.readAll();
-        ASSERT_EQ(QFileInfo(drives.host(kSiteDb)).size(), bytes.size());
+        ASSERT_EQ(QFileInfo(drives.host(SiteDb)).size(), bytes.size());
         for (int k = 0; k < 3; ++k)
             drives.writeFile(inSet(backupset::volumeFileName(BackupKind::Processing, k)),
                 bytes.mid(k * backupset::FloppyVolumeSize, backupset::FloppyVolumeSize));
     };
-    const QString set = kSet + QLatin1Char('\\');
+    const QString set = Set + QLatin1Char('\\');
     const Case cases[] = {
         { "the database as written", [] {}, BackupKind::Processing, {} },
         { "the archive as written", [] {}, BackupKind::FloorPlan, {} },
@@ -140,14 +139,14 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
                 QFile file(volume("kbackup.003"));
                 ASSERT_TRUE(file.resize(file.size() - 1));
             },
-            BackupKind::Processing, kSet + QStringLiteral(": ボリュームの合計") },
+            BackupKind::Processing, Set + QStringLiteral(": ボリュームの合計") },
         { "an archive volume with trailing bytes",
             [this] {
                 QFile file(volume("Heibackup.001"));
                 ASSERT_TRUE(file.open(QIODevice::Append));
                 file.write("x");
             },
-            BackupKind::FloorPlan, kSet + QStringLiteral(": ボリュームの合計") },
+            BackupKind::FloorPlan, Set + QStringLiteral(": ボリュームの合計") },
         { "a volume that links to its bytes elsewhere",
             [this] {
                 const QString elsewhere = drives.root() + QStringLiteral("/kbackup.001");
@@ -171,8 +170,7 @@ TEST_F(SetVerificationTest, ASpoiltSetFailsNamingTheFileAndLeavesNoWorkFile)
         restoreSet();
         c.spoil();
         const bool database = c.kind == BackupKind::Processing;
-        const Status verified
-            = verifyWrittenKind(kSet, c.kind, database ? 3 : 1, database ? kSiteDb : floorPlanArchive);
+        const Status verified = verifyWrittenKind(Set, c.kind, database ? 3 : 1, database ? SiteDb : floorPlanArchive);
         if (c.expected.isEmpty())
             EXPECT_TRUE(verified.ok()) << verified.message().toStdString();
         else
@@ -198,7 +196,7 @@ TEST_F(SetVerificationTest, AnArchiveNeedsNoRoomAndADatabaseSaysHowMuchItNeeds)
         { "floor-plan archive", BackupKind::FloorPlan, { "Heibackup.001", "Heibackup.inf" }, 1, floorPlanArchive,
             true },
         { "site database", BackupKind::Processing, { "kbackup.001", "kbackup.002", "kbackup.003", "kbackup.inf" }, 3,
-            kSiteDb, false },
+            SiteDb, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,18 +28,18 @@ using testing::TempDriveTree;
 using testing::writePatternFile;
 using testing::writeSparseFile;
 
-const SiteNames kNames = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
-const QString kSiteDb = QStringLiteral("\\krm\\data\\GENBA001.MDB");
-const QString kTakeoffDb = QStringLiteral("\\krm\\data\\Hiroi001.MDB");
-const QByteArray kRecord = "1,\"\x93\x8c\x92\xac\",\"GENBA001.MDB\"\r\n"; // a project record in CP932
-const QString kHardDiskTail = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
-const QString kPlainTail = QStringLiteral("番目のメディアを入れて下さい");
+const SiteNames Names = testing::checkedNames(QStringLiteral("GENBA001.MDB"));
+const QString SiteDb = QStringLiteral("\\krm\\data\\GENBA001.MDB");
+const QString TakeoffDb = QStringLiteral("\\krm\\data\\Hiroi001.MDB");
+const QByteArray Record = "1,\"\x93\x8c\x92\xac\",\"GENBA001.MDB\"\r\n"; // a project record in CP932
+const QString HardDiskTail = QStringLiteral("番目のメディアを入れて下さい（ハードディスクならそのままＯＫ）");
+const QString PlainTail = QStringLiteral("番目のメディアを入れて下さい");
 // The volume mechanics are the same for every kind; most tests cut the hand-drawn archive, which goes into
 // its volumes as it stands (a database kind is cut only from a copy that passes the database check).
-const QString kArchive = QStringLiteral("\\krm\\data\\genbabmp.lzh");
-const char* const kArchiveTitle = "TEGAKIKAKOU Information File";
-const QString kArchiveDone = QStringLiteral("手書き加工帳のバックアップできました。");
-const QString kArchiveFailed
+const QString Archive = QStringLiteral("\\krm\\data\\genbabmp.lzh");
+const char* const ArchiveTitle = "TEGAKIKAKOU Information File";
+const QString ArchiveDone = QStringLiteral("手書き加工帳のバックアップできました。");
+const QString ArchiveFailed
     = QStringLiteral("★☆　手書き加工帳データ エラー　手書き加工帳データはバックアップされていません！！　☆★\r");
 
 QByteArray infBytes(const char* title, int count)
@@ -78,7 +78,7 @@ TEST(CopyPacer, PiecesTakeAboutTwentyMillisecondsOfTheMediumsPace)
 
 class VolumeWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override { drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), kRecord); }
+    void SetUp() override { drives.writeFile(QStringLiteral("\\KRM\\DATA\\KOJFILE.DAT"), Record); }
 
     QString folder(QChar drive) const { return drives.driveRoot(drive) + QStringLiteral("/krmback/GENBA001"); }
 
@@ -100,16 +100,16 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        writeSparseFile(drives.host(kArchive), c.size, { 0, 99'999'999, c.size - 1 });
+        writeSparseFile(drives.host(Archive), c.size, { 0, 99'999'999, c.size - 1 });
         const int count = static_cast<int>(c.volumes.size());
         if (count > 1) {
-            boxes.script.expect(QStringLiteral("2個中1") + kHardDiskTail)
-                .expect(QStringLiteral("2個中2") + kHardDiskTail);
+            boxes.script.expect(QStringLiteral("2個中1") + HardDiskTail)
+                .expect(QStringLiteral("2個中2") + HardDiskTail);
         }
         pump.calls = 0;
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-        EXPECT_EQ(KindOutcome::written(count, kArchive), writer.Write_TegakiVolumes(kNames));
+        ASSERT_TRUE(writer.Make_BackupFolder(Names).ok());
+        EXPECT_EQ(KindOutcome::written(count, Archive), writer.Write_TegakiVolumes(Names));
 
         QStringList expected { QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") };
         QStringList volumes;
@@ -121,10 +121,10 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
         }
         expected.sort();
         EXPECT_EQ(expected, filesIn(folder('d')));
-        EXPECT_EQ(md5Of({ drives.host(kArchive) }), md5Of(volumes));
+        EXPECT_EQ(md5Of({ drives.host(Archive) }), md5Of(volumes));
         EXPECT_EQ(
-            infBytes(kArchiveTitle, count), drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
-        EXPECT_EQ(kRecord, drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kojfile.dat")));
+            infBytes(ArchiveTitle, count), drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
+        EXPECT_EQ(Record, drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kojfile.dat")));
         // Event rounds before every piece: at least one per volume, at most one per block.
         EXPECT_GE(pump.calls, count);
         EXPECT_LE(pump.calls, (c.size + 9'999) / 10'000);
@@ -138,16 +138,16 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
 TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInformationFile)
 {
     const qint64 size = 2 * 1'200'000 + 100;
-    writePatternFile(drives.host(kArchive), size);
+    writePatternFile(drives.host(Archive), size);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
-    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
-        .expect(QStringLiteral("3個中2") + kHardDiskTail)
-        .expect(QStringLiteral("3個中3") + kHardDiskTail)
-        .expect(kArchiveDone);
+    boxes.script.expect(QStringLiteral("3個中1") + HardDiskTail)
+        .expect(QStringLiteral("3個中2") + HardDiskTail)
+        .expect(QStringLiteral("3個中3") + HardDiskTail)
+        .expect(ArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-    EXPECT_EQ(KindOutcome::written(3, kArchive), writer.Write_TegakiVolumes(kNames));
+    ASSERT_TRUE(writer.Make_BackupFolder(Names).ok());
+    EXPECT_EQ(KindOutcome::written(3, Archive), writer.Write_TegakiVolumes(Names));
 
     ASSERT_EQ(3, media.inserted());
     for (int n = 1; n <= 3; ++n) {
@@ -155,10 +155,10 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
         const QString set = media.medium(n) + QStringLiteral("/krmback/GENBA001/");
         const QString volume = QStringLiteral("KBbackup.00%1").arg(n);
         EXPECT_EQ(QStringList({ volume, QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") }), filesIn(set));
-        EXPECT_EQ(slice(drives.host(kArchive), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
+        EXPECT_EQ(slice(drives.host(Archive), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
         QFile inf(set + QStringLiteral("KBbackup.inf"));
         ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
-        EXPECT_EQ(infBytes(kArchiveTitle, 3), inf.readAll());
+        EXPECT_EQ(infBytes(ArchiveTitle, 3), inf.readAll());
     }
     // One event round before every block of 10,000 bytes: 120 + 120 + 1.
     EXPECT_EQ(241, pump.calls);
@@ -166,13 +166,13 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
 
 TEST_F(VolumeWriterTest, FloppyCancelAtTheSecondPromptKeepsTheFirstMedium)
 {
-    writePatternFile(drives.host(kArchive), 2 * 1'200'000 + 100);
+    writePatternFile(drives.host(Archive), 2 * 1'200'000 + 100);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
-    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
-        .expect(QStringLiteral("3個中2") + kHardDiskTail, MsgAnswer::Cancel);
+    boxes.script.expect(QStringLiteral("3個中1") + HardDiskTail)
+        .expect(QStringLiteral("3個中2") + HardDiskTail, MsgAnswer::Cancel);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_TegakiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::cancelled(1), writer.Write_TegakiVolumes(Names));
 
     EXPECT_EQ(
         QStringList({ QStringLiteral("KBbackup.001"), QStringLiteral("KBbackup.inf"), QStringLiteral("kojfile.dat") }),
@@ -192,28 +192,28 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
         QString noData;
     };
     const Case cases[] = {
-        { "kbackup", "kakoubackup Information File", kSiteDb,
-            [](VolumeWriter& w) { return w.Write_VovizVolumes(kNames); }, kHardDiskTail,
+        { "kbackup", "kakoubackup Information File", SiteDb,
+            [](VolumeWriter& w) { return w.Write_VovizVolumes(Names); }, HardDiskTail,
             QStringLiteral("加工帳のバックアップできました。"), QStringLiteral("加工帳のデータがありませんでした。") },
-        { "Hbackup", "hiroibackup Information File", kTakeoffDb,
-            [](VolumeWriter& w) { return w.Write_HiroiVolumes(kNames); }, kPlainTail,
+        { "Hbackup", "hiroibackup Information File", TakeoffDb,
+            [](VolumeWriter& w) { return w.Write_HiroiVolumes(Names); }, PlainTail,
             QStringLiteral("ひろいデータのバックアップできました。"),
             QStringLiteral("ひろいデータはありませんでした！！！") },
         { "KBbackup", "TEGAKIKAKOU Information File", QStringLiteral("\\krm\\data\\genbabmp.lzh"),
-            [](VolumeWriter& w) { return w.Write_TegakiVolumes(kNames); }, kHardDiskTail,
+            [](VolumeWriter& w) { return w.Write_TegakiVolumes(Names); }, HardDiskTail,
             QStringLiteral("手書き加工帳のバックアップできました。"),
             QStringLiteral("手書き加工帳のデータがありませんでした。") },
         { "Heibackup", "heimenbackup Information File", QStringLiteral("c:\\krmlha\\heimen.lzh"),
             [](VolumeWriter& w) {
-                return w.writeKind(BackupKind::FloorPlan, kNames, QStringLiteral("c:\\krmlha\\heimen.lzh"));
+                return w.writeKind(BackupKind::FloorPlan, Names, QStringLiteral("c:\\krmlha\\heimen.lzh"));
             },
-            kPlainTail, QStringLiteral("伏図データのバックアップできました。"),
+            PlainTail, QStringLiteral("伏図データのバックアップできました。"),
             QStringLiteral("伏図データはありませんでした！！！") },
         { "Mokbackup", "Mokmenbackup Information File", QStringLiteral("\\krmlha\\Mokuzo.lzh"),
             [](VolumeWriter& w) {
-                return w.writeKind(BackupKind::Wooden, kNames, QStringLiteral("\\krmlha\\Mokuzo.lzh"));
+                return w.writeKind(BackupKind::Wooden, Names, QStringLiteral("\\krmlha\\Mokuzo.lzh"));
             },
-            kPlainTail, QString(), QString() },
+            PlainTail, QString(), QString() },
     };
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
     const QString set = QStringLiteral("a:\\krmback\\GENBA001\\");
@@ -241,9 +241,9 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
 
         // A database kind is cut from a database of its kind, byte for byte; an archive from whatever it holds.
         QFile::remove(drives.host(c.source));
-        if (c.source == kSiteDb)
+        if (c.source == SiteDb)
             fixtures::buildSiteDatabase(drives.host(c.source));
-        else if (c.source == kTakeoffDb)
+        else if (c.source == TakeoffDb)
             fixtures::buildTakeoffDatabase(drives.host(c.source));
         else
             drives.writeFile(c.source, QByteArray(1000, 'k'));
@@ -260,11 +260,11 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
 
 TEST_F(VolumeWriterTest, EmptySourceOnAHardDiskShowsNothingAndWritesNothing)
 {
-    drives.writeFile(kArchive, QByteArray());
-    drives.writeFile(kTakeoffDb, QByteArray());
+    drives.writeFile(Archive, QByteArray());
+    drives.writeFile(TakeoffDb, QByteArray());
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_TegakiVolumes(kNames));
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_TegakiVolumes(Names));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(Names));
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
@@ -314,11 +314,11 @@ TEST_F(VolumeWriterTest, ADatabaseKindIsCutOnlyFromADatabaseOfItsKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(drives.host(kSiteDb));
-        c.make(drives.host(kSiteDb));
+        QFile::remove(drives.host(SiteDb));
+        c.make(drives.host(SiteDb));
         boxes.script.expectContaining(c.refusal);
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-        const KindOutcome outcome = writer.Write_VovizVolumes(kNames);
+        const KindOutcome outcome = writer.Write_VovizVolumes(Names);
         EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
         EXPECT_TRUE(outcome.reason.contains(c.refusal)) << outcome.reason.toStdString();
         EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
@@ -330,31 +330,31 @@ TEST_F(VolumeWriterTest, ADatabaseKindIsCutOnlyFromADatabaseOfItsKind)
 TEST_F(VolumeWriterTest, AnOldVolumeOfTheSameNameIsReplaced)
 {
     const qint64 size = 2 * 1'200'000 + 100;
-    writePatternFile(drives.host(kArchive), size);
+    writePatternFile(drives.host(Archive), size);
     drives.writeFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.002"), QByteArray(3'000'000, 'x'));
-    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
-        .expect(QStringLiteral("3個中2") + kHardDiskTail)
-        .expect(QStringLiteral("3個中3") + kHardDiskTail)
-        .expect(kArchiveDone);
+    boxes.script.expect(QStringLiteral("3個中1") + HardDiskTail)
+        .expect(QStringLiteral("3個中2") + HardDiskTail)
+        .expect(QStringLiteral("3個中3") + HardDiskTail)
+        .expect(ArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(3, kArchive), writer.Write_TegakiVolumes(kNames));
-    EXPECT_EQ(slice(drives.host(kArchive), 1'200'000, 1'200'000),
+    EXPECT_EQ(KindOutcome::written(3, Archive), writer.Write_TegakiVolumes(Names));
+    EXPECT_EQ(slice(drives.host(Archive), 1'200'000, 1'200'000),
         drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.002")));
 }
 
 TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
 {
     // Links planted on the floppy under the work names the writer once used, pointing at the office's files.
-    drives.writeFile(kArchive, "hand-drawn archive");
+    drives.writeFile(Archive, "hand-drawn archive");
     drives.writeFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB"), "registry");
     drives.writeFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"), "another project");
     drives.makeFolder(QStringLiteral("a:\\krmback\\GENBA001"));
     const QString set = folder('a');
     ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")), set + "/.kojfile.dat.part"));
     ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")), set + "/.KBbackup.001.part"));
-    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail).expect(kArchiveDone);
+    boxes.script.expect(QStringLiteral("1個中1") + HardDiskTail).expect(ArchiveDone);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1, kArchive), writer.Write_TegakiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(1, Archive), writer.Write_TegakiVolumes(Names));
     EXPECT_EQ("hand-drawn archive", drives.readFile(QStringLiteral("a:\\krmback\\GENBA001\\KBbackup.001")));
     EXPECT_EQ("registry", drives.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
     EXPECT_EQ("another project", drives.readFile(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
@@ -364,10 +364,10 @@ TEST_F(VolumeWriterTest, LinksOnTheMediumAreNeverWrittenThrough)
     QDir(set).removeRecursively();
     ASSERT_TRUE(QFile::link(drives.host(QStringLiteral("\\KRM\\DATA")), set));
     const QStringList before = filesIn(drives.host(QStringLiteral("\\KRM\\DATA")));
-    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(kArchiveFailed + QStringLiteral("a:\\krmback\\GENBA001 はリンクです。"));
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(kNames).state);
-    EXPECT_FALSE(writer.Make_BackupFolder(kNames).ok());
+    boxes.script.expect(QStringLiteral("1個中1") + HardDiskTail)
+        .expect(ArchiveFailed + QStringLiteral("a:\\krmback\\GENBA001 はリンクです。"));
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(Names).state);
+    EXPECT_FALSE(writer.Make_BackupFolder(Names).ok());
     EXPECT_EQ(before, filesIn(drives.host(QStringLiteral("\\KRM\\DATA"))));
     EXPECT_EQ("not the set's", drives.readFile(QStringLiteral("\\KRM\\DATA\\KBbackup.inf")));
 }
@@ -379,11 +379,11 @@ TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnl
         drives.writeFile(QStringLiteral("d:\\krmback\\GENBA001\\") + name, "old");
 
     VolumeWriter reset(BackupProfile::resetProgram(QStringLiteral("d:"), QStringLiteral("ON")), boxes, pump);
-    EXPECT_TRUE(reset.Make_BackupFolder(kNames).ok());
+    EXPECT_TRUE(reset.Make_BackupFolder(Names).ok());
     EXPECT_EQ(5, filesIn(folder('d')).size()); // the reset program keeps old files
 
     VolumeWriter backup(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_TRUE(backup.Make_BackupFolder(kNames).ok());
+    EXPECT_TRUE(backup.Make_BackupFolder(Names).ok());
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat"), QStringLiteral("notes.txt") }), filesIn(folder('d')));
     EXPECT_TRUE(backup.Make_BackupFolder(testing::checkedNames(QStringLiteral("GENBA002.MDB"))).ok());
     EXPECT_TRUE(QFileInfo(drives.driveRoot('d') + QStringLiteral("/krmback/GENBA002")).isDir());
@@ -391,12 +391,12 @@ TEST_F(VolumeWriterTest, MakeBackupFolderRemovesOldInformationFilesAndVolumesOnl
 
 TEST_F(VolumeWriterTest, ResetProgramAsksOnlyForTheMediaOfKindsOtherThanProcessing)
 {
-    testing::writeLargeDatabase(drives.host(kSiteDb), QStringLiteral("加工テーブル"), 100'000'001);
-    testing::writeLargeDatabase(drives.host(kTakeoffDb), QStringLiteral("登録名"), 100'000'001);
-    boxes.script.expect(QStringLiteral("2個中1") + kPlainTail).expect(QStringLiteral("2個中2") + kPlainTail);
+    testing::writeLargeDatabase(drives.host(SiteDb), QStringLiteral("加工テーブル"), 100'000'001);
+    testing::writeLargeDatabase(drives.host(TakeoffDb), QStringLiteral("登録名"), 100'000'001);
+    boxes.script.expect(QStringLiteral("2個中1") + PlainTail).expect(QStringLiteral("2個中2") + PlainTail);
     VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("ON")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(2, kSiteDb), writer.Write_VovizVolumes(kNames));
-    EXPECT_EQ(KindOutcome::written(2, kTakeoffDb), writer.Write_HiroiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(2, SiteDb), writer.Write_VovizVolumes(Names));
+    EXPECT_EQ(KindOutcome::written(2, TakeoffDb), writer.Write_HiroiVolumes(Names));
     EXPECT_EQ(QStringList({ "Hbackup.001", "Hbackup.002", "Hbackup.inf", "kbackup.001", "kbackup.002", "kbackup.inf",
                   "kojfile.dat" }),
         filesIn(folder('c')));
@@ -405,7 +405,7 @@ TEST_F(VolumeWriterTest, ResetProgramWritesNoTakeoffVolumesWhileItsSwitchIsOff)
 {
     drives.writeFile(QStringLiteral("\\krm\\data\\Hiroi001.MDB"), "takeoff");
     VolumeWriter writer(BackupProfile::resetProgram(QStringLiteral("c:"), QStringLiteral("OFF")), boxes, pump);
-    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::noData(), writer.Write_HiroiVolumes(Names));
     EXPECT_FALSE(drives.exists(QStringLiteral("c:\\krmback")));
 }
 
@@ -422,30 +422,30 @@ TEST_F(VolumeWriterTest, AFullDiskFailsTheKindAndLeavesNoPartOfItBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        writeSparseFile(drives.host(kArchive), c.size, { 0 });
+        writeSparseFile(drives.host(Archive), c.size, { 0 });
         for (int k = 1; k <= c.prompts; ++k)
-            boxes.script.expect(QStringLiteral("2個中%1").arg(k) + kHardDiskTail);
+            boxes.script.expect(QStringLiteral("2個中%1").arg(k) + HardDiskTail);
         const QString reason = QStringLiteral("ディスクの空き容量が足りません。");
-        boxes.script.expect(kArchiveFailed + reason);
+        boxes.script.expect(ArchiveFailed + reason);
         FullDiskSink sink(c.capacity);
         VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump, &sink);
-        ASSERT_TRUE(writer.Make_BackupFolder(kNames).ok());
-        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_TegakiVolumes(kNames));
+        ASSERT_TRUE(writer.Make_BackupFolder(Names).ok());
+        EXPECT_EQ(KindOutcome::failed(reason), writer.Write_TegakiVolumes(Names));
         EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
     }
 }
 
 TEST_F(VolumeWriterTest, AFullFloppyFailsTheKindOnTheMediumInTheDrive)
 {
-    writePatternFile(drives.host(kArchive), 2 * 1'200'000 + 100);
+    writePatternFile(drives.host(Archive), 2 * 1'200'000 + 100);
     FloppyMedia media(drives);
     boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
-    boxes.script.expect(QStringLiteral("3個中1") + kHardDiskTail)
-        .expect(QStringLiteral("3個中2") + kHardDiskTail)
+    boxes.script.expect(QStringLiteral("3個中1") + HardDiskTail)
+        .expect(QStringLiteral("3個中2") + HardDiskTail)
         .expectContaining(QStringLiteral("手書き加工帳データはバックアップされていません"));
     FullDiskSink sink(1'200'000 + 500);
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump, &sink);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_TegakiVolumes(Names).state);
     EXPECT_EQ(
         QStringList({ QStringLiteral("kojfile.dat") }), filesIn(media.medium(2) + QStringLiteral("/krmback/GENBA001")));
 }
@@ -458,10 +458,10 @@ TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
     if (!small.mount(drives.driveRoot('d'), 1024 * 1024))
         GTEST_SKIP() << "cannot mount a small file system here";
 
-    writePatternFile(drives.host(kArchive), 3'000'000);
+    writePatternFile(drives.host(Archive), 3'000'000);
     boxes.script.expectContaining(QStringLiteral("ディスクの空き容量が足りません。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    const KindOutcome outcome = writer.Write_TegakiVolumes(kNames);
+    const KindOutcome outcome = writer.Write_TegakiVolumes(Names);
     EXPECT_EQ(KindOutcome::State::Failed, outcome.state);
     EXPECT_TRUE(outcome.reason.contains(QStringLiteral("KBbackup.001"))) << outcome.reason.toStdString();
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
@@ -469,42 +469,42 @@ TEST_F(VolumeWriterTest, ARealFileSystemThatFillsUpFailsTheKind)
 
 TEST_F(VolumeWriterTest, ASourceThatCannotBeReadIsAFailureNotNoData)
 {
-    drives.makeFolder(kSiteDb); // there, but no file to read
+    drives.makeFolder(SiteDb); // there, but no file to read
     boxes.script.expectContaining(QStringLiteral("GENBA001.MDB: 読み込めません。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(Names).state);
     EXPECT_EQ(QStringList({ QStringLiteral("kojfile.dat") }), filesIn(folder('d')));
 }
 
 TEST_F(VolumeWriterTest, AnInformationFileThatCannotBeWrittenAsksForTheMediumAgainOrFails)
 {
-    drives.writeFile(kArchive, "hand-drawn");
+    drives.writeFile(Archive, "hand-drawn");
     // Floppy: the first medium cannot be written; the second prompt comes with a medium that can.
     drives.setDriveReady('a', false);
     boxes.beforeAnswer = [this](const MessageBox& box) {
         if (boxes.script.shown().size() == 1 && box.text.startsWith(QStringLiteral("1個中1")))
             drives.setDriveReady('a', true);
     };
-    boxes.script.expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(QStringLiteral("1個中1") + kHardDiskTail)
-        .expect(kArchiveDone);
+    boxes.script.expect(QStringLiteral("1個中1") + HardDiskTail)
+        .expect(QStringLiteral("1個中1") + HardDiskTail)
+        .expect(ArchiveDone);
     VolumeWriter floppy(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::written(1, kArchive), floppy.Write_TegakiVolumes(kNames));
+    EXPECT_EQ(KindOutcome::written(1, Archive), floppy.Write_TegakiVolumes(Names));
 
     // Hard disk without a prompt: the kind fails.
     drives.setDriveReady('d', false);
     boxes.beforeAnswer = nullptr;
     boxes.script.expectContaining(QStringLiteral("手書き加工帳データはバックアップされていません"));
     VolumeWriter hardDisk(BackupProfile::backupProgram(QStringLiteral("d:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_TegakiVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, hardDisk.Write_TegakiVolumes(Names).state);
 }
 
 TEST_F(VolumeWriterTest, ASourceBeyondThreeDigitVolumeNumbersIsRefused)
 {
-    writeSparseFile(drives.host(kSiteDb), 999LL * 1'200'000 + 1, {});
+    writeSparseFile(drives.host(SiteDb), 999LL * 1'200'000 + 1, {});
     boxes.script.expectContaining(QStringLiteral("1000個のメディアに分けるには大きすぎます。"));
     VolumeWriter writer(BackupProfile::backupProgram(QStringLiteral("a:")), boxes, pump);
-    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(kNames).state);
+    EXPECT_EQ(KindOutcome::State::Failed, writer.Write_VovizVolumes(Names).state);
     EXPECT_EQ(0, pump.calls);
 }
 

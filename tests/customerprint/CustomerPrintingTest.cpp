@@ -11,6 +11,7 @@
 #include "tests/support/PdfPrinterEnvironment.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/SystemPrinterEnvironment.h"
 #include "tests/support/TempDriveTree.h"
 
 #include <QDir>
@@ -28,12 +29,7 @@ using Boxes = std::array<QString, LabelPlaces>;
 
 class CustomerPrintingTest : public ::testing::Test {
 protected:
-    CustomerPrintingTest()
-    {
-        env.unset("KRM_PDF_PRINTERS");
-        env.unset("KRM_SYSTEM_PRINTERS");
-        devices.setStartSettings("Office", { paper::B5Jis, orientation::Portrait, 0, 0 });
-    }
+    CustomerPrintingTest() { devices.setStartSettings("Office", { paper::B5Jis, orientation::Portrait, 0, 0 }); }
 
     // The registry with customers 1 to count (and whatever else is asked for).
     void registry(int count, std::vector<fixtures::Customer> more = {})
@@ -68,7 +64,7 @@ protected:
     }
 
     TempDriveTree tree;
-    ScopedEnvironment env;
+    SystemPrinterEnvironment printerEnvironment; // before printers, which reads it
     IniSettingsStore settings;
     ScriptedMessageBoxes boxes;
     RecordingPrintProgress progress;

@@ -13,7 +13,7 @@ namespace {
 
 using dbtest::errorNumberOf;
 
-const QString kEndlessCount
+const QString EndlessCount
     = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS c FROM n");
 
 class HostileFileTest : public dbtest::DatabaseTest {
@@ -36,7 +36,7 @@ protected:
 TEST_F(HostileFileTest, APlantedTriggerNeverRunsInsideOurStatements)
 {
     db().execute("CREATE TRIGGER wipe AFTER UPDATE ON 工事テーブル BEGIN DELETE FROM T_SD; END");
-    db().execute("CREATE VIEW endless AS " + kEndlessCount);
+    db().execute("CREATE VIEW endless AS " + EndlessCount);
     db().execute("CREATE TRIGGER forever AFTER INSERT ON 工事テーブル BEGIN SELECT c FROM endless; END");
     db().close();
 
@@ -70,7 +70,7 @@ TEST_F(HostileFileTest, TheSchemaIsNotTrustedAndCannotBeWrittenDirectly)
 
 TEST_F(HostileFileTest, AStatementThatNeverEndsIsInterruptedAndReported)
 {
-    db().execute("CREATE VIEW 加工テーブル AS " + kEndlessCount);
+    db().execute("CREATE VIEW 加工テーブル AS " + EndlessCount);
     db().close();
 
     Database opened = Database::open(pathOf("test.mdb"), OpenOptions { .statementLimitMs = 300 });

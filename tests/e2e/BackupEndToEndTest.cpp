@@ -13,16 +13,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <functional>
 
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("データバックアップ");
+const QString MainCaption = QStringLiteral("データバックアップ");
 // Boxes with a title of their own that is empty, and boxes with the program's title.
-const QString kUntitledBox = QStringLiteral("^ $");
-const QString kProgramBox = QStringLiteral("^QVBACKUP$");
-const QString kAnyBox = QStringLiteral("^(QVBACKUP| )$");
+const QString UntitledBox = QStringLiteral("^ $");
+const QString ProgramBox = QStringLiteral("^QVBACKUP$");
+const QString AnyBox = QStringLiteral("^(QVBACKUP| )$");
 
 class BackupEndToEndTest : public EndToEndTest {
 protected:
@@ -70,14 +71,14 @@ protected:
 TEST_F(BackupEndToEndTest, ProjectIsBackedUpToDriveDAndEscEndsTheProgram)
 {
     QString window;
-    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(QString(), QStringLiteral("e2e-QVBACKUP-%1").arg(toString(server.windowManager())));
     expectFrameInsideScreen(x, window);
     // The number box holds the selected project 1; Left goes to the drive list, Down from c: to d:, Enter
     // back to the number box, Enter to 実行(F1), Enter on the button runs the backup.
     x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
-    x.answerBox(program->pid(), kProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-done"));
+    x.answerBox(program->pid(), ProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-done"));
     endWithEsc(*program, window);
     expectSetOfProjectOne(QStringLiteral("d:"));
 }
@@ -93,14 +94,14 @@ TEST_F(BackupEndToEndTest, TheWaitWindowIsDrawnWhileTheTransmissionProgramRuns)
     QFile::setPermissions(
         tree.host(QStringLiteral("c:\\krm\\QVSENDBF")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QString window;
-    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
     const QString wait = x.waitForWindow(program->pid(), QStringLiteral("^お待ち下さい$"));
     expectWaitWindowDrawn(x, wait, QStringLiteral("e2e-QVBACKUP-wait-%1").arg(toString(server.windowManager())));
     QFile released(mayEnd);
     ASSERT_TRUE(released.open(QIODevice::WriteOnly));
-    x.answerBox(program->pid(), kProgramBox, { "Return" });
+    x.answerBox(program->pid(), ProgramBox, { "Return" });
     endWithEsc(*program, window);
     expectSetOfProjectOne(QStringLiteral("d:"));
 }
@@ -110,15 +111,15 @@ TEST_F(BackupEndToEndTest, CDriveWarningAnsweredNoWritesNothingAndYesWritesTheSe
     const auto cBefore = driveCOutsideTheBackup();
     const auto dBefore = driveContents(tree, QLatin1Char('d'));
     QString window;
-    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     // The drive list starts on c:.
     x.keys(window, { "F1" });
-    x.answerBox(program->pid(), kUntitledBox, { "n" }, QStringLiteral("e2e-QVBACKUP-c-warning"));
+    x.answerBox(program->pid(), UntitledBox, { "n" }, QStringLiteral("e2e-QVBACKUP-c-warning"));
     x.keys(window, { "F1" });
     // Nothing of the first run reached a drive; the second run starts with the same warning.
-    x.answerBox(program->pid(), kUntitledBox, { "y" });
-    x.answerBox(program->pid(), kProgramBox, { "Return" });
+    x.answerBox(program->pid(), UntitledBox, { "y" });
+    x.answerBox(program->pid(), ProgramBox, { "Return" });
     endWithEsc(*program, window);
     expectSameFiles(dBefore, driveContents(tree, QLatin1Char('d')));
     expectSetOfProjectOne(QStringLiteral("c:"));
@@ -143,27 +144,27 @@ TEST_F(BackupEndToEndTest, FloppyBackupOverThreeMediaAsTheUserChangesThem)
     QDir().mkpath(shelf);
 
     QString window;
-    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
     x.type(window, QStringLiteral("3"));
     // Left to the drive list, Up from c: to a:, Enter back to the number box, F1.
     x.keys(window, { "Left", "Up", "Return", "F1" });
     const qint64 pid = program->pid();
-    x.answerBox(pid, kUntitledBox, { "n" }); // ひろいデータ [ Hiroi003.MDB ]をバックアップします。
-    x.answerBox(pid, kUntitledBox, { "y" }); // 加工帳データ [ GENBA003.MDB ]をバックアップします。
-    x.answerBox(pid, kProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-medium")); // 3個中1番目のメディア
+    x.answerBox(pid, UntitledBox, { "n" }); // ひろいデータ [ Hiroi003.MDB ]をバックアップします。
+    x.answerBox(pid, UntitledBox, { "y" }); // 加工帳データ [ GENBA003.MDB ]をバックアップします。
+    x.answerBox(pid, ProgramBox, { "Return" }, QStringLiteral("e2e-QVBACKUP-medium")); // 3個中1番目のメディア
     for (int k = 1; k <= 2; ++k) {
         // The prompt for the next medium is up once volume k is written; the user takes the full medium out
         // (its volume goes to the shelf) and puts in an empty one.
-        const QString prompt = x.waitForWindow(pid, kProgramBox); // 3個中(k + 1)番目のメディア
+        const QString prompt = x.waitForWindow(pid, ProgramBox); // 3個中(k + 1)番目のメディア
         const QString volume = tree.host(set + QStringLiteral("\\kbackup.00%1").arg(k));
         ASSERT_TRUE(QFile::exists(volume));
         ASSERT_TRUE(QFile::rename(volume, shelf + QStringLiteral("/kbackup.00%1").arg(k)));
         x.answer(prompt, { "Return" });
     }
-    x.answerBox(pid, kProgramBox, { "Return" }); // 加工帳のバックアップできました。
-    x.answerBox(pid, kProgramBox, { "Return" }); // バックアップ完了
+    x.answerBox(pid, ProgramBox, { "Return" }); // 加工帳のバックアップできました。
+    x.answerBox(pid, ProgramBox, { "Return" }); // バックアップ完了
     endWithEsc(*program, window);
 
     QByteArray volumes;
@@ -210,10 +211,10 @@ TEST_F(BackupEndToEndTest, LinksPlantedOnTheMediumReachNothingOnDriveC)
         c.plant();
         const auto cBefore = driveCOutsideTheBackup();
         QString window;
-        auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
-        const QString shown = x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+        const QString shown = x.readAndAnswerBox(program->pid(), AnyBox, { "Return" });
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.named))) << shown.toStdString();
         endWithEsc(*program, window);
         expectSameFiles(cBefore, driveCOutsideTheBackup());
@@ -245,10 +246,10 @@ TEST_F(BackupEndToEndTest, ADatabaseWithAHotJournalIsBackedUpAsCommitted)
     ASSERT_TRUE(QFile::exists(site + QStringLiteral("-journal")));
 
     QString window;
-    auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
-    const QString shown = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    const QString shown = x.readAndAnswerBox(program->pid(), ProgramBox, { "Return" });
     EXPECT_TRUE(shown.contains(QStringLiteral("バックアップ完了"))) << shown.toStdString();
     endWithEsc(*program, window);
 
@@ -264,13 +265,13 @@ TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
 {
     const auto backUpByKeys = [&](const QString& said) {
         QString window;
-        auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         x.keys(window, { "Left", "Down", "Return", "Return", "Return" });
         // The kind's failure, if any, then the run's last box.
         QString shown;
         for (int i = 0; i < 2 && !shown.contains(said); ++i)
-            shown += x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+            shown += x.readAndAnswerBox(program->pid(), AnyBox, { "Return" });
         EXPECT_TRUE(shown.contains(said)) << shown.toStdString();
         endWithEsc(*program, window);
     };
@@ -284,9 +285,15 @@ TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)
     const QString site = QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB");
     const QByteArray sound = file(site);
 
+    // Drawn from a seed printed here, so that a failing run can be replayed with it.
+    const quint32 seed = qEnvironmentVariableIsSet("KRM_BYTES_SEED") ? qEnvironmentVariable("KRM_BYTES_SEED").toUInt()
+                                                                     : QRandomGenerator::system()->generate();
+    std::printf("random bytes drawn with KRM_BYTES_SEED=%u\n", seed);
+    std::fflush(stdout);
+    QRandomGenerator generator(seed);
     QByteArray random(50'000, Qt::Uninitialized);
     for (char& byte : random)
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        byte = static_cast<char>(generator.bounded(256));
     struct Case {
         const char* name;
         std::function<void()> spoil;

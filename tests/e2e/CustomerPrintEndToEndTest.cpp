@@ -23,8 +23,8 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("取引先選択");
-const QString kProgramBox = QStringLiteral("^HALVprt$");
+const QString MainCaption = QStringLiteral("取引先選択");
+const QString ProgramBox = QStringLiteral("^HALVprt$");
 
 // The window's captions and guidance drawn: pixels of their dark blue.
 bool showsDarkBlueText(const QImage& picture)
@@ -117,7 +117,7 @@ protected:
     // The box of a document that did not fit the disk, read and answered.
     void expectTheDocumentDidNotFit(const ProgramUnderTest& program)
     {
-        const QString text = x.readAndAnswerBox(program.pid(), kProgramBox, { "Return" });
+        const QString text = x.readAndAnswerBox(program.pid(), ProgramBox, { "Return" });
         EXPECT_TRUE(text.contains(QStringLiteral("プリンター「EPSON VP-4200」で印刷できませんでした。")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << text.toStdString();
@@ -139,7 +139,7 @@ private:
 TEST_F(CustomerPrintEndToEndTest, ARangeTypedAndF2PrintTheListAndTheProgramEnds)
 {
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(window, QStringLiteral("e2e-HALVprt"));
     // The start box has the focus with its 001 selected. Enter on 003 proposes the last customer in the end
@@ -167,7 +167,7 @@ TEST_F(CustomerPrintEndToEndTest, ARangeTypedAndF2PrintTheListAndTheProgramEnds)
 TEST_F(CustomerPrintEndToEndTest, ANumberTypedAndF1PrintItsLabelAndTheWindowStays)
 {
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     // Tab past the end box to the first number box; 004 there, F1, then Esc ends the program.
     x.keys(window, { "Tab", "Tab" });
@@ -184,7 +184,7 @@ TEST_F(CustomerPrintEndToEndTest, ANumberTypedAndF1PrintItsLabelAndTheWindowStay
 TEST_F(CustomerPrintEndToEndTest, EnterOnTheLabelButtonPrintsAndEnterAgainPrintsAgain)
 {
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     // Enter in the start box proposes the last customer in the end box; 002 there and Enter moves the focus
     // to 宛名印刷開始, which prints by Enter, and has the focus again after the run.
@@ -211,7 +211,7 @@ TEST_F(CustomerPrintEndToEndTest, AListThatDoesNotFitTheDiskIsToldAndTheProgramE
     if (!putThePdfFolderOnAFullDisk())
         GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "F2" });
     expectTheDocumentDidNotFit(*program);
@@ -226,13 +226,13 @@ TEST_F(CustomerPrintEndToEndTest, LabelsThatDoNotFitTheDiskAreToldAndTheWindowSt
     if (!putThePdfFolderOnAFullDisk())
         GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     const auto expectTold = [&](const char* run) {
         SCOPED_TRACE(run);
         expectTheDocumentDidNotFit(*program);
         EXPECT_TRUE(program->isRunning());
-        EXPECT_EQ(QStringList { window }, x.windows(program->pid(), QStringLiteral("^%1$").arg(kMainCaption)));
+        EXPECT_EQ(QStringList { window }, x.windows(program->pid(), QStringLiteral("^%1$").arg(MainCaption)));
     };
     // Customer 4 in the first number box, F1.
     x.keys(window, { "Tab", "Tab" });
@@ -256,17 +256,17 @@ TEST_F(CustomerPrintEndToEndTest, TheWindowIsDrawnBeforeALockedCustomerDatabaseI
 {
     db::Database other = lockedCustomerDatabase();
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     // The program waits some seconds for the lock; its window is drawn before, and the lock goes as soon as that
     // is seen, so that the program reads the customers without a word.
     QImage picture;
     ASSERT_TRUE(eventually([&] {
         picture = QImage(x.screenshot(window, QStringLiteral("e2e-HALVprt-waiting-for-the-customers")));
-        return showsDarkBlueText(picture) || !x.windows(program->pid(), kProgramBox).isEmpty();
+        return showsDarkBlueText(picture) || !x.windows(program->pid(), ProgramBox).isEmpty();
     }));
     ASSERT_TRUE(showsDarkBlueText(picture)) << "not drawn before the wait was over";
-    ASSERT_TRUE(x.windows(program->pid(), kProgramBox).isEmpty()) << "not drawn before the wait was over";
+    ASSERT_TRUE(x.windows(program->pid(), ProgramBox).isEmpty()) << "not drawn before the wait was over";
     other.execute(QStringLiteral("ROLLBACK"));
     expectTheListOfTheGridsCustomers3To31(*program, window);
 }
@@ -275,9 +275,9 @@ TEST_F(CustomerPrintEndToEndTest, ACustomerDatabaseLockedAtStartIsToldAndTheNext
 {
     db::Database other = lockedCustomerDatabase();
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
-    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    const QString text = x.readAndAnswerBox(program->pid(), ProgramBox, { "Return" });
     EXPECT_TRUE(text.contains(QStringLiteral("データベースを読めません。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("他のプログラムが使用中のため、読み込めません。"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("更新"))) << text.toStdString();
@@ -305,7 +305,7 @@ TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheP
     env.set("CUPS_SERVER", spooler.socket());
 
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     const qint64 pid = program->pid();
     // Customer 4 in the first number box; each F1 prints its label sheet.
@@ -327,7 +327,7 @@ TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheP
     // The only queue removed: nothing left to print on.
     ASSERT_TRUE(spooler.removeQueue(QStringLiteral("KRM-TALLY")));
     printLabel();
-    const QString none = x.readAndAnswerBox(pid, kProgramBox, { "Return" });
+    const QString none = x.readAndAnswerBox(pid, ProgramBox, { "Return" });
     EXPECT_TRUE(none.contains(QStringLiteral("印刷できるプリンターがありません。"))) << none.toStdString();
 
     // Another queue added: the tally printer is not there, the current printer prints.
@@ -338,7 +338,7 @@ TEST_F(CustomerPrintEndToEndTest, PrintersRemovedAndAddedOnARealSpoolerWhileTheP
     // A queue that refuses the job: a failed document, told.
     ASSERT_TRUE(spooler.rejectJobs(QStringLiteral("OTHER")));
     printLabel();
-    const QString refused = x.readAndAnswerBox(pid, kProgramBox, { "Return" });
+    const QString refused = x.readAndAnswerBox(pid, ProgramBox, { "Return" });
     EXPECT_TRUE(refused.contains(QStringLiteral("プリンター「OTHER」で印刷できませんでした。")))
         << refused.toStdString();
     EXPECT_EQ(1u, spooler.documents(QStringLiteral("OTHER")).size());

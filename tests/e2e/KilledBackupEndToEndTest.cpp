@@ -1,6 +1,6 @@
 // QVBACKUP killed at random points of a backup to drive d:, over and over: the set on d: is after every kill
 // the complete set of the run before, the next run cleans up what the killed one left, and the set restores.
-// The points are spread evenly over the measured run (one at random in each of kRounds equal slices of it),
+// The points are spread evenly over the measured run (one at random in each of Rounds equal slices of it),
 // from a generator whose seed is printed; KRM_KILL_SEED=<seed> replays a run.
 
 #include "db/Database.h"
@@ -17,9 +17,9 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("データバックアップ");
-const QString kProgramBox = QStringLiteral("^QVBACKUP$");
-constexpr int kRounds = 50;
+const QString MainCaption = QStringLiteral("データバックアップ");
+const QString ProgramBox = QStringLiteral("^QVBACKUP$");
+constexpr int Rounds = 50;
 
 class KilledBackupEndToEndTest : public EndToEndTest {
 protected:
@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<ProgramUnderTest> startBackup()
     {
         QString window;
-        auto program = start(QStringLiteral("QVBACKUP"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
         EXPECT_FALSE(window.isEmpty());
         // The number box holds project 1; Left to the drive list, Down to d:, Enter back, Enter to 実行(F1),
         // Enter on it.
@@ -79,7 +79,7 @@ TEST_F(KilledBackupEndToEndTest, AKillAtAnyPointLeavesTheEarlierSetCompleteAndRe
     {
         auto program = startBackup();
         timer.start();
-        x.answerBox(program->pid(), kProgramBox, { "Return" });
+        x.answerBox(program->pid(), ProgramBox, { "Return" });
         runMs = timer.elapsed();
         program->kill();
     }
@@ -93,11 +93,11 @@ TEST_F(KilledBackupEndToEndTest, AKillAtAnyPointLeavesTheEarlierSetCompleteAndRe
     std::printf("kill points seeded with %u (KRM_KILL_SEED=%u replays them)\n", seed, seed);
     std::mt19937 random(seed);
     std::vector<qint64> points;
-    for (int slice = 0; slice < kRounds; ++slice) {
-        std::uniform_int_distribution<qint64> inSlice(runMs * slice / kRounds, runMs * (slice + 1) / kRounds);
+    for (int slice = 0; slice < Rounds; ++slice) {
+        std::uniform_int_distribution<qint64> inSlice(runMs * slice / Rounds, runMs * (slice + 1) / Rounds);
         points.push_back(inSlice(random));
     }
-    for (int round = 1; round <= kRounds; ++round) {
+    for (int round = 1; round <= Rounds; ++round) {
         const qint64 point = points[static_cast<std::size_t>(round - 1)];
         SCOPED_TRACE(
             QStringLiteral("round %1, kill after %2 ms, seed %3").arg(round).arg(point).arg(seed).toStdString());
@@ -115,13 +115,13 @@ TEST_F(KilledBackupEndToEndTest, AKillAtAnyPointLeavesTheEarlierSetCompleteAndRe
     // The next run removes what the killed ones left, and its set restores into project 4.
     {
         auto program = startBackup();
-        x.answerBox(program->pid(), kProgramBox, { "Return" });
+        x.answerBox(program->pid(), ProgramBox, { "Return" });
         program->kill();
     }
     EXPECT_EQ(QStringList(), workEntries(QLatin1Char('d')));
     EXPECT_EQ(QStringList(), workEntries(QLatin1Char('c')));
     QString window;
-    auto restore = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    auto restore = start(QStringLiteral("QVRESTOR"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     restoreByKeys(*restore, window, QStringLiteral("1"), QStringLiteral("4"));
     x.answerBox(restore->pid(), QStringLiteral("^ $"), { "Return" });

@@ -28,8 +28,8 @@
 namespace krm::e2e {
 namespace {
 
-constexpr int kRounds = 30;
-const QString kBoxTitle = QStringLiteral("^-- 確認メッセージ --$");
+constexpr int Rounds = 30;
+const QString BoxTitle = QStringLiteral("^-- 確認メッセージ --$");
 
 class KilledVintraEndToEndTest : public EndToEndTest {
 protected:
@@ -67,7 +67,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (program.isRunning() && timer.elapsed() < 60000) {
-            const QStringList boxes = x.windows(program.pid(), kBoxTitle);
+            const QStringList boxes = x.windows(program.pid(), BoxTitle);
             if (boxes.isEmpty()) {
                 // The program's end reaches its state through the event loop.
                 QThread::msleep(50);
@@ -164,10 +164,10 @@ TEST_F(KilledVintraEndToEndTest, AKillAtAnyPointLeavesOneSoundTemplateAndTheNext
     std::fflush(stdout);
     QRandomGenerator random(seed);
 
-    for (int round = 1; round <= kRounds; ++round) {
-        // One point in each of kRounds equal slices of the run's changes, so that the kills cover it evenly.
-        const long first = 1 + changes * (round - 1) / kRounds;
-        const long last = std::max(first, changes * round / kRounds);
+    for (int round = 1; round <= Rounds; ++round) {
+        // One point in each of Rounds equal slices of the run's changes, so that the kills cover it evenly.
+        const long first = 1 + changes * (round - 1) / Rounds;
+        const long last = std::max(first, changes * round / Rounds);
         const long killAt = first + static_cast<long>(random.bounded(static_cast<quint32>(last - first + 1)));
         SCOPED_TRACE(QStringLiteral("round %1, killed before change %2: %3")
                          .arg(round)

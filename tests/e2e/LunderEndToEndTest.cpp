@@ -19,7 +19,7 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("定尺･取合せの設定");
+const QString MainCaption = QStringLiteral("定尺･取合せの設定");
 
 // 太さ, 開始切り寸, 終了切り寸, 定尺, グループ of every row, by 太さ and 開始切り寸.
 using Row = std::tuple<qint64, qint64, qint64, qint64, QString>;
@@ -74,7 +74,7 @@ protected:
             x.answerBox(program->pid(), QStringLiteral("^取合せ･サンプルを生成$"), { "Return" },
                 QStringLiteral("e2e-Lunder-samples"));
         }
-        window = x.waitForWindow(program->pid(), QLatin1Char('^') + kMainCaption + QLatin1Char('$'));
+        window = x.waitForWindow(program->pid(), QLatin1Char('^') + MainCaption + QLatin1Char('$'));
         EXPECT_FALSE(window.isEmpty()) << program->output().toStdString();
         // The window is up before its start-up has read the groups, and keys that come in the middle of it are
         // not taken: a person waits for the rows to appear.

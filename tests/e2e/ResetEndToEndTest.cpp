@@ -31,9 +31,9 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("データごわさん");
+const QString MainCaption = QStringLiteral("データごわさん");
 // The run's boxes: questions and notices without a title, the hand-drawn folder's two and the program's own.
-const QString kRunBox = QStringLiteral("^(QVgoasan| |削除確認|削除完了)$");
+const QString RunBox = QStringLiteral("^(QVgoasan| |削除確認|削除完了)$");
 
 class ResetEndToEndTest : public EndToEndTest {
 protected:
@@ -111,7 +111,7 @@ protected:
         RunBoxes run;
         int project = 0;
         for (int i = 0; i < 30 && run.done < static_cast<int>(deleteWooden.size()) && !run.summary; ++i) {
-            const QString box = x.waitForWindow(pid, kRunBox);
+            const QString box = x.waitForWindow(pid, RunBox);
             if (box.isEmpty())
                 break;
             const QString text = x.boxText(box);
@@ -180,7 +180,7 @@ protected:
 TEST_F(ResetEndToEndTest, TwoProjectsAreMarkedByNumberAndEscEndsTheProgram)
 {
     QString window;
-    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(QString(), QStringLiteral("e2e-QVgoasan-%1").arg(toString(server.windowManager())));
     expectFrameInsideScreen(x, window);
@@ -214,7 +214,7 @@ TEST_F(ResetEndToEndTest, TwoProjectsAreResetByKeysAndTheirSetsRestoreIntoOtherN
     const QByteArray siteTemplate = tree.readFile(QStringLiteral("c:\\KRM\\DATA\\genbaORG.mdb"));
 
     QString window;
-    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     markAndRun(window, { QStringLiteral("1"), QStringLiteral("2") });
     const RunBoxes run = answerRun(program->pid(), { { 1, true }, { 2, false } });
@@ -276,7 +276,7 @@ TEST_F(ResetEndToEndTest, AProjectResetAgainKeepsItsEarlierSetBesideTheNewOne)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         const RunBoxes run = answerRun(program->pid(), { { 1, true } });
@@ -331,7 +331,7 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
             environment.set("ASAN_OPTIONS", QStringLiteral("verify_asan_link_order=0"));
         }
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         environment.restore();
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
@@ -345,7 +345,7 @@ TEST_F(ResetEndToEndTest, AResetKilledAfterKeepingTheEarlierSetLosesNoSet)
         QElapsedTimer timer;
         timer.start();
         while (program->isRunning() && timer.elapsed() < 120000) {
-            const QStringList boxes = x.windows(program->pid(), kRunBox);
+            const QStringList boxes = x.windows(program->pid(), RunBox);
             if (boxes.isEmpty()) {
                 QTest::qWait(100); // the program's end is seen through the event loop
                 continue;
@@ -401,7 +401,7 @@ TEST_F(ResetEndToEndTest, TheSetIsOnTheMediumBeforeTheFirstDeletion)
         environment.set("KRM_KILL_POINT_UNDER", c);
         environment.set("KRM_KILL_POINT_LOG", logPath);
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         environment.restore();
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
@@ -476,7 +476,7 @@ TEST_F(ResetEndToEndTest, AnotherProgramsWriteWhileTheRunWaitsAfterTheBackupIsRe
     const QString site = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB"));
     const auto before = driveContents(tree, QLatin1Char('c'));
     QString window;
-    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     markAndRun(window, { QStringLiteral("1") });
     std::vector<testing::OtherWrite> writes;
@@ -504,7 +504,7 @@ TEST_F(ResetEndToEndTest, AResetRefusedBecauseTheSiteDatabaseIsLockedDeletesNoth
         ASSERT_TRUE(other.start(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA001.MDB")),
             QStringLiteral("SELECT count(*) FROM 加工テーブル")));
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         const RunBoxes run = answerRun(program->pid(), { { 1, true } });
@@ -720,7 +720,7 @@ TEST_F(ResetEndToEndTest, TriggersPlantedInTheRegistryNeverRunWhenARowIsBlanked)
     ASSERT_FALSE(grades.empty());
 
     QString window;
-    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     markAndRun(window, { QStringLiteral("2") });
     const RunBoxes run = answerRun(program->pid(), { { 2, true } });

@@ -25,10 +25,10 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("データバックアップ");
-const QString kUntitledBox = QStringLiteral("^ $");
-const QString kProgramBox = QStringLiteral("^QVRESTOR$");
-const QString kAnyBox = QStringLiteral("^(QVRESTOR| )$");
+const QString MainCaption = QStringLiteral("データバックアップ");
+const QString UntitledBox = QStringLiteral("^ $");
+const QString ProgramBox = QStringLiteral("^QVRESTOR$");
+const QString AnyBox = QStringLiteral("^(QVRESTOR| )$");
 
 class SilentBackupView final : public backup::BackupRunView {
 public:
@@ -65,11 +65,11 @@ TEST_F(RestoreEndToEndTest, SetOnDriveDIsRestoredIntoAnotherProject)
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
 
     QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     expectFrameInsideScreen(x, window);
     restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
-    x.answerBox(program->pid(), kUntitledBox, { "Return" }, QStringLiteral("e2e-QVRESTOR-done"));
+    x.answerBox(program->pid(), UntitledBox, { "Return" }, QStringLiteral("e2e-QVRESTOR-done"));
     x.screenshot(QString(), QStringLiteral("e2e-QVRESTOR-%1").arg(toString(server.windowManager())));
     endWithEsc(*program, window);
     testing::expectRestoredAs(tree, source, 4);
@@ -86,14 +86,14 @@ TEST_F(RestoreEndToEndTest, AWoodenSetWithoutItsProjectTableIsRestoredAndTheComp
     const QByteArray data = tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData002.mdb"));
 
     QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
-    const QString renumbering = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    const QString renumbering = x.readAndAnswerBox(program->pid(), ProgramBox, { "Return" });
     EXPECT_TRUE(renumbering.contains(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。")))
         << renumbering.toStdString();
     EXPECT_TRUE(renumbering.contains(QStringLiteral("木造基本"))) << renumbering.toStdString();
-    const QString shown = x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+    const QString shown = x.readAndAnswerBox(program->pid(), AnyBox, { "Return" });
     EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("リストアできなかったデータがあります。"))) << shown.toStdString();
@@ -120,27 +120,27 @@ TEST_F(RestoreEndToEndTest, AfterADriveChangeF1ShowsTheNewListAndOnlyTheNextF1Re
     const auto before = driveContents(tree, QLatin1Char('c'));
 
     QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     const qint64 pid = program->pid();
     // The drive list from c: to d:, Enter to the source box and the medium question; the numbers typed.
     x.keys(window, { "Down", "Return" });
-    x.answerBox(pid, kUntitledBox, { "y" });
+    x.answerBox(pid, UntitledBox, { "y" });
     x.type(window, QStringLiteral("2"));
     x.keys(window, { "Return" });
     x.type(window, QStringLiteral("4"));
     // Left to the source box, Left to the drive list, Up from d: to c:, F1.
     x.keys(window, { "Left", "Left", "Up", "F1" });
-    const QString question = x.readAndAnswerBox(pid, kAnyBox, { "y" });
+    const QString question = x.readAndAnswerBox(pid, AnyBox, { "y" });
     EXPECT_TRUE(question.contains(QStringLiteral("[ c: ]からリストアします。"))) << question.toStdString();
     // No box follows: the run stopped on the list of c:.
     QThread::msleep(2000);
-    EXPECT_TRUE(x.windows(pid, kAnyBox).isEmpty());
+    EXPECT_TRUE(x.windows(pid, AnyBox).isEmpty());
     x.screenshot(window, QStringLiteral("e2e-QVRESTOR-new-list"));
     expectSameFiles(before, driveContents(tree, QLatin1Char('c')));
 
     x.keys(window, { "F1" });
-    const QString shown = x.readAndAnswerBox(pid, kUntitledBox, { "Return" });
+    const QString shown = x.readAndAnswerBox(pid, UntitledBox, { "Return" });
     EXPECT_TRUE(shown.contains(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。")))
         << shown.toStdString();
     endWithEsc(*program, window);
@@ -160,12 +160,12 @@ TEST_F(RestoreEndToEndTest, DamagedVolumeIsReportedAndLeavesDriveCAsItWas)
     const auto before = driveContents(tree, QLatin1Char('c'));
 
     QString window;
-    auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
     // The kind's failure, then the final message naming it.
-    x.answerBox(program->pid(), kProgramBox, { "Return" }, QStringLiteral("e2e-QVRESTOR-failure"));
-    x.answerBox(program->pid(), kProgramBox, { "Return" });
+    x.answerBox(program->pid(), ProgramBox, { "Return" }, QStringLiteral("e2e-QVRESTOR-failure"));
+    x.answerBox(program->pid(), ProgramBox, { "Return" });
     endWithEsc(*program, window);
     expectSameFiles(before, driveContents(tree, QLatin1Char('c')));
 }
@@ -217,12 +217,12 @@ TEST_F(RestoreEndToEndTest, HostileSetsAndDataPathsAreRefusedAndLeaveDriveCAsItW
         const auto before = driveContents(tree, QLatin1Char('c'));
 
         QString window;
-        auto program = start(QStringLiteral("QVRESTOR"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"));
         QString shown;
         for (int i = 0; i < c.boxes; ++i)
-            shown += x.readAndAnswerBox(program->pid(), kAnyBox, { "Return" });
+            shown += x.readAndAnswerBox(program->pid(), AnyBox, { "Return" });
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.named))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("リストアしました"))) << shown.toStdString();
         endWithEsc(*program, window);

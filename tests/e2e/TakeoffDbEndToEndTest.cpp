@@ -17,9 +17,9 @@
 namespace krm::e2e {
 namespace {
 
-const QString kConverterCaption = QStringLiteral("データコンバート");
-const QString kSelectorCaption = QStringLiteral("現場別標準仕様書の選択");
-const QString kTakeoffDb = QStringLiteral("c:\\KRM\\DATA\\Hiroi001.mdb");
+const QString ConverterCaption = QStringLiteral("データコンバート");
+const QString SelectorCaption = QStringLiteral("現場別標準仕様書の選択");
+const QString TakeoffDb = QStringLiteral("c:\\KRM\\DATA\\Hiroi001.mdb");
 using Databases = std::map<QString, testing::DatabaseContents>;
 
 class TakeoffDbEndToEndTest : public EndToEndTest {
@@ -28,7 +28,7 @@ protected:
     void convert()
     {
         QString window;
-        auto program = start(QStringLiteral("Vintra"), kConverterCaption, window);
+        auto program = start(QStringLiteral("Vintra"), ConverterCaption, window);
         ASSERT_FALSE(window.isEmpty());
         x.screenshot(window, QStringLiteral("e2e-Vintra"));
         ASSERT_TRUE(program->waitForExit());
@@ -112,7 +112,7 @@ TEST_F(TakeoffDbEndToEndTest, ASecondVintraSaysThereIsNoNewTemplateAndChangesNot
     convert();
     const auto before = driveContents(tree, QLatin1Char('c'));
     QString window;
-    auto program = start(QStringLiteral("Vintra"), kConverterCaption, window);
+    auto program = start(QStringLiteral("Vintra"), ConverterCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.answerBox(program->pid(), QStringLiteral("^-- 確認メッセージ --$"), { "Return" },
         QStringLiteral("e2e-Vintra-no-new-template"));
@@ -125,7 +125,7 @@ TEST_F(TakeoffDbEndToEndTest, SevrinCopiesTheSetChosenByKeys)
 {
     const QString takeoff = tree.host(QStringLiteral("c:\\KRM\\DATA\\Hiroi001.mdb"));
     QString window;
-    auto program = start(QStringLiteral("Sevrin"), kSelectorCaption, window);
+    auto program = start(QStringLiteral("Sevrin"), SelectorCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(window, QStringLiteral("e2e-Sevrin"));
     // Set 1 is selected at start; Down twice to 民間仕様 (set 3), Tab to OK, Enter.
@@ -235,18 +235,18 @@ TEST_F(TakeoffDbEndToEndTest, VintraMakesASoundTemplateFromACompactMdbWithAHotJo
 // takeoff database made from it is sound and holds the template's content before the unfinished change.
 TEST_F(TakeoffDbEndToEndTest, SevrinMakesASoundTakeoffDatabaseFromATemplateWithAHotJournal)
 {
-    ASSERT_TRUE(QFile::remove(host(kTakeoffDb)));
+    ASSERT_TRUE(QFile::remove(host(TakeoffDb)));
     const QString templateHost = host(testing::TemplatePath);
     Databases before = databases();
     before[templateHost] = testing::leaveHalfChangedRegistrations(templateHost);
 
     QString window;
-    auto program = start(QStringLiteral("Sevrin"), kSelectorCaption, window);
+    auto program = start(QStringLiteral("Sevrin"), SelectorCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "Tab", "Return" });
     ASSERT_TRUE(program->waitForExit());
     EXPECT_EQ(0, program->exitCode()) << program->output().toStdString();
-    const QString made = host(kTakeoffDb);
+    const QString made = host(TakeoffDb);
     EXPECT_EQ(QStringLiteral("ok"), testing::integrityOf(made));
     const QString registrations = QStringLiteral("登録名");
     testing::expectSameApartFrom({ { registrations, before.at(templateHost).at(registrations) } },
@@ -258,7 +258,7 @@ TEST_F(TakeoffDbEndToEndTest, SevrinMakesASoundTakeoffDatabaseFromATemplateWithA
 // A template with a damaged page: Sevrin says so and leaves no takeoff database, not even half of one.
 TEST_F(TakeoffDbEndToEndTest, SevrinRefusesToMakeATakeoffDatabaseFromADamagedTemplate)
 {
-    ASSERT_TRUE(QFile::remove(host(kTakeoffDb)));
+    ASSERT_TRUE(QFile::remove(host(TakeoffDb)));
     const QString templateHost = host(testing::TemplatePath);
     testing::damageTable(templateHost, QStringLiteral("登録名"));
     const Databases before = databases({ templateHost });
@@ -268,7 +268,7 @@ TEST_F(TakeoffDbEndToEndTest, SevrinRefusesToMakeATakeoffDatabaseFromADamagedTem
     EXPECT_TRUE(text.contains(QStringLiteral("Hiroi001.mdb をテンプレート（Hiroikhn.mdb）から作成出来ませんでした。")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hiroikhn.mdb: データベースが壊れています。"))) << text.toStdString();
-    EXPECT_FALSE(tree.exists(kTakeoffDb));
+    EXPECT_FALSE(tree.exists(TakeoffDb));
     expectSoundAsBefore(before);
 }
 

@@ -19,7 +19,7 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("階・部位別圧接集計");
+const QString MainCaption = QStringLiteral("階・部位別圧接集計");
 
 class VelmoEndToEndTest : public EndToEndTest {
 protected:
@@ -40,7 +40,7 @@ protected:
 TEST_F(VelmoEndToEndTest, AnOverrideTypedIntoACellIsSavedAtTheExit)
 {
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(window, QStringLiteral("e2e-Velmo"));
     overrideFirstCell(*program, window, QStringLiteral("500"));
@@ -73,7 +73,7 @@ TEST_F(VelmoEndToEndTest, AnOverrideTypedIntoACellIsSavedAtTheExit)
 TEST_F(VelmoEndToEndTest, F2CountsAgainSoEscEndsWithoutAQuestion)
 {
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     overrideFirstCell(*program, window, QStringLiteral("77"));
     x.keys(window, { "F2" });
@@ -87,7 +87,7 @@ TEST_F(VelmoEndToEndTest, F9AndEnterPrintTheListOnThePdfPrinter)
     // Set before the program starts: it inherits the test's environment.
     testing::PdfPrinterEnvironment pdf;
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "F9" });
     const QString dialog = x.waitForWindow(program->pid(), QStringLiteral("^印刷形式の選択$"));
@@ -148,7 +148,7 @@ TEST_F(VelmoEndToEndTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)
     QString window;
     {
         // The first run stamps the weld rows.
-        auto first = start(QStringLiteral("Velmo"), kMainCaption, window);
+        auto first = start(QStringLiteral("Velmo"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         endWithEsc(*first, window);
     }
@@ -161,7 +161,7 @@ TEST_F(VelmoEndToEndTest, AStampedReadOnlySiteDatabaseOpensAndClosesWithoutABox)
     testing::ReadOnlyFile readOnly(path);
     if (!readOnly.effective())
         GTEST_SKIP() << "the site database cannot be made read-only here";
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.screenshot(window, QStringLiteral("e2e-Velmo-read-only"));
     EXPECT_EQ(QStringList { window }, x.windows(program->pid(), QStringLiteral(".*"))) << "a box beside the window";
@@ -189,7 +189,7 @@ TEST_F(VelmoEndToEndTest, WheeledToTheEndThePanesShowTheTotalsOnOneLine)
         }
     }
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     // The window maps before it paints: each picture is taken once the grid stands still.
     const auto threePanes = [](const QImage& picture) { return panesIn(picture).size() == 3; };

@@ -10,7 +10,7 @@
 namespace krm::e2e {
 namespace {
 
-const QString kMainCaption = QStringLiteral("階・部位別圧接集計");
+const QString MainCaption = QStringLiteral("階・部位別圧接集計");
 
 class VelmoPrintEndToEndTest : public EndToEndTest {
 protected:
@@ -25,7 +25,7 @@ TEST_F(VelmoPrintEndToEndTest, WeldListsThatDoNotFitTheDiskAreToldAndLeaveNoFile
         GTEST_SKIP() << "a small file system cannot be mounted here (it needs the right to mount a tmpfs)";
     ASSERT_TRUE(small.fillLeaving(4096));
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     struct Print {
         const char* list;

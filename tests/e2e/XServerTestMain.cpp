@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     // CTest lists the tests before it runs them one by one; listing needs no window system.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    krm::testing::setTestEnvironmentDefaults();
+    const krm::testing::TestEnvironment environment;
     const krm::e2e::XServer server;
     if (!server.isRunning()) {
         std::fprintf(stderr, "no X server (%s)\n", krm::e2e::toString(server.windowManager()));

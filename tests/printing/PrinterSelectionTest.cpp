@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/RecordingPrinterDevices.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SystemPrinterEnvironment.h"
 #include "tests/support/TempDriveTree.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ class PrinterSelectionTest : public ::testing::Test {
 protected:
     PrinterSelectionTest()
     {
-        m_env.unset("KRM_PDF_PRINTERS");
-        m_env.unset("KRM_SYSTEM_PRINTERS");
         m_devices.setStartSettings("Office", { paper::B5Jis, orientation::Portrait, 0, 0 });
         m_devices.setStartSettings("EPSON VP-4200", { paper::A3, orientation::Portrait, 0, 0 });
     }
@@ -32,7 +31,7 @@ protected:
         return surface ? RecordingPrinterSurface::describe(surface->pageSettings()) : QStringLiteral("not opened");
     }
 
-    testing::ScopedEnvironment m_env;
+    testing::SystemPrinterEnvironment m_printerEnvironment; // before m_printers, which reads it
     RecordingPrinterDevices m_devices { { "Office", "EPSON VP-4200", "EPSON VP-4200" }, "Office" };
     Printers m_printers { m_devices };
 };

@@ -438,11 +438,10 @@ TEST_F(ResetRunTest, AnEarlierSetIsKeptBesideTheNewOne)
     tree.writeFile(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"), "earlier second volume");
     resetProjectTwo();
 
+    // Named with the moment of the run's clock.
     const QStringList aside = QDir(tree.host(QStringLiteral("c:\\krmback")))
                                   .entryList({ QStringLiteral("GENBA002.*") }, QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(1, aside.size());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GENBA002\\.\\d{8}-\\d{6}$")).match(aside.front()).hasMatch())
-        << aside.front().toStdString();
+    ASSERT_EQ(QStringList { QStringLiteral("GENBA002.20261216-093000") }, aside);
     EXPECT_EQ(QByteArray("earlier volume"), file(QStringLiteral("c:\\krmback\\") + aside.front() + "\\kbackup.001"));
     EXPECT_FALSE(QFile::exists(tree.host(QStringLiteral("c:\\krmback\\GENBA002\\kbackup.002"))));
 }
@@ -522,7 +521,9 @@ TEST_P(ResetRunOnEachFileSystemTest, AKillBetweenTheStepsOfTheSwapLosesNoSet)
         resetProjectTwo();
         QStringList left = sets();
         left.removeAll(QStringLiteral("GENBA002"));
-        const QStringList keptSets = c.projectUntouched ? QStringList { kept } : QStringList { kept, kept + "-2" };
+        QStringList keptSets { kept };
+        if (!c.projectUntouched)
+            keptSets << kept + QStringLiteral("-2");
         EXPECT_EQ(keptSets, left);
         EXPECT_EQ(earlier, setFiles(kept));
         EXPECT_FALSE(setFiles(QStringLiteral("GENBA002")).empty());

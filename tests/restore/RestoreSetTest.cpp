@@ -26,20 +26,20 @@ namespace krm::restore {
 namespace {
 
 using testing::digestOf;
-using testing::kTargetDataPath;
 using testing::ScriptedMessageBoxes;
 using testing::snapshot;
+using testing::TargetDataPath;
 using testing::TempDriveTree;
 
-const QString kFolder = QStringLiteral("d:\\krmback\\GENBA012\\");
+const QString Folder = QStringLiteral("d:\\krmback\\GENBA012\\");
 
-RestoreOutcome restore(SetReader& reader, BackupKind kind, const QString& dataPath = kTargetDataPath)
+RestoreOutcome restore(SetReader& reader, BackupKind kind, const QString& dataPath = TargetDataPath)
 {
-    return reader.restoreKind(kind, kFolder, testing::checkedNames(dataPath));
+    return reader.restoreKind(kind, Folder, testing::checkedNames(dataPath));
 }
 
 // The run's order.
-const BackupKind kRunOrder[]
+const BackupKind RunOrder[]
     = { BackupKind::FloorPlan, BackupKind::Wooden, BackupKind::Takeoff, BackupKind::Processing, BackupKind::HandDrawn };
 
 class RestoreSetTest : public ::testing::Test {
@@ -61,13 +61,13 @@ protected:
     TempDriveTree drives;
     ScriptedMessageBoxes boxes;
     NullEventPump pump;
-    SetReader reader { boxes, pump, { QStringLiteral("d:"), testing::kSourceNumber }, lha::Run_Unlha };
+    SetReader reader { boxes, pump, { QStringLiteral("d:"), testing::SourceNumber }, lha::Run_Unlha };
 };
 
 TEST_F(RestoreSetTest, EveryKindIsPlacedUnderTheTargetNumber)
 {
     const auto before = snapshot(drives);
-    for (const BackupKind kind : kRunOrder) {
+    for (const BackupKind kind : RunOrder) {
         SCOPED_TRACE(backupKindInfo(kind).stem.toStdString());
         const RestoreOutcome outcome = restore(reader, kind);
         EXPECT_EQ(toString(RestoreOutcome::State::Placed), toString(outcome.state)) << outcome.reason.toStdString();
@@ -127,8 +127,8 @@ TEST_F(RestoreSetTest, ArchivesAreExtractedByTheirCommandLinesInAnEmptyStagingFo
         return lha::Run_Unlha(commandLine);
     };
     drives.writeFile("\\krmlha\\heimen\\HEIMEN2DataFile07", "left by an earlier run");
-    SetReader recorded(boxes, pump, { QStringLiteral("d:"), testing::kSourceNumber }, recording);
-    for (const BackupKind kind : kRunOrder)
+    SetReader recorded(boxes, pump, { QStringLiteral("d:"), testing::SourceNumber }, recording);
+    for (const BackupKind kind : RunOrder)
         EXPECT_EQ(RestoreOutcome::placed(), restore(recorded, kind));
 
     const std::vector<Call> expected = {
@@ -305,7 +305,7 @@ TEST_F(RestoreSetTest, AKindThatFailsLeavesTheTargetAsItWas)
 
         const auto before = snapshot(tree);
         NullEventPump nullPump;
-        SetReader damaged(script, nullPump, { QStringLiteral("d:"), testing::kSourceNumber }, lha::Run_Unlha);
+        SetReader damaged(script, nullPump, { QStringLiteral("d:"), testing::SourceNumber }, lha::Run_Unlha);
         const RestoreOutcome outcome = restore(damaged, c.kind);
         writing.reset();
         holder.reset();
@@ -322,7 +322,7 @@ TEST_F(RestoreSetTest, ADataPathOfAnotherShapeNamesItsFilesByCharacterPosition)
 {
     // Site folder GENBA123, site number 123, site suffix 1234.MD.
     const QString dataPath = QStringLiteral("GENBA1234.MDB");
-    for (const BackupKind kind : kRunOrder)
+    for (const BackupKind kind : RunOrder)
         EXPECT_EQ(RestoreOutcome::placed(), restore(reader, kind, dataPath));
     EXPECT_EQ(digest("\\KRM\\DATA\\Hiroi012.MDB"), digest("\\KRM\\DATA\\Hiroi1234.MD"));
     EXPECT_EQ(digest("\\KRM\\DATA\\GENBA012.MDB"), digest("\\KRM\\DATA\\GENBA1234.MDB"));

@@ -82,7 +82,7 @@ void writeSourceSet(const TempDriveTree& drives, const QString& drive)
     NullEventPump pump;
     VolumeWriter writer(BackupProfile::backupProgram(drive), boxes, pump);
     KindCollectors collectors(writer, lha::Run_Unlha, boxes);
-    const SiteNames names = checkedNames(kSourceDataPath);
+    const SiteNames names = checkedNames(SourceDataPath);
     ASSERT_TRUE(writer.Make_BackupFolder(names).ok());
     EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_HeimenData(names).state);
     EXPECT_EQ(KindOutcome::State::Written, collectors.Backup_MokuzoData(names).state);

@@ -34,13 +34,13 @@ inline void PrintTo(const RestoreOutcome& outcome, std::ostream* out)
 
 namespace krm::testing {
 
-inline const QString kSourceDataPath = QStringLiteral("GENBA012.MDB");
-inline const QString kTargetDataPath = QStringLiteral("GENBA003.MDB");
-inline const QString kTargetSuffix = QStringLiteral("003.MDB");
-inline const QString kTargetTakeoff = QStringLiteral("Hiroi003.MDB");
+inline const QString SourceDataPath = QStringLiteral("GENBA012.MDB");
+inline const QString TargetDataPath = QStringLiteral("GENBA003.MDB");
+inline const QString TargetSuffix = QStringLiteral("003.MDB");
+inline const QString TargetTakeoff = QStringLiteral("Hiroi003.MDB");
 // The target's names as the restore run hands them down.
-inline const SiteNames kTargetNames = checkedNames(kTargetDataPath);
-inline constexpr int kSourceNumber = 12;
+inline const SiteNames TargetNames = checkedNames(TargetDataPath);
+inline constexpr int SourceNumber = 12;
 
 // Source project 012: site and takeoff databases, floor files for floors -1, 00, 05 and 12 (12 with .dat),
 // HEIMEN3D012.MDB, MokuzoData012.mdb, MokuzoKoji012.mdb (木造基本 rows 3, 12, 12) and two images.

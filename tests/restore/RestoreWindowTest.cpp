@@ -510,7 +510,9 @@ TEST_F(RestoreWindowTest, ScreenshotOfTheWindow)
     pressKey(Qt::Key_Down);
     window->resize(twipsToPixels(15375), twipsToPixels(11145)); // the design size, larger than the offscreen screen
     QApplication::processEvents();
-    EXPECT_TRUE(QFile::exists(testing::saveScreenshot(window.get(), QStringLiteral("RESTORE2"))));
+    const QString path = testing::saveScreenshot(window.get(), QStringLiteral("RESTORE2"));
+    EXPECT_EQ(QSize(twipsToPixels(15375), twipsToPixels(11145)), window->size());
+    testing::expectPictureOfWidget(path, window.get());
 }
 
 } // namespace

@@ -27,8 +27,8 @@ using testing::ActingMessageBoxes;
 using testing::CountingPump;
 using testing::digestOf;
 using testing::FloppyMedia;
-using testing::kTargetDataPath;
 using testing::ScriptedMessageBoxes;
+using testing::TargetDataPath;
 using testing::TempDriveTree;
 
 // Drive a: for the restore: the media of a floppy set lie beside the tree, and insert(n) puts medium n into
@@ -80,7 +80,7 @@ void writeFloppySet(const TempDriveTree& drives, FloppyMedia& media)
     NullEventPump pump;
     VolumeWriter writer(BackupProfile::backupProgram("a:"), boxes, pump);
     ASSERT_EQ(KindOutcome::written(3, QStringLiteral("\\krm\\data\\GENBA012.MDB")),
-        writer.Write_VovizVolumes(testing::checkedNames(testing::kSourceDataPath)));
+        writer.Write_VovizVolumes(testing::checkedNames(testing::SourceDataPath)));
     ASSERT_EQ(3, media.inserted());
 }
 
@@ -163,9 +163,9 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
                 boxes.script.expect(s.text, s.answer);
         }
         CountingPump pump;
-        SetReader reader(boxes, pump, { c.drive, testing::kSourceNumber }, lha::Run_Unlha);
+        SetReader reader(boxes, pump, { c.drive, testing::SourceNumber }, lha::Run_Unlha);
         const RestoreOutcome outcome
-            = reader.restoreKind(BackupKind::Processing, c.drive + "\\krmback\\GENBA012\\", testing::kTargetNames);
+            = reader.restoreKind(BackupKind::Processing, c.drive + "\\krmback\\GENBA012\\", testing::TargetNames);
 
         EXPECT_EQ(toString(c.outcome), toString(outcome.state)) << outcome.reason.toStdString();
         EXPECT_TRUE(boxes.script.allUsed());
@@ -276,13 +276,13 @@ TEST_F(SetReaderTest, EachKindSaysWhenItHasNoDataOrNoInformationFile)
         SCOPED_TRACE(backupKindInfo(c.kind).stem.toStdString());
         boxes.expect(c.noData);
         SetReader reader(boxes, pump, { "d:", 12 }, lha::Run_Unlha);
-        EXPECT_EQ(RestoreOutcome::noData(), reader.restoreKind(c.kind, folder(), testing::kTargetNames));
+        EXPECT_EQ(RestoreOutcome::noData(), reader.restoreKind(c.kind, folder(), testing::TargetNames));
 
         writeVolume(c.kind, 0, "volume");
         boxes.expect(backupKindInfo(c.kind).stem
                 + ".infが見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)",
             MsgAnswer::No);
-        EXPECT_EQ(RestoreOutcome::cancelled(), reader.restoreKind(c.kind, folder(), testing::kTargetNames));
+        EXPECT_EQ(RestoreOutcome::cancelled(), reader.restoreKind(c.kind, folder(), testing::TargetNames));
         EXPECT_TRUE(boxes.allUsed());
     }
 }
@@ -327,7 +327,7 @@ TEST_F(SetReaderTest, AVolumeThatEndsEarlyFailsTheKindAndPlacesNothing)
     cutting.volume = drives.host(folder() + "Hbackup.001");
     boxes.expectContaining("★☆　ひろいデータ エラー　ひろいデータはリストアされていません！！　☆★\r");
     SetReader reader(boxes, cutting, { "c:", 12 }, lha::Run_Unlha);
-    const RestoreOutcome outcome = reader.restoreKind(BackupKind::Takeoff, folder(), testing::kTargetNames);
+    const RestoreOutcome outcome = reader.restoreKind(BackupKind::Takeoff, folder(), testing::TargetNames);
     EXPECT_EQ(toString(RestoreOutcome::State::Failed), toString(outcome.state));
     EXPECT_FALSE(drives.exists(RestorePlacing::joinedFile(kind)));
     EXPECT_EQ("the target's own data", drives.readFile("\\KRM\\DATA\\Hiroi003.MDB"));

@@ -14,7 +14,7 @@ QString databaseWriterProgram()
 }
 
 // Long enough for any test; the holder is ended before.
-constexpr int kHoldMs = 600000;
+constexpr int HoldMs = 600000;
 
 void endHolder(QProcess& process)
 {
@@ -64,7 +64,7 @@ WriteInProgress::~WriteInProgress()
 
 bool WriteInProgress::start(const QString& databaseHostPath, const QString& statement)
 {
-    return startHolder(m_process, { databaseHostPath, statement, QStringLiteral("5000"), QString::number(kHoldMs) });
+    return startHolder(m_process, { databaseHostPath, statement, QStringLiteral("5000"), QString::number(HoldMs) });
 }
 
 ReadInProgress::~ReadInProgress()
@@ -75,7 +75,7 @@ ReadInProgress::~ReadInProgress()
 bool ReadInProgress::start(const QString& databaseHostPath, const QString& query)
 {
     return startHolder(m_process,
-        { databaseHostPath, query, QStringLiteral("5000"), QString::number(kHoldMs), QStringLiteral("read") });
+        { databaseHostPath, query, QStringLiteral("5000"), QString::number(HoldMs), QStringLiteral("read") });
 }
 
 } // namespace krm::testing

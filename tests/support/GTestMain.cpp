@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    krm::testing::setTestEnvironmentDefaults();
+    const krm::testing::TestEnvironment environment;
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

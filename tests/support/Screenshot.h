@@ -13,4 +13,8 @@ QString saveScreenshot(QWidget* widget, const QString& name);
 // Where a picture of that name goes (the folder is made).
 QString screenshotPath(const QString& name);
 
+// Fails the test unless the file at path is a picture of the whole widget as drawn: readable, of the widget's
+// size, and not one flat colour (a window that drew nothing).
+void expectPictureOfWidget(const QString& path, const QWidget* widget);
+
 } // namespace krm::testing
