@@ -366,7 +366,7 @@ TEST_F(CustomerPrintEndToEndTest, APrintServiceThatDoesNotAnswerHoldsUpNoWindowA
     // The tally printer is the PDF printer: the window shows and the label prints.
     {
         QString window;
-        auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+        auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         printLabelOf004(window);
         const QString file = printed(QStringLiteral("e2e-HALVprt-spooler-not-answering"));
@@ -381,10 +381,10 @@ TEST_F(CustomerPrintEndToEndTest, APrintServiceThatDoesNotAnswerHoldsUpNoWindowA
                         QStringLiteral("KRM-TALLY"))
                     .ok());
     QString window;
-    auto program = start(QStringLiteral("HALVprt"), kMainCaption, window);
+    auto program = start(QStringLiteral("HALVprt"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     printLabelOf004(window);
-    const QString text = x.readAndAnswerBox(program->pid(), kProgramBox, { "Return" });
+    const QString text = x.readAndAnswerBox(program->pid(), ProgramBox, { "Return" });
     EXPECT_TRUE(text.contains(QStringLiteral("プリンター「KRM-TALLY」で印刷できません。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("印刷サービスが応答しません。"))) << text.toStdString();
     endWithEsc(*program, window);

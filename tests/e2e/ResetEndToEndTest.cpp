@@ -139,7 +139,7 @@ protected:
     // The summary a run shows after its last project, read and answered.
     QString answerSummary(qint64 pid)
     {
-        const QString box = x.waitForWindow(pid, kRunBox);
+        const QString box = x.waitForWindow(pid, RunBox);
         EXPECT_FALSE(box.isEmpty());
         if (box.isEmpty())
             return QString();
@@ -533,7 +533,7 @@ TEST_F(ResetEndToEndTest, ARowEditedWhileTheResetWaitsIsRecordedOrKept)
         db::Database::open(registry).execute(
             QStringLiteral("UPDATE 工事テーブル SET 工事名='元の名前', 取引先コード=3 WHERE 番号=1"));
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         std::vector<testing::OtherWrite> edits;
@@ -577,7 +577,7 @@ TEST_F(ResetEndToEndTest, AReaderOfTheTakeoffOrSiteDatabaseStopsTheResetBeforeAn
         ASSERT_TRUE(reader.start(tree.host(QStringLiteral("c:\\KRM\\DATA\\") + QString::fromLatin1(database)),
             QStringLiteral("SELECT count(*) FROM sqlite_schema")));
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         const RunBoxes run = answerRun(program->pid(), { { 1, true } });
@@ -599,12 +599,12 @@ TEST_F(ResetEndToEndTest, AResetAfterOneKilledAtTheRowQuestionLeavesTheCompleteS
     const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
     {
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         bool killed = false;
         for (int i = 0; i < 30 && !killed; ++i) {
-            const QString box = x.waitForWindow(program->pid(), kRunBox);
+            const QString box = x.waitForWindow(program->pid(), RunBox);
             ASSERT_FALSE(box.isEmpty());
             const QString text = x.boxText(box);
             if (text.contains(QStringLiteral("の工事名を"))) {
@@ -621,7 +621,7 @@ TEST_F(ResetEndToEndTest, AResetAfterOneKilledAtTheRowQuestionLeavesTheCompleteS
     const auto complete = setFiles(QStringLiteral("GENBA001"));
 
     QString window;
-    auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+    auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     markAndRun(window, { QStringLiteral("1") });
     const RunBoxes run = answerRun(program->pid(), { { 1, true } });
@@ -651,7 +651,7 @@ TEST_F(ResetEndToEndTest, ThreeResetsInARowLeaveTheSetWithTheDataCurrent)
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         const RunBoxes run = answerRun(program->pid(), { { 1, true } });
@@ -678,7 +678,7 @@ TEST_F(ResetEndToEndTest, ABackupToCAfterAResetKeepsTheResetsSetAside)
     const testing::BackedUpProject whole = testing::backedUpProject(tree, 1, nameOf(1));
     {
         QString window;
-        auto program = start(QStringLiteral("QVgoasan"), kMainCaption, window);
+        auto program = start(QStringLiteral("QVgoasan"), MainCaption, window);
         ASSERT_FALSE(window.isEmpty());
         markAndRun(window, { QStringLiteral("1") });
         const RunBoxes run = answerRun(program->pid(), { { 1, true } });

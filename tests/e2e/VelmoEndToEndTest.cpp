@@ -124,7 +124,7 @@ TEST_F(VelmoEndToEndTest, WhileTheSpoolerHangsTheWindowShowsAndF9PrintsOnThePdfP
     env.unset("KRM_SYSTEM_PRINTERS");
     env.set("CUPS_SERVER", silent.socket());
     QString window;
-    auto program = start(QStringLiteral("Velmo"), kMainCaption, window);
+    auto program = start(QStringLiteral("Velmo"), MainCaption, window);
     ASSERT_FALSE(window.isEmpty());
     x.keys(window, { "F9" });
     const QString dialog = x.waitForWindow(program->pid(), QStringLiteral("^印刷形式の選択$"));
