@@ -49,7 +49,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    krm::testing::setTestEnvironmentDefaults();
+    const krm::testing::TestEnvironment environment;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
