@@ -37,6 +37,11 @@ Status extractFlat(const QString& archivePath, const QString& folder, const Targ
         if (!next->has_value())
             break;
         const ArchiveMember& member = **next;
+        if (extracted.size() >= static_cast<std::size_t>(MaxMembers))
+            return Status::failure(QStringLiteral(
+                "書庫 %1 のファイルが %2 個を超えています。これほど多くのファイルを持つデータはありません。")
+                                       .arg(archivePath)
+                                       .arg(MaxMembers));
         const auto name = flatMemberName(member);
         if (!name)
             return name.status();
