@@ -69,4 +69,16 @@ StampReport stampProcessingRowsReceived(
 StampReport stampRegistrationsReceived(
     const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 
+// The restore stamps the copies it staged (the joined databases), before they are placed, so that placing is the
+// last step of a restore and a placed database is never left unstamped.
+struct StagedDatabases {
+    QString site; // Windows paths; empty: the kind is not staged
+    QString takeoff;
+};
+
+// The staged site copy's processing rows and the staged takeoff copy's registrations, each when it is staged;
+// whether anything is stamped is decided by the site copy's 加工テーブル, or by the target's site database as
+// it lies when no site copy is staged.
+StampReport stampStagedCopies(const SiteNames& names, const SourceProject& source, const StagedDatabases& staged);
+
 } // namespace krm::restore
