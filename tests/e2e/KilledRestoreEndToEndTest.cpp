@@ -1,10 +1,7 @@
-// QVRESTOR killed in the middle of a restore of project 2's set into project 4: the kill comes just before one
-// of the renames and unlinks that the restore makes on drive c: (KillPoint.cpp), drawn one in each of equal
-// slices of those a whole run makes, from its first staging step to its end. After every kill project 4 is
-// either as it was, or restored in full, or marked: the next start names it, and a second restore completes
-// it, after which the start names nothing.
-//
-// The kill points come from a generator whose seed is printed; KRM_KILL_SEED=<seed> draws the same ones again.
+// QVRESTOR killed in the middle of a restore of project 2's set into project 4, once before each of the renames
+// and unlinks that a whole restore makes on drive c: (KillPoint.cpp) from its first staging step to its end.
+// After every kill project 4 is either as it was, or restored in full, or marked: the next start names it, and
+// a second restore completes it, after which the start names nothing.
 
 #include "backup/BackupRun.h"
 #include "db/Database.h"
@@ -24,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstdio>
@@ -35,7 +31,6 @@ namespace {
 const QString kMainCaption = QStringLiteral("データバックアップ");
 const QString kProgramBox = QStringLiteral("^QVRESTOR$");
 const QString kMark = QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF");
-constexpr int kRounds = 16;
 
 class SilentBackupView final : public backup::BackupRunView {
 public:
@@ -201,25 +196,12 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
         EXPECT_FALSE(log[i - 1].contains(QStringLiteral("Hbackup.mdb-journal"))) << log[i - 1].toStdString();
     }
 
-    const quint32 seed = qEnvironmentVariableIsSet("KRM_KILL_SEED") ? qEnvironmentVariable("KRM_KILL_SEED").toUInt()
-                                                                    : QRandomGenerator::system()->generate();
-    const long points = static_cast<long>(candidates.size());
-    std::printf("%ld renames and unlinks below c: in a restore (the mark written at change %ld, cleared at %ld); "
-                "kill points drawn with KRM_KILL_SEED=%u\n",
-        points, markWritten, markCleared, seed);
+    std::printf("%zu renames and unlinks below c: in a restore, each a kill point (the mark written at change "
+                "%ld of %lld, cleared at %ld)\n",
+        candidates.size(), markWritten, static_cast<long long>(log.size()), markCleared);
     std::fflush(stdout);
-    QRandomGenerator random(seed);
-    const int rounds = static_cast<int>(std::min<long>(kRounds, points));
-    for (int round = 1; round <= rounds; ++round) {
-        const long first = points * (round - 1) / rounds;
-        const long last = std::max(first, points * round / rounds - 1);
-        const long killAt = candidates[static_cast<size_t>(
-            first + static_cast<long>(random.bounded(static_cast<quint32>(last - first + 1))))];
-        SCOPED_TRACE(QStringLiteral("round %1, killed before change %2: %3")
-                         .arg(round)
-                         .arg(killAt)
-                         .arg(log[killAt - 1])
-                         .toStdString());
+    for (const long killAt : candidates) {
+        SCOPED_TRACE(QStringLiteral("killed before change %1: %2").arg(killAt).arg(log[killAt - 1]).toStdString());
         putBack(initial);
         {
             auto program = startKillable(killAt);
