@@ -1,6 +1,7 @@
 #pragma once
-// The receive stamp of a restore: once a backup set's data is back under the target project, every row of the
-// site database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
+// The receive stamp of a restore: a backup set's site and takeoff databases, as the restore staged them before it
+// places them (stampStagedCopies) or as they lie under the target project, have every row of the site
+// database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
 // of their transfer columns filled from their sending half and from the project the set came from.
 //
 //   加工テーブル   受信日付 = 送信日付, 受信No = 送信No, 受信工事番号 = source number, 受信工事名 = source

@@ -33,7 +33,7 @@ Status write(const std::vector<UnfinishedRestore>& restores)
     const auto host = winfs::hostPath(markPath());
     if (!host)
         return host.status();
-    // The mark must be on the medium before the first file of the project is replaced.
+    // The mark must be on the disk before the first file of the project is replaced.
     ReplacingFile file(*host, markPath());
     if (Status opened = file.open(); !opened)
         return opened;

@@ -1,6 +1,6 @@
 #pragma once
 // The mark of a restore that did not finish. Before a run puts the first file of a project in place it marks
-// the project, on the medium, and it takes the mark away only once every staged kind is in place and the
+// the project, synced to the disk, and it takes the mark away only once every staged kind is in place and the
 // project's row refilled: a run that stopped on the way (killed, a power cut) leaves the project marked, and
 // every start of the restore tells the user which projects hold part old and part restored data, until a
 // restore of each completes.
@@ -28,7 +28,7 @@ struct UnfinishedRestore {
 // The projects marked, in the order they were marked.
 std::vector<UnfinishedRestore> unfinishedRestores();
 
-// Marks the project (replacing an older mark of it); on the medium when it returns.
+// Marks the project (replacing an older mark of it); synced to the disk when it returns.
 Status markUnfinished(const UnfinishedRestore& restore);
 // Takes the project's mark away; the file goes with the last one.
 Status clearUnfinished(qint64 number);
