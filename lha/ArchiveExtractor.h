@@ -7,9 +7,9 @@
 // archive has been read and every length and CRC checked do the files take their names. A damaged archive so
 // leaves the folder as it was: no partial file, older files of the members' names untouched.
 //
-// An archive of more than MaxMembers members is refused as soon as the member after the last one allowed is
-// read: no data of the programs has that many files (a project's floor plan has a file or two per floor of
-// 109, its wooden data two; a folder of hand-drawn images of thousands is far beyond an office's), and the
+// An archive of more than MaxMembers members is refused before anything is written (its headers are counted
+// first): no data of the programs has that many files (a project's floor plan has a file or two per floor of
+// 109, its wooden data two; ten thousand hand-drawn images are far beyond any project's), and the
 // packer refuses to make one (Unlha.h).
 //
 // Failure modes: the archive cannot be opened or is damaged (truncated, a header that cannot be read, data
