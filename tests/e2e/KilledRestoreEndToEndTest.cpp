@@ -8,6 +8,7 @@
 #include "office/FamilyStartUp.h"
 #include "office/FamilyState.h"
 #include "platform/EventPump.h"
+#include "platform/WorkNames.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/RecordingProcessLauncher.h"
@@ -52,12 +53,16 @@ std::map<QString, QByteArray> filesUnder(const QString& folder)
     return files;
 }
 
-// Project 4's own files: every name that carries its number.
+// Project 4's own files: every name that carries its number, the restore's staging and work files left out.
 std::map<QString, QByteArray> projectFiles(const std::map<QString, QByteArray>& files)
 {
     std::map<QString, QByteArray> project;
     for (const auto& [path, bytes] : files) {
-        if (QFileInfo(path).fileName().contains(QStringLiteral("004")) || path.contains(QStringLiteral("GENBA004/")))
+        const QString name = QFileInfo(path).fileName();
+        if (worknames::isWorkName(name) || path.contains(QStringLiteral("/krmlha/"), Qt::CaseInsensitive)
+            || path.contains(QStringLiteral("/.genbabmp/")))
+            continue;
+        if (name.contains(QStringLiteral("004")) || path.contains(QStringLiteral("GENBA004/")))
             project[path] = bytes;
     }
     return project;
