@@ -2,10 +2,13 @@
 // project's set (the scan stops when the list of 500 is full), one where the first 499 records are damaged
 // (every record is read: the most work a scan can do) and one without sets. Prints the median times against
 // a reference measured in the same run: the same 999 registry queries and 999 record files read whole by
-// their exact host paths, with no path resolution, no decoding and no parsing.
+// their exact host paths, with no path resolution, no decoding and no parsing. Then a medium with the current
+// sets of projects 1 to 100 and 520 sets the reset kept of project 1 (the list fills with kept sets after the
+// current ones, the rest counted) against the same medium without the kept sets.
 //
 //   media_scan_bench [rounds, default 15]
 
+#include "backupset/KeptSets.h"
 #include "backupset/ProjectRecordFile.h"
 #include "bench/BenchSupport.h"
 #include "db/Database.h"
@@ -15,6 +18,7 @@
 #include "restore/SourceList.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +32,9 @@
 #include <vector>
 
 namespace {
+
+constexpr int CurrentSetsBesideKept = 100;
+constexpr int KeptSetsOfOne = 520;
 
 QString folderName(int number)
 {
@@ -43,11 +50,12 @@ int main(int argc, char** argv)
     const int rounds = krm::bench::parseOptions(app.arguments().mid(1), 15).rounds;
 
     QTemporaryDir dir;
-    for (const char* drive : { "c", "d", "e", "f" })
+    for (const char* drive : { "c", "d", "e", "f", "g", "h" })
         QDir().mkpath(dir.filePath(QString::fromLatin1(drive)));
     qputenv("KRM_DRIVES",
-        QStringLiteral("c=%1;d=%2;e=%3;f=%4")
-            .arg(dir.filePath("c"), dir.filePath("d"), dir.filePath("e"), dir.filePath("f"))
+        QStringLiteral("c=%1;d=%2;e=%3;f=%4;g=%5;h=%6")
+            .arg(dir.filePath("c"), dir.filePath("d"), dir.filePath("e"), dir.filePath("f"), dir.filePath("g"),
+                dir.filePath("h"))
             .toUtf8());
     krm::Drives::instance().reload();
 
@@ -78,6 +86,20 @@ int main(int argc, char** argv)
         write(dir.filePath(QStringLiteral("f") + name),
             number < krm::restore::RowStore::InitialRows ? record.left(20) : record);
         hostRecords.push_back(dir.filePath(QStringLiteral("d") + name));
+        // g: and h: the current sets of the first projects; g: also project 1's kept sets.
+        if (number <= CurrentSetsBesideKept) {
+            write(dir.filePath(QStringLiteral("g") + name), record);
+            write(dir.filePath(QStringLiteral("h") + name), record);
+        }
+        if (number == 1) {
+            for (int i = 0; i < KeptSetsOfOne; ++i) {
+                const QString kept
+                    = krm::keptSetName(folderName(1), QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i));
+                write(dir.filePath(QStringLiteral("g/") + krm::setnames::backupRoot() + QLatin1Char('/') + kept
+                          + QLatin1Char('/') + krm::setnames::projectRecordCopy()),
+                    record);
+            }
+        }
     }
     QDir().mkpath(dir.filePath(QStringLiteral("e/") + krm::setnames::backupRoot()));
 
@@ -105,6 +127,9 @@ int main(int argc, char** argv)
         return krm::bench::timeSeconds([&] { count = *krm::restore::scanBackupMedia(registry, drive, list); });
     };
     int none = 0;
+    int listedWithKept = 0;
+    int leftOutWithKept = 0;
+    int listedWithoutKept = 0;
     const std::vector<double> medians = krm::bench::alternate(rounds,
         {
             [&] { return scan(QStringLiteral("d:"), listed); },
@@ -112,11 +137,24 @@ int main(int argc, char** argv)
             [&] { return scan(QStringLiteral("f:"), listedPastDamage); },
             [&] { return rawReads(projects); },
             [&] { return scan(QStringLiteral("e:"), none); },
+            [&] {
+                const double seconds = scan(QStringLiteral("g:"), listedWithKept);
+                leftOutWithKept = list.leftOutCount();
+                return seconds;
+            },
+            [&] { return scan(QStringLiteral("h:"), listedWithoutKept); },
         });
     if (listed != krm::restore::RowStore::InitialRows
         || listedPastDamage != projects - krm::restore::RowStore::InitialRows + 1 || none != 0)
         krm::bench::fail(
             QStringLiteral("the scans listed %1, %2 and %3 sets").arg(listed).arg(listedPastDamage).arg(none));
+    if (listedWithKept != krm::restore::RowStore::InitialRows
+        || leftOutWithKept != CurrentSetsBesideKept + KeptSetsOfOne - krm::restore::RowStore::InitialRows
+        || listedWithoutKept != CurrentSetsBesideKept)
+        krm::bench::fail(QStringLiteral("the scans beside kept sets listed %1 (%2 left out) and %3 sets")
+                             .arg(listedWithKept)
+                             .arg(leftOutWithKept)
+                             .arg(listedWithoutKept));
 
     std::printf("medium scan, %d projects, median of %d rounds\n", projects, rounds);
     krm::bench::figure(QStringLiteral("medium scan, every set (lists the first %1)").arg(listed), medians[0] * 1e3,
@@ -125,5 +163,10 @@ int main(int argc, char** argv)
         QStringLiteral("medium scan, first %1 records damaged").arg(krm::restore::RowStore::InitialRows - 1),
         medians[2] * 1e3, QStringLiteral("raw reads"), medians[3] * 1e3, QStringLiteral("ms"), 2.0);
     std::printf("  medium without sets: %.1f ms\n", medians[4] * 1e3);
+    krm::bench::figure(QStringLiteral("medium scan, %1 current sets and %2 kept sets of project 1 (lists %3)")
+                           .arg(CurrentSetsBesideKept)
+                           .arg(KeptSetsOfOne)
+                           .arg(listedWithKept),
+        medians[5] * 1e3, QStringLiteral("the same without kept sets"), medians[6] * 1e3, QStringLiteral("ms"));
     return krm::bench::finish();
 }

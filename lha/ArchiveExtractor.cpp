@@ -15,6 +15,30 @@
 #include <vector>
 
 namespace krm::lha {
+namespace {
+
+// The members counted by their headers alone, before anything is written: an archive of more than MaxMembers is
+// refused at once.
+Status refuseTooManyMembers(const QString& archivePath)
+{
+    ArchiveReader reader;
+    if (Status opened = reader.open(archivePath); !opened)
+        return opened;
+    for (int members = 0;; ++members) {
+        const auto next = reader.next();
+        if (!next)
+            return next.status();
+        if (!next->has_value())
+            return Status::success();
+        if (members == MaxMembers)
+            return Status::failure(QStringLiteral(
+                "書庫 %1 のファイルが %2 個を超えています。これほど多くのファイルを持つデータはありません。")
+                                       .arg(archivePath)
+                                       .arg(MaxMembers));
+    }
+}
+
+} // namespace
 
 Status extractFlat(const QString& archivePath, const QString& folder, const TargetResolver& resolve)
 {
@@ -22,6 +46,8 @@ Status extractFlat(const QString& archivePath, const QString& folder, const Targ
         return Status::failure(QStringLiteral("展開先のフォルダ %1 がありません。").arg(folder));
     if (QFileInfo(archivePath).size() == 0)
         return Status::failure(QStringLiteral("%1 は LHA 書庫ではありません（空のファイルです）。").arg(archivePath));
+    if (Status counted = refuseTooManyMembers(archivePath); !counted)
+        return counted;
     ArchiveReader reader;
     if (Status opened = reader.open(archivePath); !opened)
         return opened;

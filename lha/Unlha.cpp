@@ -62,6 +62,12 @@ Outcome add(const QString& archive, const QString& pattern)
         return failed(names.message());
     if (names->isEmpty())
         return {};
+    // The extraction refuses an archive of more members: none would be made that cannot be restored.
+    if (names->size() > MaxMembers)
+        return failed(QStringLiteral("%1 に %2 個のファイルがあります。書庫に入れられるのは %3 個までです。")
+                          .arg(pattern)
+                          .arg(names->size())
+                          .arg(MaxMembers));
     const auto archiveHost = winfs::hostPath(archive);
     if (!archiveHost)
         return failed(archiveHost.message());
@@ -92,12 +98,14 @@ Outcome extract(const QString& archive)
     if (!QFileInfo(*archiveHost).isFile())
         return failed(QStringLiteral("書庫 %1 がありません。").arg(archive));
     const QString folder = Drives::instance().absolute(QString());
-    const auto folderHost = winfs::hostPath(folder);
-    if (!folderHost)
-        return failed(folderHost.message());
-    // Each name goes through the drive's case-insensitive resolution, so an existing file keeps its spelling.
-    const auto target = [&](const QString& name) { return winfs::hostPath(winpath::append(folder, name)); };
-    if (Status extracted = extractFlat(*archiveHost, *folderHost, target); !extracted)
+    // Each name is matched without regard to case, so an existing file keeps its spelling, against one
+    // listing of the folder: the folder fills with the members as they are written, and searching it for each
+    // would make an archive of many members take quadratic time.
+    auto listing = winfs::FolderListing::of(folder);
+    if (!listing)
+        return failed(listing.message());
+    const auto target = [&](const QString& name) { return listing->hostPath(name); };
+    if (Status extracted = extractFlat(*archiveHost, listing->hostFolder(), target); !extracted)
         return failed(extracted.message());
     return {};
 }

@@ -11,7 +11,8 @@
 //
 // Failure modes, each with a message: an unknown command or switch, missing or extra words; paths that do not
 // resolve (an unmapped drive or one that is not ready, a name Windows refuses); for a: an archive that exists
-// already (adding to an existing archive is not supported: the callers delete the old archive first), any
+// already (adding to an existing archive is not supported: the callers delete the old archive first), a pattern
+// that matches more files than an archive may hold (MaxMembers, ArchiveExtractor.h), any
 // packing failure of ArchiveWriter; for e: a missing archive or destination folder, any failure of
 // extractFlat. A pattern that matches no file makes no archive and succeeds: the caller then finds no data.
 

@@ -201,12 +201,18 @@ Status copyFile(const QString& fromWinPath, const QString& toWinPath)
     const auto to = hostPath(toWinPath);
     if (!to)
         return to.status();
-    QFile source(*from);
-    if (!QFileInfo(*from).isFile() || !source.open(QIODevice::ReadOnly))
+    return copyHostFile(*from, *to, fromWinPath, toWinPath);
+}
+
+Status copyHostFile(
+    const QString& fromHost, const QString& toHost, const QString& fromWinPath, const QString& toWinPath)
+{
+    QFile source(fromHost);
+    if (!QFileInfo(fromHost).isFile() || !source.open(QIODevice::ReadOnly))
         return Status::failure(describe(fromWinPath, QStringLiteral("読み込めません。")));
-    if (QFileInfo(*to).isDir())
+    if (QFileInfo(toHost).isDir())
         return Status::failure(describe(toWinPath, QStringLiteral("同じ名前のフォルダがあります。")));
-    ReplacingFile target(*to, toWinPath);
+    ReplacingFile target(toHost, toWinPath);
     if (Status opened = target.open(); !opened)
         return opened;
     QByteArray block(1 << 20, Qt::Uninitialized);
@@ -458,6 +464,41 @@ Result<QStringList> list(const QString& winPattern, Entries entries, Hidden hidd
         return folded != 0 ? folded < 0 : a < b;
     });
     return names;
+}
+
+Result<FolderListing> FolderListing::of(const QString& winFolder)
+{
+    const auto resolved = resolve(winFolder, false);
+    if (!resolved)
+        return resolved.status();
+    FolderListing listing;
+    listing.m_host = resolved->host;
+    listing.m_windows = resolved->windows;
+    const QStringList entries
+        = QDir(listing.m_host).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        // The exact spelling is looked up first; among the others the first in the folder's order wins, as in
+        // findEntry.
+        const QString folded = entry.toCaseFolded();
+        if (!listing.m_names.contains(folded))
+            listing.m_names.insert(folded, entry);
+    }
+    return listing;
+}
+
+Result<QString> FolderListing::hostPath(const QString& name)
+{
+    const QString component = withoutTrailingBlanks(name);
+    if (!winpath::isValidName(component))
+        return Result<QString>::failure(
+            QStringLiteral("ファイル名「%1」は使えません（%2）。").arg(component, winpath::append(m_windows, name)));
+    const QString folded = component.toCaseFolded();
+    auto found = m_names.find(folded);
+    if (found == m_names.end())
+        found = m_names.insert(folded, component);
+    else if (*found != component && QFileInfo::exists(m_host + QLatin1Char('/') + component))
+        return m_host + QLatin1Char('/') + component; // two spellings there: the exact one, as findEntry takes it
+    return m_host + QLatin1Char('/') + *found;
 }
 
 } // namespace krm::winfs

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,10 @@ Result<int> removeMatching(const QString& winPattern, Hidden hidden = Hidden::Le
 // FileCopy: the target is replaced whole. The copy is written beside the target under a hidden temporary
 // name and renamed over it only when complete, so a failed copy leaves the old target as it was.
 Status copyFile(const QString& fromWinPath, const QString& toWinPath);
+// The same between host paths that were resolved already (a listing of the folder): many files into one folder
+// need no search of the folder each. The Windows paths name the files in messages.
+Status copyHostFile(
+    const QString& fromHost, const QString& toHost, const QString& fromWinPath, const QString& toWinPath);
 
 // Name ... As over an existing file: the file takes the target's name, and a file of that name (its spelling
 // kept) is replaced in the same step, so the name never stands without a file. Fails when the source is no
@@ -85,5 +90,23 @@ enum class Entries { Files, Folders, FilesAndFolders };
 // exist gives an empty list; an unmapped or not-ready drive fails. Hidden names (a leading point) only when
 // asked for.
 Result<QStringList> list(const QString& winPattern, Entries entries = Entries::Files, Hidden hidden = Hidden::Left);
+
+// One folder listed once, for many names resolved into it (an extraction of thousands of members): each name
+// is matched without regard to case against the listing, as hostPath matches it against the folder, the exact
+// spelling first; a name that is not there is taken as spelled and added, so a later name that differs only in
+// case finds it. Names Windows would refuse fail, as in hostPath.
+class FolderListing {
+public:
+    // A folder that does not exist yet lists nothing.
+    static Result<FolderListing> of(const QString& winFolder);
+
+    const QString& hostFolder() const { return m_host; }
+    Result<QString> hostPath(const QString& name);
+
+private:
+    QString m_host;
+    QString m_windows;
+    QHash<QString, QString> m_names; // by case-folded name: the spelling taken
+};
 
 } // namespace krm::winfs

@@ -9,6 +9,10 @@
 #include "restore/MediumListing.h"
 #include "restore/SourceList.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace krm::restore {
 namespace {
 
@@ -21,15 +25,33 @@ const QString NamedColumnsQuery = QStringLiteral(
 const QString RowsQuery = QStringLiteral("SELECT 番号, データパス FROM 工事テーブル WHERE 番号 BETWEEN ? AND ? "
                                          "AND 番号 = CAST(番号 AS INTEGER) ORDER BY 番号, rowid");
 
-// One more row for the set in that folder of the medium, when its record reads.
-void listSet(SourceList& list, const MediumListing& medium, const QString& folderName, const KeptSet* kept)
+// One more row for the set in that folder of the medium, when its record reads; a kept set only when its record
+// is of the project its folder is named after (keptNumber), as the run checks a current set's record.
+void listSet(
+    SourceList& list, const MediumListing& medium, const QString& folderName, const KeptSet* kept, qint64 keptNumber)
 {
+    // Once the list is full the sets are only counted, by their folders: no record need be read for that.
+    if (list.isFull()) {
+        if (medium.hasSet(folderName))
+            list.leaveOut();
+        return;
+    }
     const auto record = medium.readRecord(folderName);
-    if (!record)
+    if (!record || (kept && record->row.number() != keptNumber))
         return;
     const QString name = record->row.name();
     list.append(static_cast<qint16>(record->row.number()), kept ? keptSetLabel(*kept, name) : name,
         kept ? kept->folderName : QString());
+}
+
+// The number a site folder name gives (GENBA012: 12); -1 when it gives none.
+qint64 numberOfSiteFolder(const QString& siteFolderName)
+{
+    const QString digits = siteFolderName.mid(5);
+    bool isNumber = false;
+    const qint64 number = digits.toLongLong(&isNumber);
+    const bool plain = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return isNumber && plain && !digits.isEmpty() ? number : -1;
 }
 
 } // namespace
@@ -48,7 +70,8 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
         (void)registry.query(NamedColumnsQuery); // no rows: it only fails when a column is missing
         const db::QueryResult rows
             = registry.query(RowsQuery, { db::Value(FirstScannedNumber), db::Value(LastScannedNumber) });
-        for (int i = 0; i < rows.rowCount() && !list.isFull(); ++i) {
+        QStringList siteFolders; // of each scanned number, in ascending order
+        for (int i = 0; i < rows.rowCount(); ++i) {
             // A number with several rows is looked up by its last.
             const db::Value& number = rows.at(i, 0);
             if (i + 1 < rows.rowCount() && rows.at(i + 1, 0).toInteger() == number.toInteger())
@@ -57,10 +80,15 @@ Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, 
             // The data path names a folder on the medium: only a plain GENBA file name may do so.
             if (dataPath.isNull() || !isAcceptableDataPath(dataPath.toText()))
                 continue;
-            const QString siteFolderName = siteFolderNameOf(dataPath.toText());
-            listSet(list, medium, siteFolderName, nullptr);
-            for (const KeptSet& kept : medium.keptSetsOf(siteFolderName))
-                listSet(list, medium, kept.folderName, &kept);
+            siteFolders << siteFolderNameOf(dataPath.toText());
+        }
+        // Every project's current set comes before any kept set, so that sets the reset kept of one project
+        // cannot push another project's current set out of the list.
+        for (const QString& siteFolder : siteFolders)
+            listSet(list, medium, siteFolder, nullptr, 0);
+        for (const QString& siteFolder : siteFolders) {
+            for (const KeptSet& kept : medium.keptSetsOf(siteFolder))
+                listSet(list, medium, kept.folderName, &kept, numberOfSiteFolder(siteFolder));
         }
     } catch (const db::DbError& error) {
         list.clear();

@@ -26,6 +26,9 @@ public:
     // it: a link, no regular file or one too large is refused. Fails when the set is not there.
     Result<ProjectRecord> readRecord(const QString& setFolderName) const;
 
+    // Whether the medium has a set folder of that name.
+    bool hasSet(const QString& setFolderName) const { return !setFolder(setFolderName).isEmpty(); }
+
     // The sets a reset kept of that site folder name (KeptSets.h), the most recently kept first.
     std::vector<KeptSet> keptSetsOf(const QString& siteFolderName) const;
 

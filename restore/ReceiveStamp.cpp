@@ -84,9 +84,8 @@ db::Value stampValue(const StampColumn& stamp, const db::TableRows& rows, int ro
 }
 
 // A digest given: the database must still be the one placed, or it is not opened.
-std::optional<db::Database> openDataFile(const QString& fileName, const QByteArray& placedDigest, StampReport& report)
+std::optional<db::Database> openDatabase(const QString& winPath, const QByteArray& placedDigest, StampReport& report)
 {
-    const QString winPath = dataFile(fileName);
     if (!placedDigest.isEmpty()) {
         if (Status same = confirmPlaced(winPath, placedDigest); !same) {
             report.failures << same.message();
@@ -185,11 +184,17 @@ void addRegistrationTransferColumns(db::Database& takeoff, StampReport& report)
     }
 }
 
-StampReport stamp(const SiteNames& names, const SourceProject& source, bool processingRows, bool registrations,
-    const PlacedDatabases& placed)
+// The databases to stamp, by their Windows paths: the placed ones or the staged copies.
+struct StampedFiles {
+    QString site; // its 加工テーブル decides whether anything is stamped
+    QString takeoff;
+    PlacedDatabases placed {};
+};
+
+StampReport stamp(const StampedFiles& files, const SourceProject& source, bool processingRows, bool registrations)
 {
     StampReport report;
-    std::optional<db::Database> site = openDataFile(names.dataPath(), placed.site, report);
+    std::optional<db::Database> site = openDatabase(files.site, files.placed.site, report);
     if (!site)
         return report;
     // A set from before the transfer columns: neither database is touched.
@@ -200,12 +205,19 @@ StampReport stamp(const SiteNames& names, const SourceProject& source, bool proc
     if (processingRows)
         report.processingRows = stampProcessingRows(*site, source, report);
     if (registrations) {
-        if (std::optional<db::Database> takeoff = openDataFile(names.takeoffName(), placed.takeoff, report)) {
+        if (std::optional<db::Database> takeoff = openDatabase(files.takeoff, files.placed.takeoff, report)) {
             addRegistrationTransferColumns(*takeoff, report);
             report.registrations = stampRegistrations(*takeoff, source, report);
         }
     }
     return report;
+}
+
+StampReport stamp(const SiteNames& names, const SourceProject& source, bool processingRows, bool registrations,
+    const PlacedDatabases& placed)
+{
+    return stamp(
+        { dataFile(names.dataPath()), dataFile(names.takeoffName()), placed }, source, processingRows, registrations);
 }
 
 } // namespace
@@ -225,6 +237,13 @@ StampReport stampRegistrationsReceived(
     const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
 {
     return stamp(names, source, false, true, placed);
+}
+
+StampReport stampStagedCopies(const SiteNames& names, const SourceProject& source, const StagedDatabases& staged)
+{
+    // Without a staged site database its 加工テーブル is probed where it lies, and nothing of it is stamped.
+    const QString site = staged.site.isEmpty() ? dataFile(names.dataPath()) : staged.site;
+    return stamp({ site, staged.takeoff }, source, !staged.site.isEmpty(), !staged.takeoff.isEmpty());
 }
 
 } // namespace krm::restore

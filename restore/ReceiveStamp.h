@@ -1,6 +1,7 @@
 #pragma once
-// The receive stamp of a restore: once a backup set's data is back under the target project, every row of the
-// site database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
+// The receive stamp of a restore: a backup set's site and takeoff databases, as the restore staged them before it
+// places them (stampStagedCopies) or as they lie under the target project, have every row of the site
+// database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
 // of their transfer columns filled from their sending half and from the project the set came from.
 //
 //   加工テーブル   受信日付 = 送信日付, 受信No = 送信No, 受信工事番号 = source number, 受信工事名 = source
@@ -68,5 +69,17 @@ StampReport stampProcessingRowsReceived(
     const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 StampReport stampRegistrationsReceived(
     const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
+
+// The restore stamps the copies it staged (the joined databases), before they are placed, so that placing is the
+// last step of a restore and a placed database is never left unstamped.
+struct StagedDatabases {
+    QString site; // Windows paths; empty: the kind is not staged
+    QString takeoff;
+};
+
+// The staged site copy's processing rows and the staged takeoff copy's registrations, each when it is staged;
+// whether anything is stamped is decided by the site copy's 加工テーブル, or by the target's site database as
+// it lies when no site copy is staged.
+StampReport stampStagedCopies(const SiteNames& names, const SourceProject& source, const StagedDatabases& staged);
 
 } // namespace krm::restore

@@ -15,6 +15,7 @@ namespace krm::restore {
 struct [[nodiscard]] RestoreOutcome {
     enum class State {
         Placed, // every volume joined and the data put in place under the target's names
+        Staged, // every volume joined, extracted and checked beside the target, nothing of the target touched yet
         NoData, // the set holds no first volume of the kind
         Cancelled, // the user cancelled a prompt or declined a missing information file
         Failed, // see reason; the target's files of the kind are as they were
@@ -27,6 +28,7 @@ struct [[nodiscard]] RestoreOutcome {
     QByteArray placedDigest {};
 
     static RestoreOutcome placed(QByteArray digest = {}) { return { State::Placed, {}, std::move(digest) }; }
+    static RestoreOutcome staged() { return { State::Staged, {} }; }
     static RestoreOutcome noData() { return { State::NoData, {} }; }
     static RestoreOutcome cancelled() { return { State::Cancelled, {} }; }
     static RestoreOutcome failed(QString reason) { return { State::Failed, std::move(reason) }; }
@@ -40,6 +42,8 @@ inline const char* toString(RestoreOutcome::State state)
     switch (state) {
     case RestoreOutcome::State::Placed:
         return "Placed";
+    case RestoreOutcome::State::Staged:
+        return "Staged";
     case RestoreOutcome::State::NoData:
         return "NoData";
     case RestoreOutcome::State::Cancelled:

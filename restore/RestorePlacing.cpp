@@ -15,6 +15,8 @@
 #include "platform/WinPath.h"
 #include "platform/WorkNames.h"
 
+#include <QSet>
+
 #include <deque>
 #include <utility>
 #include <vector>
@@ -66,12 +68,32 @@ QString RestorePlacing::joinedFile(BackupKind kind)
 
 RestoreOutcome RestorePlacing::place(BackupKind kind, const SiteNames& names)
 {
+    const RestoreOutcome result = stage(kind, names);
+    return result.state == RestoreOutcome::State::Staged ? placeStaged(kind) : result;
+}
+
+RestoreOutcome RestorePlacing::stage(BackupKind kind, const SiteNames& names)
+{
+    m_staged.erase(kind);
     const BackupKindInfo& info = backupKindInfo(kind);
     if (!info.archived)
-        return placeDatabase(kind, names);
+        return stageDatabase(kind, names);
     if (!info.members.empty())
-        return placeMembers(kind, names);
-    return Extract_TegakiArchive(names);
+        return stageMembers(kind, names);
+    return stageHandDrawn(names);
+}
+
+QString RestorePlacing::stagedDatabase(BackupKind kind) const
+{
+    if (backupKindInfo(kind).archived || !m_staged.contains(kind))
+        return QString();
+    return joinedFile(kind);
+}
+
+RestoreOutcome RestorePlacing::staged(BackupKind kind, Plan plan)
+{
+    m_staged[kind] = std::move(plan);
+    return RestoreOutcome::staged();
 }
 
 RestoreOutcome RestorePlacing::fail(BackupKind kind, const QString& reason)
@@ -97,71 +119,86 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
 
 RestoreOutcome RestorePlacing::placeDatabase(BackupKind kind, const SiteNames& names)
 {
+    return place(kind, names);
+}
+
+RestoreOutcome RestorePlacing::Extract_TegakiArchive(const SiteNames& names)
+{
+    return place(BackupKind::HandDrawn, names);
+}
+
+RestoreOutcome RestorePlacing::stageDatabase(BackupKind kind, const SiteNames& names)
+{
     const QString joined = joinedFile(kind);
     const QString target = winpath::append(dataFolder(), winpath::fileName(projectDatabase(kind, names)));
+    // The joined file was just written whole: a journal beside it is one a killed stamp of an earlier restore
+    // left, and would roll the new file back into that one's pages.
+    const QString journal = joined + QStringLiteral("-journal");
+    if (winfs::entryExists(journal)) {
+        if (Status removed = winfs::removeFile(journal); !removed)
+            return fail(kind, removed.message());
+    }
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         (void)winfs::removeFile(joined); // gone or not, it is never placed
         return fail(kind, good.message());
     }
-    // A joined database that cannot be placed is not left in the data folder: the next restore joins it again.
-    const auto refuse = [&](const Status& failure) {
-        (void)winfs::removeFile(joined);
-        return fail(kind, failure.message());
-    };
-    TargetDatabaseLock lock;
-    if (Status held = lock.acquire(target, QStringLiteral("リストア")); !held)
-        return refuse(held);
-    if (Status cleared = lock.removeStrayJournal(target); !cleared)
-        return refuse(cleared);
-    if (Status copied = winfs::copyFile(joined, target); !copied)
-        return refuse(copied);
-    lock.release();
-    const auto digest = placedDigest(target);
-    // The data is in place; a joined file that stays behind is replaced by the next restore.
-    (void)winfs::removeFile(joined); // the next restore replaces one that stays
-    return RestoreOutcome::placed(digest.valueOr(QByteArray()));
+    const auto joinedHost = winfs::hostPath(joined);
+    const auto targetHost = winfs::hostPath(target);
+    if (!joinedHost || !targetHost)
+        return fail(kind, joinedHost ? targetHost.message() : joinedHost.message());
+    Plan plan;
+    plan.files.push_back({ *joinedHost, *targetHost, joined, target, true });
+    plan.carrierToRemove = joined;
+    return staged(kind, std::move(plan));
 }
 
-RestoreOutcome RestorePlacing::Extract_TegakiArchive(const SiteNames& names)
+RestoreOutcome RestorePlacing::stageHandDrawn(const SiteNames& names)
 {
     const BackupKind kind = BackupKind::HandDrawn;
     const QString folder = projectFolder(kind, names);
     const QString staging = stagingFolder(kind);
     if (auto failed = extractIntoStaging(kind))
         return *failed;
-    // Names with a leading point are drawings too.
-    const auto staged
-        = winfs::list(winpath::append(staging, QStringLiteral("*.*")), winfs::Entries::Files, winfs::Hidden::Listed);
-    if (!staged)
-        return fail(kind, staged.message());
     if (Status made = winfs::ensureFolder(folder); !made)
         return fail(kind, made.message());
+    // Both folders are listed once: an archive of thousands of drawings is placed without a search of the
+    // folder for each.
+    auto stagedFiles = winfs::FolderListing::of(staging);
+    auto targets = winfs::FolderListing::of(folder);
+    if (!stagedFiles || !targets)
+        return fail(kind, stagedFiles ? targets.message() : stagedFiles.message());
+    // Names with a leading point are drawings too.
+    const auto stagedNames
+        = winfs::list(winpath::append(staging, QStringLiteral("*.*")), winfs::Entries::Files, winfs::Hidden::Listed);
+    if (!stagedNames)
+        return fail(kind, stagedNames.message());
     auto old
         = winfs::list(winpath::append(folder, QStringLiteral("*.*")), winfs::Entries::Files, winfs::Hidden::Listed);
     if (!old)
         return fail(kind, old.message());
-    old->removeIf([](const QString& name) { return worknames::isWorkName(name); });
 
     // Afterwards the folder holds exactly the archive's files.
-    for (const QString& name : *staged) {
-        if (Status copied = winfs::copyFile(winpath::append(staging, name), winpath::append(folder, name)); !copied)
-            return fail(kind, copied.message());
+    Plan plan;
+    QSet<QString> placedNames;
+    for (const QString& name : *stagedNames) {
+        const auto from = stagedFiles->hostPath(name);
+        const auto to = targets->hostPath(name);
+        if (!from || !to)
+            return fail(kind, from ? to.message() : from.message());
+        plan.files.push_back({ *from, *to, winpath::append(staging, name), winpath::append(folder, name), false });
+        placedNames.insert(name.toCaseFolded());
     }
     for (const QString& name : *old) {
-        if (staged->contains(name, Qt::CaseInsensitive))
-            continue;
-        if (Status removed = winfs::removeFile(winpath::append(folder, name)); !removed)
-            return fail(kind, removed.message());
+        if (!worknames::isWorkName(name) && !placedNames.contains(name.toCaseFolded()))
+            plan.stale << winpath::append(folder, name);
     }
-    // The staging folder goes; what cannot be removed of it is emptied at the next restore.
-    (void)winfs::removeMatching(winpath::append(staging, QStringLiteral("*.*")), winfs::Hidden::Listed);
-    (void)Drives::instance().setCurrentFolder(folder); // the program's own; the next kind sets its own
-    (void)winfs::removeFolder(staging);
-    return RestoreOutcome::placed();
+    plan.stagingToRemove = staging;
+    plan.currentFolderAfter = folder; // the program's own; the next kind sets its own
+    return staged(kind, std::move(plan));
 }
 
-RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& names)
+RestoreOutcome RestorePlacing::stageMembers(BackupKind kind, const SiteNames& names)
 {
     if (auto failed = extractIntoStaging(kind))
         return *failed;
@@ -171,30 +208,33 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& na
     if (!stagedFiles)
         return fail(kind, stagedFiles.message());
 
-    struct Placed {
-        QString staged;
-        QString target;
-        const KindMember* member = nullptr;
-        TargetDatabaseLock lock;
-    };
-    std::deque<Placed> databases; // one by one: a database the archive lacks leaves the target's own
-    std::vector<std::pair<QString, QString>> floorFiles; // as a set: a floor the archive lacks loses its files
-    QStringList stale;
+    Plan plan;
+    std::vector<std::pair<StagedFile, const KindMember*>> databases; // one by one: a database the archive lacks
+                                                                     // leaves the target's own
     QStringList folders;
-    for (const KindFile& file : kindFiles(kind, names)) {
-        const QString folder = winpath::parent(file.projectPath);
+    const auto file = [&](const QString& staged, const QString& target, bool database) -> Result<StagedFile> {
+        const auto stagedHost = winfs::hostPath(staged);
+        if (!stagedHost)
+            return stagedHost.status();
+        const auto targetHost = winfs::hostPath(target);
+        if (!targetHost)
+            return targetHost.status();
+        return StagedFile { *stagedHost, *targetHost, staged, target, database };
+    };
+    for (const KindFile& kindFile : kindFiles(kind, names)) {
+        const QString folder = winpath::parent(kindFile.projectPath);
         if (!folders.contains(folder)) {
             if (Status made = winfs::ensureFolder(folder); !made)
                 return fail(kind, made.message());
             folders << folder;
         }
-        const QString staged = winpath::append(staging, file.archivedName);
-        if (!file.member->perFloor) {
+        const QString staged = winpath::append(staging, kindFile.archivedName);
+        if (!kindFile.member->perFloor) {
             if (winfs::fileExists(staged)) {
-                Placed& database = databases.emplace_back();
-                database.staged = staged;
-                database.target = file.projectPath;
-                database.member = file.member;
+                auto database = file(staged, kindFile.projectPath, true);
+                if (!database)
+                    return fail(kind, database.message());
+                databases.emplace_back(*database, kindFile.member);
             }
             continue;
         }
@@ -202,59 +242,105 @@ RestoreOutcome RestorePlacing::placeMembers(BackupKind kind, const SiteNames& na
         // every name.*) is placed too.
         QStringList companions { QString(), FloorCompanion };
         for (const QString& name : *stagedFiles) {
-            if (!name.startsWith(file.archivedName + QLatin1Char('.'), Qt::CaseInsensitive))
+            if (!name.startsWith(kindFile.archivedName + QLatin1Char('.'), Qt::CaseInsensitive))
                 continue;
-            const QString extension = name.mid(file.archivedName.size());
+            const QString extension = name.mid(kindFile.archivedName.size());
             if (!companions.contains(extension, Qt::CaseInsensitive))
                 companions << extension;
         }
         for (const QString& companion : companions) {
-            const QString target = file.projectPath + companion;
-            if (winfs::fileExists(staged + companion))
-                floorFiles.emplace_back(staged + companion, target);
-            else if (isPresent(target))
-                stale << target;
+            const QString target = kindFile.projectPath + companion;
+            if (winfs::fileExists(staged + companion)) {
+                auto floorFile = file(staged + companion, target, false);
+                if (!floorFile)
+                    return fail(kind, floorFile.message());
+                plan.files.push_back(*floorFile);
+            } else if (isPresent(target)) {
+                plan.stale << target;
+            }
         }
     }
 
     // Each database of the archive must be one before anything of the target is touched.
-    for (const Placed& database : databases) {
+    for (const auto& [database, member] : databases) {
         if (Status good = checkDatabaseFile(database.staged); !good)
             return fail(kind, good.message());
     }
     // The wooden project database is renumbered on its staged copy before it is placed. One that refuses (one
     // without 木造基本) is still placed as the archive brought it, and only the renumbering is reported.
-    Status renumbered;
-    for (Placed& database : databases) {
-        if (database.member->renumbered)
-            renumbered = renumberWoodenProject(database.staged, leadingNumber(names.siteNumber()));
+    for (const auto& [database, member] : databases) {
+        if (member->renumbered)
+            plan.renumbered = renumberWoodenProject(database.staged, leadingNumber(names.siteNumber()));
+        plan.files.push_back(database);
     }
-    for (Placed& database : databases) {
-        if (Status held = database.lock.acquire(database.target, QStringLiteral("リストア")); !held)
-            return fail(kind, held.message());
-        if (Status cleared = database.lock.removeStrayJournal(database.target); !cleared)
-            return fail(kind, cleared.message());
+    plan.carrierToRemove = joinedFile(kind);
+    return staged(kind, std::move(plan));
+}
+
+RestoreOutcome RestorePlacing::placeStaged(BackupKind kind)
+{
+    const auto found = m_staged.find(kind);
+    if (found == m_staged.end())
+        return fail(kind, QStringLiteral("リストアするデータが用意されていません。"));
+    const Plan plan = std::move(found->second);
+    m_staged.erase(found);
+    // A joined database that cannot be placed is not left in the data folder: the next restore joins it again.
+    const bool joinedDatabase = !backupKindInfo(kind).archived;
+    const auto refuse = [&](const Status& failure) {
+        if (joinedDatabase)
+            (void)winfs::removeFile(plan.carrierToRemove);
+        return fail(kind, failure.message());
+    };
+
+    // Every target database is held before the first file goes, the other files first, then the databases.
+    std::deque<TargetDatabaseLock> locks;
+    for (const StagedFile& file : plan.files) {
+        if (!file.database)
+            continue;
+        TargetDatabaseLock& lock = locks.emplace_back();
+        if (Status held = lock.acquire(file.target, QStringLiteral("リストア")); !held)
+            return refuse(held);
+        if (Status cleared = lock.removeStrayJournal(file.target); !cleared)
+            return refuse(cleared);
     }
-    for (const auto& [staged, target] : floorFiles) {
-        if (Status copied = winfs::copyFile(staged, target); !copied)
-            return fail(kind, copied.message());
+    for (const StagedFile& file : plan.files) {
+        if (file.database)
+            continue;
+        if (Status copied = winfs::copyHostFile(file.stagedHost, file.targetHost, file.staged, file.target); !copied)
+            return refuse(copied);
     }
-    for (Placed& database : databases) {
-        if (Status copied = winfs::copyFile(database.staged, database.target); !copied)
-            return fail(kind, copied.message());
-        database.lock.release();
+    auto lock = locks.begin();
+    QByteArray digest;
+    for (const StagedFile& file : plan.files) {
+        if (!file.database)
+            continue;
+        if (Status copied = winfs::copyHostFile(file.stagedHost, file.targetHost, file.staged, file.target); !copied)
+            return refuse(copied);
+        (lock++)->release();
+        if (joinedDatabase)
+            digest = placedDigest(file.target).valueOr(QByteArray());
     }
-    for (const QString& target : stale) {
+    for (const QString& target : plan.stale) {
         if (Status removed = winfs::removeFile(target); !removed)
-            return fail(kind, removed.message());
+            return refuse(removed);
     }
-    // The data is in place; an archive that stays behind is replaced by the next restore.
-    (void)winfs::removeFile(joinedFile(kind));
+    // The data is in place; a carrier that stays behind is replaced by the next restore.
+    if (!plan.carrierToRemove.isEmpty())
+        (void)winfs::removeFile(plan.carrierToRemove);
+    if (!plan.stagingToRemove.isEmpty()) {
+        // The staging folder goes; what cannot be removed of it is emptied at the next restore.
+        (void)winfs::removeMatching(
+            winpath::append(plan.stagingToRemove, QStringLiteral("*.*")), winfs::Hidden::Listed);
+    }
+    if (!plan.currentFolderAfter.isEmpty())
+        (void)Drives::instance().setCurrentFolder(plan.currentFolderAfter);
+    if (!plan.stagingToRemove.isEmpty())
+        (void)winfs::removeFolder(plan.stagingToRemove);
     // Every file is in place: the kind is restored, and only the renumbering is reported.
-    if (!renumbered)
-        m_boxes.inform(
-            QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r") + renumbered.message());
-    return RestoreOutcome::placed();
+    if (!plan.renumbered)
+        m_boxes.inform(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r")
+            + plan.renumbered.message());
+    return RestoreOutcome::placed(digest);
 }
 
 Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const

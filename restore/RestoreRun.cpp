@@ -17,8 +17,11 @@
 #include "restore/ReceiveStamp.h"
 #include "restore/SetReader.h"
 #include "restore/SourceList.h"
+#include "restore/UnfinishedRestores.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -176,13 +179,14 @@ bool RestoreRun::recordIsGood(Progress& progress)
 {
     // The set's record must be there and be the source project's before the first kind touches anything; on
     // the floppy drive it is looked at once the medium of the first kind is in.
-    if (progress.recordChecked)
+    if (progress.record)
         return true;
-    if (!readSourceRecord(progress)) {
+    auto record = readSourceRecord(progress);
+    if (!record) {
         m_boxes.inform(QStringLiteral("リストア元のデータが正しくありません。"));
         return false;
     }
-    progress.recordChecked = true;
+    progress.record = *record;
     return true;
 }
 
@@ -196,9 +200,9 @@ bool RestoreRun::confirmed(const Progress& progress, BackupKind kind)
     return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
 }
 
-void RestoreRun::refill(Progress& progress, LongNameDefault longName)
+void RestoreRun::refill(Progress& progress)
 {
-    if (!progress.anyPlaced)
+    if (!progress.anyPlaced || !progress.record)
         return;
     ++progress.outcome.refills;
     QStringList& problems = progress.outcome.problems;
@@ -207,15 +211,8 @@ void RestoreRun::refill(Progress& progress, LongNameDefault longName)
         if (!problems.contains(line))
             problems << line;
     };
-    // Read again each time: the medium in the drive may not be the one the run began with.
-    const auto record = readSourceRecord(progress);
-    if (!record) {
-        problem(record.message());
-        return;
-    }
-    const RefillOutcome refilled
-        = refillProjectRow(m_state.registry(), progress.source.target, *record, progress.schema.level, longName);
-    progress.lastRecord = refilled.record;
+    const RefillOutcome refilled = refillProjectRow(
+        m_state.registry(), progress.source.target, *progress.record, progress.schema.level, progress.longName);
     if (!refilled.saved)
         problem(refilled.saved.message());
     for (const QString& dropped : refilled.droppedValues)
@@ -236,40 +233,63 @@ RestoreRun::StepEnd RestoreRun::restoreKinds(Progress& progress, SetReader& read
         if (!recordIsGood(progress))
             return StepEnd::RecordRefused;
         const RestoreOutcome result = reader.restoreKind(step.kind, progress.source.folder, progress.names);
-        if (result.state == RestoreOutcome::State::Placed)
-            progress.anyPlaced = true;
         progress.outcome.kinds.emplace_back(step.kind, result);
         if (step.refillAfter)
-            refill(progress, *step.refillAfter);
+            progress.longName = *step.refillAfter;
     }
     return StepEnd::AllRan;
 }
 
-void RestoreRun::stampReceived(Progress& progress)
+void RestoreRun::stampReceived(Progress& progress, RestorePlacing& placing)
 {
-    if (!progress.lastRecord)
+    if (!progress.record)
         return;
-    const SourceProject source { progress.lastRecord->row.number(), progress.lastRecord->row.name() };
-    // The stamp opens only the databases that are still what was placed.
-    PlacedDatabases placed;
+    const SourceProject source { progress.record->row.number(), progress.record->row.name() };
+    StagedDatabases staged;
     for (const auto& [kind, result] : progress.outcome.kinds) {
-        if (result.state == RestoreOutcome::State::Placed && kind == BackupKind::Processing)
-            placed.site = result.placedDigest;
-        if (result.state == RestoreOutcome::State::Placed && kind == BackupKind::Takeoff)
-            placed.takeoff = result.placedDigest;
+        if (result.state == RestoreOutcome::State::Staged && kind == BackupKind::Processing)
+            staged.site = placing.stagedDatabase(kind);
+        if (result.state == RestoreOutcome::State::Staged && kind == BackupKind::Takeoff)
+            staged.takeoff = placing.stagedDatabase(kind);
     }
-    const auto report = [&progress](const StampReport& stamped) {
-        for (const QString& text : stamped.problems)
-            progress.outcome.problems << QStringLiteral("受信の記録: ") + text;
-        return stamped.transferColumnsFound;
-    };
-    if (!placed.site.isEmpty())
-        progress.outcome.processingStamped
-            = report(stampProcessingRowsReceived(progress.names, source, { placed.site, {} }));
-    // The site database has its stamp by now: only its probe is left, the takeoff database is checked.
-    if (!placed.takeoff.isEmpty())
-        progress.outcome.registrationsStamped
-            = report(stampRegistrationsReceived(progress.names, source, { {}, placed.takeoff }));
+    if (staged.site.isEmpty() && staged.takeoff.isEmpty())
+        return;
+    const StampReport stamped = stampStagedCopies(progress.names, source, staged);
+    for (const QString& text : stamped.problems)
+        progress.outcome.problems << QStringLiteral("受信の記録: ") + text;
+    progress.outcome.processingStamped = stamped.transferColumnsFound && !staged.site.isEmpty();
+    progress.outcome.registrationsStamped = stamped.transferColumnsFound && !staged.takeoff.isEmpty();
+}
+
+void RestoreRun::placeStagedKinds(Progress& progress, RestorePlacing& placing, bool stamp)
+{
+    auto& kinds = progress.outcome.kinds;
+    const auto isStaged = [](const auto& kind) { return kind.second.state == RestoreOutcome::State::Staged; };
+    if (std::none_of(kinds.begin(), kinds.end(), isStaged))
+        return;
+    if (stamp)
+        stampReceived(progress, placing);
+    // Without its mark a run stopped among the placings would leave the project half restored unseen.
+    const UnfinishedRestore mark { progress.source.target, progress.names.dataPath(), progress.source.folder };
+    if (Status marked = markUnfinished(mark); !marked) {
+        m_boxes.inform(QStringLiteral("リストアを中止します。\r") + marked.message());
+        for (auto& kind : kinds) {
+            if (isStaged(kind))
+                kind.second = RestoreOutcome::failed(marked.message());
+        }
+        return;
+    }
+    for (auto& [kind, result] : kinds) {
+        if (result.state != RestoreOutcome::State::Staged)
+            continue;
+        result = placing.placeStaged(kind);
+        if (result.state == RestoreOutcome::State::Placed)
+            progress.anyPlaced = true;
+    }
+    refill(progress);
+    // The run got to its end: what did not go in is named in its final message.
+    if (Status cleared = clearUnfinished(progress.source.target); !cleared)
+        progress.outcome.problems << cleared.message();
 }
 
 RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceList& sources)
@@ -305,14 +325,17 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     const StepEnd kindsEnd = restoreKinds(progress, reader);
     if (kindsEnd != StepEnd::AllRan) {
         progress.outcome.end = kindsEnd == StepEnd::RecordRefused ? End::Refused : End::NoProcessingData;
+        // What was staged goes in all the same, without a stamp.
+        if (kindsEnd == StepEnd::WithoutProcessingData)
+            placeStagedKinds(progress, reader.placing(), false);
         m_view.showRestMessage(false);
         m_view.focusExit();
         return progress.outcome;
     }
 
-    refill(progress, LongNameDefault::ProjectName);
+    progress.longName = LongNameDefault::ProjectName;
+    placeStagedKinds(progress, reader.placing(), true);
     m_view.refreshProjects();
-    stampReceived(progress);
 
     progress.outcome.end = End::Completed;
     if (restoreSucceeded(progress.outcome.kinds) && progress.outcome.problems.isEmpty())

@@ -15,10 +15,15 @@
 // processing rows are stamped only when the processing data was placed and the registrations only when the
 // takeoff data was.
 //
-// The set's record is read again, and checked to be the source project's, for every refill: on the floppy
-// drive the medium may have been changed in between. A refill or stamp that lost something (a record of
-// another project, a registry that is locked or read only, a value its column refuses, a database that is no
-// longer the one placed) is a problem: the final message lists it instead of the success text.
+// Placing is the last step: every kind is first joined and staged beside the target (SetReader), the staged
+// databases are stamped, and only then are the staged kinds put in place, one after the other, and the row
+// refilled once, with the long-name default of the last step that ran. Before the first file goes the project
+// is marked unfinished (UnfinishedRestores.h); the mark goes when the run has placed what it staged and refilled
+// the row, so a run stopped in between is told at the next start. A mark that cannot be written places nothing.
+//
+// The set's record is read, and checked to be the source project's, before the first kind; the refill and the
+// stamp take that record. A refill or stamp that lost something (a registry that is locked or read only, a
+// value its column refuses) is a problem: the final message lists it instead of the success text.
 
 #include "backupset/BackupKinds.h"
 #include "backupset/ProjectRecordFile.h"
@@ -44,6 +49,7 @@ class MessageBoxes;
 
 namespace krm::restore {
 
+class RestorePlacing;
 class SetReader;
 class SourceList;
 
@@ -80,7 +86,7 @@ public:
     struct Outcome {
         End end = End::Refused;
         std::vector<std::pair<BackupKind, RestoreOutcome>> kinds; // the kinds that ran, in their order
-        int refills = 0;
+        int refills = 0; // 0 or 1: the row is refilled once, after the placing
         QStringList problems; // refills and stamps that lost something, as the final message lists them
         // The stamp found the transfer columns and stamped the rows.
         bool processingStamped = false;
@@ -115,9 +121,9 @@ private:
         QString drive {};
         SiteNames names; // of the target's checked data path
         SchemaInfo schema {};
-        bool recordChecked = false;
+        std::optional<ProjectRecord> record {}; // checked before the first kind: the refill's and the stamp's
         bool anyPlaced = false;
-        std::optional<ProjectRecord> lastRecord {}; // of the last refill: the source project for the stamp
+        LongNameDefault longName = LongNameDefault::Empty; // of the last step that ran
         Outcome outcome {};
     };
     enum class StepEnd { AllRan, WithoutProcessingData, RecordRefused };
@@ -132,11 +138,14 @@ private:
     // The kind prompt of the floppy drive; elsewhere every kind runs.
     bool confirmed(const Progress& progress, BackupKind kind);
     // Refill_ProjectRow, once some kind was placed.
-    void refill(Progress& progress, LongNameDefault longName);
-    // Each kind in its turn, through the set reader, with the refills after it.
+    void refill(Progress& progress);
+    // Each kind in its turn, joined and staged through the set reader.
     StepEnd restoreKinds(Progress& progress, SetReader& reader);
-    // Stamp_Received of the processing rows and the registrations that were placed.
-    void stampReceived(Progress& progress);
+    // Stamp_Received of the staged processing rows and registrations.
+    void stampReceived(Progress& progress, RestorePlacing& placing);
+    // The staged kinds put in place, under the unfinished mark, and the row refilled; stamped first when the
+    // run got to its end.
+    void placeStagedKinds(Progress& progress, RestorePlacing& placing, bool stamp);
 
     FamilyState& m_state;
     MessageBoxes& m_boxes;

@@ -1,8 +1,10 @@
 #include "restore/RestoreStartUp.h"
 
 #include "office/FamilyStartUp.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "restore/NameSplitColumnUpgrade.h"
+#include "restore/UnfinishedRestores.h"
 
 namespace krm::restore {
 
@@ -14,6 +16,9 @@ bool startRestoreProgram(FamilyState& state, const Services& services, StartUpVi
     upgradeNameSplitColumn(state.registry());
     view.centreAndPreviewKeys();
     startUp.checkSdNames(10);
+    // A restore that stopped on the way left projects with part of their data restored.
+    if (const auto unfinished = unfinishedRestores(); !unfinished.empty())
+        services.boxes.inform(unfinishedRestoreText(unfinished));
     return true;
 }
 

@@ -217,6 +217,12 @@ void RestoreWindow::scanMedium()
         (void)m_boxes.ask(QStringLiteral("[ %1 ]にはバックアップ\rデータが入っていません ").arg(m_sourceDrive),
             MsgButtons::CancelTryContinue, MsgIcon::Information, QString());
         m_drives->setFocus(Qt::OtherFocusReason);
+    } else if (m_sourceList.leftOutCount() > 0) {
+        m_boxes.inform(
+            QStringLiteral("リストに入りきらないバックアップが %1 件あります（リストは %2 件までです）。\r"
+                           "各工事の最新のバックアップを先に、リセットで残したバックアップを後に並べています。")
+                .arg(m_sourceList.leftOutCount())
+                .arg(m_sourceList.store().rowCount()));
     }
 }
 

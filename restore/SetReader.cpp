@@ -71,7 +71,7 @@ RestoreOutcome SetReader::restoreKind(BackupKind kind, const QString& backupFold
     prepareFolders(kind);
     if (std::optional<RestoreOutcome> ended = joinVolumes(kind, backupFolder))
         return *ended;
-    return m_placing.place(kind, names);
+    return m_placing.stage(kind, names);
 }
 
 void SetReader::prepareFolders(BackupKind kind) const

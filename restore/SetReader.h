@@ -19,7 +19,7 @@
 // (the largest a writer cuts), a volume for which this computer's disk has no room, a joined file that cannot be
 // written or whose length is not the sum of its volumes' lengths. An information file larger than a few kilobytes, or
 // reached through a link, counts as unreadable. The joined file takes its name only when it is complete, so nothing
-// short is ever placed. What the placing gives is the kind's outcome.
+// short is ever placed. What the staging gives is the kind's outcome.
 //
 // Before each piece of a volume the reader lets the window system process pending events: a piece is one
 // copy block of 10,000 bytes on the floppy drive, and elsewhere as many blocks as take about 20 ms
@@ -52,9 +52,11 @@ public:
     // archiver: the programs pass lha::Run_Unlha.
     SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source, ArchiverCall archiver);
 
-    // One kind, in the run's order floor plan, wooden, takeoff, processing, hand-drawn.
+    // One kind, in the run's order floor plan, wooden, takeoff, processing, hand-drawn, joined and staged
+    // beside the target (RestorePlacing::stage); the run places the staged kinds through placing().
     // names: the target project's.
     RestoreOutcome restoreKind(BackupKind kind, const QString& backupFolder, const SiteNames& names);
+    RestorePlacing& placing() { return m_placing; }
 
     // Joins the kind's volumes into RestorePlacing::joinedFile(kind). Nothing: the joined file is complete;
     // otherwise the outcome that ends the kind. Starts the kind afresh (no count, no text).

@@ -12,6 +12,7 @@ void SourceList::clear()
     m_store.reset();
     m_keptFolders.clear();
     m_listed = 0;
+    m_leftOut = 0;
     m_lastListedRow = 0;
 }
 

@@ -26,6 +26,9 @@ public:
     bool append(qint16 number, const QString& name, const QString& keptFolder = {});
     int listedCount() const { return m_listed; }
     bool isFull() const { return m_listed >= m_store.rowCount(); }
+    // A set the full store has no row for; their count, for the message that the list is not all.
+    void leaveOut() { ++m_leftOut; }
+    int leftOutCount() const { return m_leftOut; }
 
     // Enter: the first row whose number equals the box's numeric value (an empty row counts as 0); row 0
     // when that row is not listed or there is none. A listed row that the box's number came from (a kept set
@@ -50,6 +53,7 @@ private:
     RowStore m_store;
     std::vector<QString> m_keptFolders; // by listed row
     int m_listed = 0;
+    int m_leftOut = 0;
     qint16 m_lastListedRow = 0;
 };
 

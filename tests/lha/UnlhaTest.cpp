@@ -1,6 +1,7 @@
 // The archiver's command lines as the backup family passes them, on a temporary drive tree.
 
 #include "lha/Unlha.h"
+#include "lha/ArchiveExtractor.h"
 #include "lha/ArchiveReader.h"
 #include "platform/Cp932.h"
 #include "platform/Drives.h"
@@ -8,7 +9,10 @@
 #include "tests/support/TempDriveTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,41 @@ TEST_F(UnlhaTest, ExtractionReusesTheSpellingOfAnExistingFile)
     ASSERT_EQ(0, unlha(" e ..\\mokuzo.lzh")) << m_message.toStdString();
     EXPECT_EQ(QStringList { "mokuzokoji" }, entries("\\krmlha\\Mokuzo"));
     EXPECT_EQ("new wooden data", m_drives.readFile("\\krmlha\\Mokuzo\\mokuzokoji"));
+}
+
+// Archives of many tiny members, as a medium may bring them: one of as many members as an archive may hold is
+// extracted in seconds (the figure is printed), one of 20,000 is refused before any of its files takes its name.
+TEST_F(UnlhaTest, AnArchiveOfManyTinyMembersIsExtractedInSecondsOrRefused)
+{
+    const auto archiveOf = [](int members) {
+        QByteArray bytes;
+        for (int i = 0; i < members; ++i)
+            bytes
+                += testing::level0Member(QByteArray("tegaki") + QByteArray::number(i) + ".bmp", QByteArray::number(i));
+        return bytes + QByteArray(1, '\0');
+    };
+    for (const int count : { MaxMembers, 20000 }) {
+        SCOPED_TRACE(count);
+        const QString folder = m_drives.host("c:\\KRM\\DATA") + QStringLiteral("/GENBA001");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        m_drives.writeFile("c:\\KRM\\DATA\\many.lzh", archiveOf(count));
+        ASSERT_TRUE(Drives::instance().setCurrentFolder("\\KRM\\DATA\\GENBA001").ok());
+        QElapsedTimer timer;
+        timer.start();
+        const int code = unlha(" -n e ..\\many.lzh");
+        std::printf("an archive of %d members of a few bytes: %s in %.2f s\n", count,
+            code == UnlhaOk ? "extracted" : "refused", static_cast<double>(timer.elapsed()) / 1000);
+        const QStringList extracted = entries("c:\\KRM\\DATA\\GENBA001");
+        if (count <= MaxMembers) {
+            EXPECT_EQ(UnlhaOk, code) << m_message.toStdString();
+            EXPECT_EQ(count, extracted.size());
+        } else {
+            EXPECT_EQ(UnlhaFailed, code);
+            EXPECT_TRUE(m_message.contains(QString::number(MaxMembers))) << m_message.toStdString();
+            EXPECT_EQ(QStringList(), extracted);
+        }
+    }
 }
 
 TEST_F(UnlhaTest, APatternThatMatchesNothingMakesNoArchiveAndSucceeds)

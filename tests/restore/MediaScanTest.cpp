@@ -1,5 +1,6 @@
 #include "restore/MediaScan.h"
 
+#include "backupset/KeptSets.h"
 #include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
 #include "fixtures/RegistryBuilder.h"
@@ -73,9 +74,9 @@ TEST_F(MediaScanTest, ListsTheSetsOfLocalProjectsWithTheirRecordsNumbersAndNames
     EXPECT_EQ(4, list.lastListedRow());
 }
 
-// The sets a reset kept come after the project's current set, the most recently kept first, the time they were
-// kept before the name; a project with kept sets only lists them.
-TEST_F(MediaScanTest, KeptSetsComeAfterTheCurrentSetOfTheirProject)
+// The sets a reset kept come after every project's current set, project by project, the most recently kept
+// first, the time they were kept before the name; a project with kept sets only lists them.
+TEST_F(MediaScanTest, KeptSetsComeAfterEveryProjectsCurrentSet)
 {
     registry({ fixtures::project(1), fixtures::project(2), fixtures::project(3) });
     set(QStringLiteral("GENBA001"), 1, QStringLiteral("本町ビル"));
@@ -89,11 +90,11 @@ TEST_F(MediaScanTest, KeptSetsComeAfterTheCurrentSetOfTheirProject)
     set(QStringLiteral(".GENBA003~1-0123456789abcdef.new"), 3, QStringLiteral("書き込み中"));
 
     ASSERT_EQ(6, *scanBackupMedia(*db, QStringLiteral("d:"), list));
-    const Rows expected { { "1", "本町ビル" }, { "1", "〔2026/12/16 17:18:44〕本町ビル旧2" },
+    const Rows expected { { "1", "本町ビル" }, { "3", "西町" }, { "1", "〔2026/12/16 17:18:44〕本町ビル旧2" },
         { "1", "〔2026/12/16 17:18:44〕本町ビル旧" }, { "1", "〔2025/01/01 08:00:00〕本町ビル旧旧" },
-        { "2", "〔2026/12/01 12:00:00〕東町" }, { "3", "西町" } };
+        { "2", "〔2026/12/01 12:00:00〕東町" } };
     EXPECT_EQ(expected, listed());
-    const QStringList folders { list.keptFolder(0), list.keptFolder(1), list.keptFolder(3), list.keptFolder(4) };
+    const QStringList folders { list.keptFolder(0), list.keptFolder(2), list.keptFolder(4), list.keptFolder(5) };
     EXPECT_EQ((QStringList {
                   QString(), "GENBA001.20261216-171844-2", "GENBA001.20250101-080000", "GENBA002.20261201-120000" }),
         folders);
@@ -103,8 +104,8 @@ TEST_F(MediaScanTest, KeptSetsComeAfterTheCurrentSetOfTheirProject)
     EXPECT_EQ(-1, list.sourceRow(7, 0));
     // Enter keeps a kept set the keys moved to while the box holds its number.
     EXPECT_EQ(2, list.rowForEnter(QStringLiteral("1"), 2));
-    EXPECT_EQ(0, list.rowForEnter(QStringLiteral("1"), 4));
-    EXPECT_EQ(4, list.rowForEnter(QStringLiteral("2")));
+    EXPECT_EQ(0, list.rowForEnter(QStringLiteral("1"), 5));
+    EXPECT_EQ(5, list.rowForEnter(QStringLiteral("2")));
 }
 
 TEST_F(MediaScanTest, BadProjectsAndRecordsAreSkippedAndTheScanGoesOn)
@@ -156,6 +157,61 @@ TEST_F(MediaScanTest, AMediumWithMoreThanFiveHundredSetsListsTheFirstFiveHundred
     EXPECT_EQ(500, *scanBackupMedia(*db, QStringLiteral("d:"), list));
     EXPECT_EQ(QStringLiteral("500"), list.numberText(499));
     EXPECT_EQ(499, list.lastListedRow());
+}
+
+// 520 sets the reset kept of project 1 beside the current sets of projects 2 to 15: every current set is listed
+// before any kept set, the sets the full list has no row for are counted, and a kept set whose record is of
+// another project than its folder's name is not listed.
+TEST_F(MediaScanTest, EveryCurrentSetIsListedBeforeTheKeptSetsAndTheSetsLeftOutAreCounted)
+{
+    std::vector<fixtures::ProjectSpec> projects;
+    for (int n = 1; n <= 15; ++n)
+        projects.push_back(fixtures::project(n));
+    registry(std::move(projects));
+    // Written by host path: resolving hundreds of new names one by one would list the folder each time.
+    const auto write = [&](const QString& folder, int number, const QString& name) {
+        ProjectRow row;
+        row.setValue(field::Number, db::Value(number));
+        row.setValue(field::Name, db::Value(name));
+        const QString host = tree.driveRoot('d') + QStringLiteral("/krmback/") + folder;
+        QDir().mkpath(host);
+        QFile file(host + QStringLiteral("/kojfile.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*encodeProjectRecord(row)) > 0);
+    };
+    const QDateTime first(QDate(2026, 1, 1), QTime(8, 0));
+    for (int n = 1; n <= 15; ++n)
+        write(QStringLiteral("GENBA%1").arg(n, 3, 10, QLatin1Char('0')), n, QStringLiteral("工事%1").arg(n));
+    constexpr int Kept = 520;
+    for (int i = 0; i < Kept; ++i)
+        write(keptSetName(QStringLiteral("GENBA001"), first.addSecs(60 * i)), 1, QStringLiteral("旧%1").arg(i));
+    // A kept set of project 3 whose record names project 12.
+    write(keptSetName(QStringLiteral("GENBA003"), first), 12, QStringLiteral("別の工事"));
+
+    ASSERT_EQ(500, *scanBackupMedia(*db, QStringLiteral("d:"), list));
+    for (int n = 1; n <= 15; ++n) {
+        EXPECT_EQ(QString::number(n), list.numberText(n - 1));
+        EXPECT_EQ(QString(), list.keptFolder(n - 1));
+    }
+    // Then project 1's kept sets, the most recent first, as many as there are rows.
+    EXPECT_EQ(QStringLiteral("1"), list.numberText(15));
+    EXPECT_EQ(keptSetName(QStringLiteral("GENBA001"), first.addSecs(60 * (Kept - 1))), list.keptFolder(15));
+    EXPECT_EQ(QStringLiteral("1"), list.numberText(499));
+    // The sets the full list has no row for are counted by their folders, unread: 35 of project 1's kept sets,
+    // and project 3's.
+    EXPECT_EQ(15 + Kept - 500 + 1, list.leftOutCount());
+    // Typing 12 and Enter keeps 12.
+    EXPECT_EQ(11, list.rowForEnter(QStringLiteral("12")));
+    EXPECT_EQ(11, list.sourceRow(12, -1));
+
+    // Without the full list the kept set of another project's record is not listed, and nothing is left out.
+    for (int i = 0; i < Kept; ++i)
+        QDir(tree.driveRoot('d') + QStringLiteral("/krmback/")
+            + keptSetName(QStringLiteral("GENBA001"), first.addSecs(60 * i)))
+            .removeRecursively();
+    ASSERT_EQ(15, *scanBackupMedia(*db, QStringLiteral("d:"), list));
+    EXPECT_EQ(0, list.leftOutCount());
+    EXPECT_EQ(QStringLiteral("12"), list.numberText(11));
+    EXPECT_EQ(QString(), list.numberText(15));
 }
 
 TEST_F(MediaScanTest, DriveWithoutSetsOrNotReadyFindsNothing)

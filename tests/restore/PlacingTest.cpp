@@ -15,11 +15,13 @@
 #include "tests/support/DatabaseContents.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -217,6 +219,36 @@ TEST_F(PlacingTest, TheHandDrawnFolderHoldsExactlyTheArchivesFiles)
         EXPECT_FALSE(drives.exists("\\KRM\\DATA\\.genbabmp"));
         EXPECT_EQ(QStringLiteral("\\KRM\\DATA\\GENBA003"), Drives::instance().currentFolder('c'));
     }
+}
+
+// A hand-drawn archive of thousands of tiny drawings over a folder of as many older ones: each name is resolved
+// against one listing of the folder, so the kind is placed in seconds (the figure is printed).
+TEST_F(PlacingTest, AHandDrawnArchiveOfThousandsOfDrawingsIsPlacedInSeconds)
+{
+    constexpr int Drawings = 5000;
+    // Written by host path: resolving thousands of new names one by one would list the folder each time.
+    const QString work = drives.host("c:\\work") + QStringLiteral("/many");
+    const QString folder = drives.host("\\KRM\\DATA") + QStringLiteral("/GENBA003");
+    QDir().mkpath(work);
+    QDir().mkpath(folder);
+    for (int i = 0; i < Drawings; ++i) {
+        QFile drawing(work + QStringLiteral("/tegaki%1.bmp").arg(i));
+        ASSERT_TRUE(drawing.open(QIODevice::WriteOnly) && drawing.write(QByteArray::number(i)) > 0);
+        QFile old(folder + QStringLiteral("/old%1.bmp").arg(i));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") > 0);
+    }
+    drives.makeFolder("\\krm\\data");
+    ASSERT_TRUE(lha::Run_Unlha(
+        QStringLiteral(" a %1 c:\\work\\many\\*.*").arg(RestorePlacing::joinedFile(BackupKind::HandDrawn))));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(RestoreOutcome::placed(), placing.Extract_TegakiArchive(namesOf("GENBA003.MDB")));
+    std::printf("%d drawings placed over %d older ones in %.2f s\n", Drawings, Drawings,
+        static_cast<double>(timer.elapsed()) / 1000);
+    const QStringList placed = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(Drawings, placed.size());
+    EXPECT_TRUE(placed.filter(QStringLiteral("old")).isEmpty());
 }
 
 TEST_F(PlacingTest, AJoinedDatabaseReplacesTheTargetOnlyWhenItIsSound)

@@ -10,6 +10,7 @@
 #include "restore/MediaScan.h"
 #include "restore/RestoreWindow.h"
 #include "restore/SourceList.h"
+#include "restore/UnfinishedRestores.h"
 #include "tests/backupset/BackupSetTestSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
@@ -280,7 +281,7 @@ TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
     const RestoreRun::Outcome outcome = restore(QStringLiteral("2"), QStringLiteral("4"));
     EXPECT_EQ(RestoreRun::End::NoProcessingData, outcome.end);
     EXPECT_EQ(3u, outcome.kinds.size()); // floor plan, wooden, takeoff
-    EXPECT_EQ(3, outcome.refills);
+    EXPECT_EQ(1, outcome.refills); // once, after the three were placed
     EXPECT_FALSE(outcome.processingStamped);
     EXPECT_FALSE(outcome.registrationsStamped);
     EXPECT_EQ(0, view.refreshes);
@@ -333,8 +334,9 @@ TEST_F(RestoreRunTest, ARefillOrStampThatLosesSomethingIsNamedInTheFinalMessage)
             { QStringLiteral("工事情報: 工事テーブルに書き込めません") } },
         { "a 工事名 longer than its column and than the stamp's",
             [&] { tree.writeFile(record, *encodeProjectRecord(longName.row)); },
-            { QStringLiteral("工事情報: 工事名: "), QStringLiteral("受信の記録: 加工テーブル: "),
-                QStringLiteral("受信の記録: 登録名: ") } },
+            // The staged copies are stamped before they are placed and the row refilled.
+            { QStringLiteral("受信の記録: 加工テーブル: "), QStringLiteral("受信の記録: 登録名: "),
+                QStringLiteral("工事情報: 工事名: ") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,9 +355,9 @@ TEST_F(RestoreRunTest, ARefillOrStampThatLosesSomethingIsNamedInTheFinalMessage)
     }
 }
 
-// On the floppy drive the medium may be changed between the kinds: the record is checked at every refill, and
-// one of another project refills nothing.
-TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordIsCheckedEveryTimeItIsRead)
+// On the floppy drive the medium may be changed between the kinds: the record is checked once the first kind's
+// medium is in, and the refill after the placing takes that record, never one of another project read later.
+TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordCheckedBeforeTheFirstKindIsTheOneRefilled)
 {
     backUp(2);
     // The set of project 2 on a:, and a medium of project 3 that the user puts in after the takeoff data.
@@ -365,11 +367,11 @@ TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordIsCheckedEveryTimeItIsRead)
     other.setValue(field::Name, db::Value(QStringLiteral("別の工事")));
     const db::QueryResult before = projectRow(state.registry(), 4);
     testing::ActingMessageBoxes acting;
-    int refillsBeforeTheChange = 0;
+    bool changed = false;
     acting.beforeAnswer = [&](const MessageBox& box) {
         if (box.text.contains(QStringLiteral("加工帳データを [ "))) {
             tree.writeFile(QStringLiteral("a:\\krmback\\GENBA002\\kojfile.dat"), *encodeProjectRecord(other));
-            refillsBeforeTheChange = 3;
+            changed = true;
         }
     };
     acting.script.expectContaining(QStringLiteral("の伏図データを [ 004.MDB ]"), MsgAnswer::No)
@@ -379,19 +381,73 @@ TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordIsCheckedEveryTimeItIsRead)
         .expectContaining(QStringLiteral("加工帳データを [ GENBA004.MDB ]"), MsgAnswer::Yes)
         .expect(QStringLiteral("1番目を入れてください"))
         .expectContaining(QStringLiteral("手書き加工帳形状データを [ GENBA004.MDB ]"), MsgAnswer::No)
-        .expectContaining(QStringLiteral("リストアできなかったデータがあります。\r工事情報: a:\\krmback\\GENBA002\\"));
+        .expectContaining(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"));
     SourceList list;
     ASSERT_TRUE(list.append(2, QStringLiteral("東町")));
     RestoreRun run(state, testing::testServices(acting, launcher), pump, view);
     const RestoreRun::Outcome outcome
         = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("a:") }, list);
-    EXPECT_EQ(3, refillsBeforeTheChange);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(RestoreRun::End::Completed, outcome.end);
+    EXPECT_EQ(1, outcome.refills);
     EXPECT_TRUE(acting.script.allUsed());
-    // Refilled from project 2's record after the takeoff data, never from project 3's.
+    // Refilled from project 2's record, never from project 3's.
     const db::QueryResult after = projectRow(state.registry(), 4);
     EXPECT_NE(db::Value(QStringLiteral("別の工事")), after.at(0, QStringLiteral("工事名")));
     EXPECT_NE(before.at(0, QStringLiteral("工事名")), after.at(0, QStringLiteral("工事名")));
+    const db::QueryResult stamps = db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB")))
+                                       .query(QStringLiteral("SELECT DISTINCT 受信工事番号 FROM 加工テーブル"));
+    ASSERT_EQ(1, stamps.rowCount());
+    EXPECT_EQ(db::Value(2), stamps.at(0, 0));
+}
+
+// A restore stopped among its placings leaves project 4 marked: the next start names it, and the next restore of
+// it takes the mark away; the mark of another project stays until that one is restored. A mark that cannot be
+// written places nothing.
+TEST_F(RestoreRunTest, AStoppedRestoreIsNamedAtTheNextStartUntilARestoreOfItCompletes)
+{
+    backUp(2);
+    // As a killed run leaves them: projects 4 and 5 marked.
+    ASSERT_TRUE(markUnfinished({ 4, QStringLiteral("GENBA004.MDB"), QStringLiteral("d:\\krmback\\GENBA002\\") }).ok());
+    ASSERT_TRUE(markUnfinished({ 5, QStringLiteral("GENBA005.MDB"), QStringLiteral("d:\\krmback\\GENBA002\\") }).ok());
+    ASSERT_TRUE(markUnfinished({ 4, QStringLiteral("GENBA004.MDB"), QStringLiteral("d:\\krmback\\GENBA002\\") }).ok());
+    EXPECT_EQ(2u, unfinishedRestores().size());
+    {
+        ScriptedMessageBoxes startBoxes;
+        startBoxes.expect(QStringLiteral("前回のリストアは途中で止まりました。\r"
+                                         "次の工事のデータは、一部だけがリストアされたままです。\r"
+                                         "  工事番号 005（GENBA005.MDB）  リストア元 d:\\krmback\\GENBA002\\\r"
+                                         "  工事番号 004（GENBA004.MDB）  リストア元 d:\\krmback\\GENBA002\\\r"
+                                         "もう一度リストアして下さい。"));
+        RestoreWindow window(testing::testServices(startBoxes, launcher));
+        ASSERT_TRUE(window.startUp());
+        EXPECT_TRUE(startBoxes.allUsed());
+    }
+
+    boxes.expectContaining(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"));
+    EXPECT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("4")).end);
+    const std::vector<UnfinishedRestore> left = unfinishedRestores();
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(5, left.front().number);
+
+    // The mark's place is taken by a folder: the run stops before anything of project 4 is replaced.
+    ASSERT_TRUE(clearUnfinished(5).ok());
+    EXPECT_FALSE(tree.exists(QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF")));
+    tree.makeFolder(QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF"));
+    const auto before = testing::snapshot(tree);
+    boxes.expectContaining(QStringLiteral("リストアを中止します。\r"))
+        .expectContaining(QStringLiteral("リストアできなかったデータがあります。"));
+    const RestoreRun::Outcome refused = restore(QStringLiteral("2"), QStringLiteral("4"));
+    ASSERT_FALSE(refused.kinds.empty());
+    for (const auto& [kind, result] : refused.kinds)
+        EXPECT_EQ(RestoreOutcome::State::Failed, result.state) << restoreKindName(kind).toStdString();
+    const auto after = testing::snapshot(tree);
+    for (const auto& [path, digest] : after) {
+        if (path.contains(QStringLiteral("004"))) {
+            EXPECT_EQ(before.contains(path) ? before.at(path) : std::string(), digest) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(boxes.allUsed());
 }
 
 } // namespace

@@ -33,9 +33,11 @@ using testing::TempDriveTree;
 
 const QString Folder = QStringLiteral("d:\\krmback\\GENBA012\\");
 
+// The kind read and staged, then placed, as the run places it.
 RestoreOutcome restore(SetReader& reader, BackupKind kind, const QString& dataPath = TargetDataPath)
 {
-    return reader.restoreKind(kind, Folder, testing::checkedNames(dataPath));
+    const RestoreOutcome staged = reader.restoreKind(kind, Folder, testing::checkedNames(dataPath));
+    return staged.state == RestoreOutcome::State::Staged ? reader.placing().placeStaged(kind) : staged;
 }
 
 // The run's order.

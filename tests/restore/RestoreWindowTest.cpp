@@ -1,5 +1,6 @@
 #include "restore/RestoreWindow.h"
 
+#include "backupset/KeptSets.h"
 #include "backupset/ProjectRecordFile.h"
 #include "db/Database.h"
 #include "family/DriveList.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -240,6 +242,40 @@ TEST_F(RestoreWindowTest, ScanListsTheSetsOfProjectsOneThreeAndTwelve)
     window->targetBox()->setFocus();
     window->sourceBox()->setFocus();
     EXPECT_EQ(1u, boxes.shown().size());
+}
+
+// 520 sets the reset kept of project 1 beside current sets of projects 2 to 15: every current set is listed, the
+// list says that it is not all, and 12 typed with Enter stays 12.
+TEST_F(RestoreWindowTest, AFullListIsToldAndKeepsEveryProjectsCurrentSet)
+{
+    office(projects(15));
+    const auto write = [&](const QString& folder, int number) {
+        ProjectRow row;
+        row.setValue(field::Number, db::Value(number));
+        row.setValue(field::Name, db::Value(QStringLiteral("工事%1").arg(number)));
+        const QString host = tree.driveRoot('d') + QStringLiteral("/krmback/") + folder;
+        QDir().mkpath(host);
+        QFile file(host + QStringLiteral("/kojfile.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*encodeProjectRecord(row)) > 0);
+    };
+    for (int n = 1; n <= 15; ++n)
+        write(QStringLiteral("GENBA%1").arg(n, 3, 10, QLatin1Char('0')), n);
+    for (int i = 0; i < 520; ++i)
+        write(keptSetName(QStringLiteral("GENBA001"), QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(60 * i)), 1);
+
+    auto window = started();
+    boxes.expect(mediumQuestion(QStringLiteral("d:")), MsgAnswer::Yes)
+        .expect(QStringLiteral("リストに入りきらないバックアップが 35 件あります（リストは 500 件までです）。\r"
+                               "各工事の最新のバックアップを先に、リセットで残したバックアップを後に並べています。"));
+    enterSourceBox(*window, QStringLiteral("d:"));
+    EXPECT_TRUE(boxes.allUsed());
+    EXPECT_EQ(QStringLiteral("12"), gridRows(*window, 12).back().first);
+    NumberBox* box = window->sourceBox();
+    box->setFocus();
+    testing::typeText(QStringLiteral("12"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("12"), box->text());
+    EXPECT_EQ(window->targetBox(), QApplication::focusWidget());
 }
 
 TEST_F(RestoreWindowTest, MediumQuestionIsAskedWhenTheDriveChangesAndAnEmptyMediumSendsBackToTheDriveList)

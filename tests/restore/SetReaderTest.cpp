@@ -164,8 +164,10 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
         }
         CountingPump pump;
         SetReader reader(boxes, pump, { c.drive, testing::SourceNumber }, lha::Run_Unlha);
-        const RestoreOutcome outcome
+        RestoreOutcome outcome
             = reader.restoreKind(BackupKind::Processing, c.drive + "\\krmback\\GENBA012\\", testing::TargetNames);
+        if (outcome.state == RestoreOutcome::State::Staged)
+            outcome = reader.placing().placeStaged(BackupKind::Processing);
 
         EXPECT_EQ(toString(c.outcome), toString(outcome.state)) << outcome.reason.toStdString();
         EXPECT_TRUE(boxes.script.allUsed());
