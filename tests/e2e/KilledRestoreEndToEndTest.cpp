@@ -31,7 +31,7 @@ namespace {
 
 const QString MainCaption = QStringLiteral("データバックアップ");
 const QString ProgramBox = QStringLiteral("^QVRESTOR$");
-const QString kMark = QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF");
+const QString UnfinishedMark = QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF");
 
 class SilentBackupView final : public backup::BackupRunView {
 public:
@@ -172,7 +172,7 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
         endRestore(*program, window, 4);
     }
     testing::expectRestoredAs(tree, source, 4);
-    EXPECT_FALSE(tree.exists(kMark));
+    EXPECT_FALSE(tree.exists(UnfinishedMark));
     QFile logFile(logPath);
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
     const QStringList log = QString::fromUtf8(logFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -214,7 +214,7 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
             ASSERT_TRUE(program->waitForExit());
             EXPECT_TRUE(program->crashed()) << program->output().toStdString();
         }
-        const bool marked = tree.exists(kMark);
+        const bool marked = tree.exists(UnfinishedMark);
         EXPECT_EQ(killAt > markWritten && killAt <= markCleared, marked);
         if (!marked) {
             // Unmarked, the project is as it was or restored in full.
@@ -224,7 +224,7 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
         }
         startAgainAndRestore(marked);
         testing::expectRestoredAs(tree, source, 4);
-        EXPECT_FALSE(tree.exists(kMark));
+        EXPECT_FALSE(tree.exists(UnfinishedMark));
     }
 
     // Once completed, the start names nothing: the window comes up without a box.
