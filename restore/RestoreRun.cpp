@@ -11,6 +11,7 @@
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QuotedValue.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "restore/ProjectRowRefill.h"
@@ -92,9 +93,9 @@ QStringList kindsNotRestored(const RestoreRun::Outcome& outcome, bool removable)
 
 QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
 {
-    return sourceName + QStringLiteral(" を ") + QStringLiteral("\r\r") + QStringLiteral("  このコンピュータの[ ")
-        + siteNumber + QStringLiteral("番 ]にリストアしました。") + QStringLiteral("\r\r")
-        + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
+    return quotedValue(sourceName) + QStringLiteral(" を ") + QStringLiteral("\r\r")
+        + QStringLiteral("  このコンピュータの[ ") + siteNumber + QStringLiteral("番 ]にリストアしました。")
+        + QStringLiteral("\r\r") + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
 }
 
 QString restoreFailureText(const QStringList& kinds, const QStringList& problems)
@@ -191,7 +192,7 @@ bool RestoreRun::recordIsGood(Progress& progress)
 
 bool RestoreRun::confirmed(const Progress& progress, BackupKind kind, const QString& note)
 {
-    const QString text = note + progress.source.name + backupKindInfo(kind).restoreLeadIn
+    const QString text = note + quotedValue(progress.source.name) + backupKindInfo(kind).restoreLeadIn
         + kindArgument(kind, progress.names) + QStringLiteral(" ]にリストアします。\r")
         + QStringLiteral("バックアップしたメディアを ") + progress.drive
         + QStringLiteral(" ドライブにセットして下さい。");

@@ -6,6 +6,7 @@
 #include "lha/Unlha.h"
 #include "office/FamilyStartUp.h"
 #include "platform/EventPump.h"
+#include "platform/QuotedValue.h"
 #include "platform/WinFs.h"
 #include "restore/MediaScan.h"
 #include "restore/RestoreWindow.h"
@@ -151,6 +152,27 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     }
     // The source's own data is untouched.
     EXPECT_EQ(source.site.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
+}
+
+// A name of 10,000 characters in the set's record (and so in the list) is quoted cut short in every box of the
+// run: no box grows taller than the screen.
+TEST_F(RestoreRunTest, ALongNameIsQuotedCutShortInTheBoxes)
+{
+    backUp(2);
+    const QString record = QStringLiteral("d:\\krmback\\GENBA002\\kojfile.dat");
+    ProjectRecord longName = *parseProjectRecord(file(record));
+    const QString name = QString(10'000, QChar(u'名'));
+    longName.row.setValue(field::Name, db::Value(name));
+    tree.writeFile(record, *encodeProjectRecord(longName.row));
+    EXPECT_EQ(QString(39, QChar(u'名')) + QChar(u'…'), quotedValue(name));
+    EXPECT_EQ(QStringLiteral("東町"), quotedValue(QStringLiteral("東町")));
+
+    boxes.expectContaining(QStringLiteral("リストアできなかったデータがあります。\r"));
+    EXPECT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("4")).end);
+    for (const MessageBox& box : boxes.shown()) {
+        for (const QString& line : box.text.split(QLatin1Char('\r')))
+            EXPECT_LE(line.size(), 120) << line.left(200).toStdString();
+    }
 }
 
 // A set that a reset kept beside the project's current one restores from its own folder when the source number
