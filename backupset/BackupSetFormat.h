@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace krm {
 
@@ -25,6 +26,8 @@ inline constexpr qint64 HardDiskVolumeSize = 100'000'000;
 inline constexpr qint64 CopyBlockSize = 10'000;
 // Volume numbers have three digits.
 inline constexpr int MaxVolumeCount = 999;
+// An information file is a few lines: anything larger is no set's.
+inline constexpr qint64 MaxInformationFileBytes = 4096;
 
 // The floppy drive a:. The drive lists give small letters; where the restore also takes a capital A: as the
 // floppy drive, it says so with Qt::CaseInsensitive.
@@ -45,13 +48,29 @@ int volumeCount(qint64 sourceLength, qint64 volumeSize);
 // The three lines of the information file, CP932 with CR LF.
 QByteArray informationFileBytes(BackupKind kind, int volumeCount);
 
-// What an information file read back says: its volume count and its text (the title is not compared).
+// Which set a volume belongs to. Every information file the writers make carries, after its three lines, two
+// more that a reader of three values never reaches: the identity of the set (32 hexadecimal digits, new for
+// every set written) and the numbers of the kind's volumes that this set put beside it on this medium, as
+// ranges ("1-3", "2", "1 4-5"). A set written before carries neither, and restores as it did.
+struct SetMark {
+    QString identity;
+    std::vector<int> volumes; // volume numbers (k + 1), ascending
+    bool holds(int volumeNumber) const;
+};
+QString newSetIdentity();
+// The three lines and the set's mark.
+QByteArray informationFileBytes(BackupKind kind, int volumeCount, const SetMark& mark);
+
+// What an information file read back says: its volume count and its text (the title is not compared), and the
+// set's mark where it has one.
 struct InformationFile {
     int volumeCount = 0;
     QString text;
+    std::optional<SetMark> mark {};
 };
 // The three values as the writer writes them; nothing when the bytes are no CP932 text, hold fewer than three
-// values, or a count that is no 16-bit number.
+// values, or a count that is no 16-bit number. A fourth value that is no identity, or a fifth that is no list
+// of volume numbers, leaves the file without a mark.
 std::optional<InformationFile> parseInformationFile(const QByteArray& bytes);
 
 } // namespace backupset

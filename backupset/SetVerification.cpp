@@ -80,10 +80,11 @@ Status verifyWrittenKind(const QString& setFolder, BackupKind kind, int volumeCo
 {
     const BackupKindInfo& info = backupKindInfo(kind);
     const QString infPath = backupset::informationFilePath(setFolder, kind);
-    const auto inf = winfs::readRegularFile(infPath, 1024);
+    const auto inf = winfs::readRegularFile(infPath, backupset::MaxInformationFileBytes);
     if (!inf)
         return inf.status();
-    if (*inf != backupset::informationFileBytes(kind, volumeCount))
+    // The set's mark follows the three lines.
+    if (!inf->startsWith(backupset::informationFileBytes(kind, volumeCount)))
         return Status::failure(
             QStringLiteral("%1: ボリューム数 %2 の情報ではありません。").arg(infPath).arg(volumeCount));
 

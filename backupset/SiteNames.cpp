@@ -1,5 +1,6 @@
 #include "backupset/SiteNames.h"
 
+#include "platform/QuotedValue.h"
 #include "platform/WinPath.h"
 
 namespace krm {
@@ -30,12 +31,12 @@ bool isAcceptableDataPath(const QString& dataPath)
 
 QString refusedDataPathMessage(const QString& dataPath)
 {
-    return QStringLiteral("データパスが正しくありません。\r") + dataPath;
+    return QStringLiteral("データパスが正しくありません。\r") + quotedValue(dataPath);
 }
 
 QString mismatchedDataPathMessage(const QString& dataPath)
 {
-    return QStringLiteral("データパスと工事番号が一致しません。\r") + dataPath;
+    return QStringLiteral("データパスと工事番号が一致しません。\r") + quotedValue(dataPath);
 }
 
 Result<ProjectDataPath> ProjectDataPath::check(qint64 projectNumber, const QString& dataPath)

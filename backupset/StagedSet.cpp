@@ -90,7 +90,8 @@ Status StagedSet::recoverAndSweep(const QString& hostRoot) const
                 continue;
         }
         // The failure names the set whose work it was, not the hidden folder.
-        const QString leftOver = QStringLiteral("%1 の作業用フォルダ（前に止まった実行の残り）").arg(shown(base));
+        const QString leftOver
+            = QStringLiteral("%1 の作業用フォルダ %2（前に止まった実行の残り）").arg(shown(base), shown(name));
         if (Status removed = worknames::removeTree(inFolder(hostRoot, name), leftOver); !removed)
             return removed;
     }

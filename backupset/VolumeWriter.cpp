@@ -25,6 +25,7 @@ VolumeWriter::VolumeWriter(BackupProfile profile, MessageBoxes& boxes, EventPump
     , m_boxes(boxes)
     , m_pump(pump)
     , m_pacer(m_profile.floppy)
+    , m_setIdentity(backupset::newSetIdentity())
 {
     if (!sink) {
         m_ownSink = std::make_unique<FileVolumeSink>();
@@ -124,15 +125,33 @@ KindOutcome VolumeWriter::writeInformationFile(BackupKind kind, int k, int volum
             return KindOutcome::failed(links.message());
         (void)winfs::ensureFolder(folder); // a folder that cannot be made fails the record copy below
         Status status = copyProjectRecord(folder);
+        const QString information = backupset::informationFilePath(folder, kind);
         if (status)
             status = writeSetFile(
-                backupset::informationFilePath(folder, kind), backupset::informationFileBytes(kind, volumeCount));
+                information, backupset::informationFileBytes(kind, volumeCount, markBeside(information, k)));
         if (status)
             return KindOutcome::written(volumeCount, {}); // no volume cut: no source
         // With a prompt the user can set another medium or cancel.
         if (!prompted)
             return KindOutcome::failed(status.message());
     }
+}
+
+backupset::SetMark VolumeWriter::markBeside(const QString& informationFile, int k) const
+{
+    // The medium in the drive already holds volumes of this set when its information file is this set's: the
+    // volume about to be written joins them. Anything else there belongs to another set and goes.
+    backupset::SetMark mark { m_setIdentity, { k + 1 } };
+    const auto old = winfs::readRegularFile(informationFile, backupset::MaxInformationFileBytes);
+    const auto read = old ? backupset::parseInformationFile(*old) : std::nullopt;
+    if (read && read->mark && read->mark->identity == m_setIdentity) {
+        mark.volumes = read->mark->volumes;
+        if (!mark.holds(k + 1)) {
+            mark.volumes.push_back(k + 1);
+            std::sort(mark.volumes.begin(), mark.volumes.end());
+        }
+    }
+    return mark;
 }
 
 KindOutcome VolumeWriter::writeKind(BackupKind kind, const SiteNames& names, const QString& archivePath)

@@ -18,12 +18,17 @@
 // prompt ends the kind and keeps the volumes before it. A written kind's outcome names the file its volumes
 // were cut from. The project's names come from its checked data path (SiteNames.h).
 //
+// Every information file carries the set's mark (BackupSetFormat.h): an identity made when the writer is, and
+// the kind's volumes that this set put on the medium in the drive, so that a restore can tell a volume of
+// another set.
+//
 // Before each piece of a volume the writer lets the window system process pending events. Under floppy
 // behaviour a piece is one copy block of 10,000 bytes; on other drives it is as many blocks as the medium
 // takes in about 20 ms (CopyPacer). The pieces pace the event rounds only: the volumes are the same either way.
 
 #include "backupset/BackupKinds.h"
 #include "backupset/BackupProfile.h"
+#include "backupset/BackupSetFormat.h"
 #include "backupset/CopyPacer.h"
 #include "backupset/KindOutcome.h"
 #include "backupset/SiteNames.h"
@@ -84,6 +89,8 @@ private:
     // Cancelled), copies the project record file and writes the information file. A failure asks for the
     // medium again where a prompt applies, otherwise gives Failed (nothing shown).
     KindOutcome writeInformationFile(BackupKind kind, int k, int volumeCount, const SiteNames& names);
+    // The set's mark in the information file written before volume k.
+    backupset::SetMark markBeside(const QString& informationFile, int k) const;
     void prepareFolder(const QString& folder);
     Status copyProjectRecord(const QString& folder);
     Status writeSetFile(const QString& winPath, const QByteArray& bytes);
@@ -103,6 +110,7 @@ private:
     CopyPacer m_pacer;
     QString m_folder;
     QString m_shownFolder;
+    QString m_setIdentity; // one per writer: each run writes one set of a project
     QByteArray m_block; // a database's bytes on their way to a volume
 };
 

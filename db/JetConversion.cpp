@@ -1,6 +1,7 @@
 #include "db/JetConversion.h"
 
 #include "db/DbError.h"
+#include "platform/QuotedValue.h"
 
 #include <QDateTime>
 #include <QStringView>
@@ -23,7 +24,8 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString describe(const QString& column, const Value& value)
 {
-    const QString shown = debugText(value);
+    // The value is quoted into messages that boxes show: a long one is cut short.
+    const QString shown = quotedValue(debugText(value));
     return column.isEmpty() ? shown : QStringLiteral("%1 = %2").arg(column, shown);
 }
 

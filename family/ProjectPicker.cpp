@@ -25,6 +25,7 @@ PickerOptions PickerOptions::restoreTarget()
 {
     PickerOptions options = backup();
     options.columns.at(1) = { QStringLiteral("ｺﾝﾋﾟｭｰﾀの中の工事名"), QStringLiteral("工事名"), 5600 };
+    options.gridDigitsToBox = true;
     return options;
 }
 
@@ -69,6 +70,8 @@ ProjectPicker::ProjectPicker(QTableView* grid, NumberBox* box, PickerOptions opt
 {
     m_grid->setModel(&m_model);
     m_grid->installEventFilter(this);
+    if (auto* view = dynamic_cast<GridView*>(m_grid))
+        view->setFocusMark(true);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) {
             onCurrentChanged(current.row(), previous.row());
@@ -205,6 +208,15 @@ bool ProjectPicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A number typed in the grid is typed into the box, which takes the focus from its first digit.
+        const QString typed = key->text();
+        if (m_options.gridDigitsToBox && typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 0x80
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_box->setFocus(Qt::OtherFocusReason);
+            m_box->setText(typed);
+            m_box->setCursorPosition(static_cast<int>(typed.size()));
+            return true;
+        }
         showCurrentRowNumber();
         if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
             return true;

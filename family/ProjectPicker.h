@@ -39,9 +39,12 @@ struct PickerOptions {
     double cellPoints = 16;
     bool ownsNumberBoxKeys = true; // false: the window handles the box's keys itself (reset)
     bool clickFocusesBox = true; // false: the focus stays in the grid after a click (reset)
+    // A digit typed in the grid goes into the box, which takes the focus (restore); else a key in the grid
+    // puts the current row's number into the box.
+    bool gridDigitsToBox = false;
 
     static PickerOptions backup(); // "No", "工事名" 13250, データパス
-    static PickerOptions restoreTarget(); // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス
+    static PickerOptions restoreTarget(); // "No", "ｺﾝﾋﾟｭｰﾀの中の工事名" 5600, データパス; digits to the box
     // "No" 750, "工事名" 13000 showing 長い工事名, データパス, "選" 700 showing 予備; headings 17 point, not
     // bold; the window handles the box's keys, and a click leaves the focus in the grid.
     static PickerOptions reset();

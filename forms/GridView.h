@@ -13,6 +13,21 @@ public:
     using QTableView::QTableView;
 
     void keyboardSearch(const QString&) override { }
+
+    // While the grid has the keyboard focus, its current row is framed (the focus mark); off unless set.
+    void setFocusMark(bool shown);
+    bool showsFocusMark() const { return m_focusMark; }
+    // Where the mark is drawn: the current row's visible cells, in the viewport; empty without the mark.
+    QRect focusMarkRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    bool m_focusMark = false;
 };
 
 // Shows the highlighted rows as the grid's selected rows, whole rows, and no other row as selected.

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <utility>
+
 namespace krm::lha {
 namespace {
 
@@ -145,13 +147,27 @@ int Unlha(const QString& commandLine, QString* message)
     return outcome.code;
 }
 
+namespace {
+
+// Each thread runs its own archiver calls.
+thread_local QString lastFailure;
+
+} // namespace
+
 bool Run_Unlha(const QString& commandLine)
 {
     QString message;
+    lastFailure.clear();
     if (Unlha(commandLine, &message) == UnlhaOk)
         return true;
     qWarning().noquote() << message;
+    lastFailure = message;
     return false;
+}
+
+QString takeUnlhaFailure()
+{
+    return std::exchange(lastFailure, QString());
 }
 
 } // namespace krm::lha

@@ -25,7 +25,9 @@ enum UnlhaStatus { UnlhaOk = 0, UnlhaBadCommand = 1, UnlhaFailed = 2 };
 // 0 exactly on success; message, when given, receives the reason of a failure.
 int Unlha(const QString& commandLine, QString* message = nullptr);
 
-// True exactly when Unlha returns 0; the reason of a failure goes to the log.
+// True exactly when Unlha returns 0; the reason of a failure goes to the log, and is kept for the caller.
 bool Run_Unlha(const QString& commandLine);
+// Why the last Run_Unlha of this thread failed (which member, and why), and forgets it; empty after a success.
+QString takeUnlhaFailure();
 
 } // namespace krm::lha

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace krm::worknames {
 namespace {
@@ -93,37 +94,43 @@ bool isLeftOver(const QString& name)
     return isZombie(pid);
 }
 
-Status removeTree(const QString& hostFolder, const QString& shownName)
+namespace {
+
+// By the bytes of each name, as the directory gives them: a name that is no UTF-8 (written by another system)
+// would not come back to the same bytes through a QString. 0, or the error of the first entry that stayed.
+int removeTreeBytes(const QByteArray& path)
 {
-    const auto failed = [&](int error) {
-        return Status::failure(
-            QStringLiteral("%1: %2").arg(shownName.isEmpty() ? hostFolder : shownName, systemMessage(error)));
-    };
-    const QByteArray path = QFile::encodeName(hostFolder);
     struct stat info { };
     if (::lstat(path.constData(), &info) != 0)
-        return errno == ENOENT ? Status::success() : failed(errno);
-    if (!S_ISDIR(info.st_mode)) {
-        if (::unlink(path.constData()) != 0)
-            return failed(errno);
-        return Status::success();
-    }
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(path.constData()) == 0 ? 0 : errno;
     DIR* dir = ::opendir(path.constData());
     if (!dir)
-        return failed(errno);
-    QStringList names;
+        return errno;
+    std::vector<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            names << name;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
     ::closedir(dir);
-    for (const QString& name : names) {
-        if (Status removed = removeTree(hostFolder + QLatin1Char('/') + name, shownName); !removed)
-            return removed;
+    for (const QByteArray& name : names) {
+        if (const int error = removeTreeBytes(path + '/' + name); error != 0)
+            return error;
     }
-    if (::rmdir(path.constData()) != 0)
-        return failed(errno);
+    return ::rmdir(path.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+Status removeTree(const QString& hostFolder, const QString& shownName)
+{
+    // The failure names the folder being removed, which the user can find, and not an entry deep inside it,
+    // whose name may not even be readable.
+    if (const int error = removeTreeBytes(QFile::encodeName(hostFolder)); error != 0)
+        return Status::failure(
+            QStringLiteral("%1: %2").arg(shownName.isEmpty() ? hostFolder : shownName, systemMessage(error)));
     return Status::success();
 }
 

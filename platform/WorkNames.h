@@ -37,9 +37,9 @@ Result<int> removeLeftOvers(const QString& hostFolder);
 // fails with the first that could not be removed.
 Result<int> removeLeftOverFiles(const QString& hostFolder, const QString& tag);
 
-// Removes a host folder and everything below it, never following a link (a link is removed as a file). A
-// failure names the entry that could not go by its host path, or names shownName instead when one is given
-// (the folder as the user knows it).
+// Removes a host folder and everything below it, never following a link (a link is removed as a file), each
+// entry by the bytes of its name, whatever its encoding. A failure names the folder by its host path, or
+// names shownName instead when one is given (the folder as the user knows it).
 Status removeTree(const QString& hostFolder, const QString& shownName = QString());
 
 } // namespace krm::worknames

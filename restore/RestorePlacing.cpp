@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "db/Transaction.h"
+#include "lha/Unlha.h"
 #include "office/OfficePaths.h"
 #include "office/TargetDatabaseLock.h"
 #include "office/TextNumbers.h"
@@ -111,7 +112,9 @@ std::optional<RestoreOutcome> RestorePlacing::extractIntoStaging(BackupKind kind
     if (Status entered = Drives::instance().setCurrentFolder(staging); !entered)
         return fail(kind, entered.message());
     if (!m_archiver(backupKindInfo(kind).extractCommand)) {
-        m_boxes.inform(ExtractionError);
+        // The extractor's reason on a second line: the member and why.
+        const QString why = lha::takeUnlhaFailure();
+        m_boxes.inform(why.isEmpty() ? ExtractionError : ExtractionError + QLatin1Char('\r') + why);
         return RestoreOutcome::failed(QStringLiteral("%1: %2").arg(joinedFile(kind), ExtractionError));
     }
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include "office/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QuotedValue.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "restore/ProjectRowRefill.h"
@@ -22,7 +23,6 @@
 #include <QStringList>
 
 #include <algorithm>
-
 #include <optional>
 
 namespace krm::restore {
@@ -68,38 +68,40 @@ QString restoreKindName(BackupKind kind)
     return backupKindInfo(kind).restoreName;
 }
 
-bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds)
+bool isRemovableDrive(const QString& drive)
 {
-    bool processingPlaced = false;
-    for (const auto& [kind, outcome] : kinds) {
-        if (outcome.state == RestoreOutcome::State::Failed)
-            return false;
-        if (kind == BackupKind::Processing && outcome.state == RestoreOutcome::State::Placed)
-            processingPlaced = true;
+    return backupset::isFloppyDrive(drive, Qt::CaseInsensitive);
+}
+
+QStringList kindsNotRestored(const RestoreRun::Outcome& outcome, bool removable)
+{
+    // On a hard disk a kind that did not run is not in the set, and one whose first volume is missing neither.
+    // On a removable drive every kind is asked for: one that did not run was said not to be there, or the run
+    // ended before it, and a first volume missing was missing from the medium in the drive.
+    QStringList names;
+    for (const RestoreStep& step : restoreSteps()) {
+        const auto ran = std::find_if(outcome.kinds.begin(), outcome.kinds.end(),
+            [&step](const auto& entry) { return entry.first == step.kind; });
+        const bool placed = ran != outcome.kinds.end() && ran->second.state == RestoreOutcome::State::Placed;
+        bool restored = placed;
+        if (step.kind != BackupKind::Processing && !removable)
+            restored = placed || ran == outcome.kinds.end() || ran->second.state == RestoreOutcome::State::NoData;
+        if (!restored)
+            names << restoreKindName(step.kind);
     }
-    return processingPlaced;
+    return names;
 }
 
 QString restoreSuccessText(const QString& sourceName, const QString& siteNumber)
 {
-    return sourceName + QStringLiteral(" を ") + QStringLiteral("\r\r") + QStringLiteral("  このコンピュータの[ ")
-        + siteNumber + QStringLiteral("番 ]にリストアしました。") + QStringLiteral("\r\r")
-        + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
+    return quotedValue(sourceName) + QStringLiteral(" を ") + QStringLiteral("\r\r")
+        + QStringLiteral("  このコンピュータの[ ") + siteNumber + QStringLiteral("番 ]にリストアしました。")
+        + QStringLiteral("\r\r") + QStringLiteral(" 　　　　　　　　　　ＯＫをクリックして下さい。");
 }
 
-QString restoreFailureText(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds, const QStringList& problems)
+QString restoreFailureText(const QStringList& kinds, const QStringList& problems)
 {
-    QStringList names;
-    bool processingPlaced = false;
-    for (const auto& [kind, outcome] : kinds) {
-        if (outcome.state == RestoreOutcome::State::Failed)
-            names << restoreKindName(kind);
-        if (kind == BackupKind::Processing && outcome.state == RestoreOutcome::State::Placed)
-            processingPlaced = true;
-    }
-    if (!processingPlaced && !names.contains(restoreKindName(BackupKind::Processing)))
-        names << restoreKindName(BackupKind::Processing);
-    return QStringLiteral("リストアできなかったデータがあります。\r") + (names + problems).join(QLatin1Char('\r'));
+    return QStringLiteral("リストアできなかったデータがあります。\r") + (kinds + problems).join(QLatin1Char('\r'));
 }
 
 std::optional<RestoreRun::Source> RestoreRun::checkBoxes(const RestoreRequest& request, const SourceList& sources)
@@ -190,14 +192,37 @@ bool RestoreRun::recordIsGood(Progress& progress)
     return true;
 }
 
-bool RestoreRun::confirmed(const Progress& progress, BackupKind kind)
+bool RestoreRun::confirmed(const Progress& progress, BackupKind kind, const QString& note)
 {
-    if (!backupset::isFloppyDrive(progress.drive, Qt::CaseInsensitive))
-        return true;
-    const QString text = progress.source.name + backupKindInfo(kind).restoreLeadIn + kindArgument(kind, progress.names)
-        + QStringLiteral(" ]にリストアします。\r") + QStringLiteral("バックアップしたメディアを ") + progress.drive
+    const QString text = note + quotedValue(progress.source.name) + backupKindInfo(kind).restoreLeadIn
+        + kindArgument(kind, progress.names) + QStringLiteral(" ]にリストアします。\r")
+        + QStringLiteral("バックアップしたメディアを ") + progress.drive
         + QStringLiteral(" ドライブにセットして下さい。");
     return m_boxes.ask(text, MsgButtons::YesNo, MsgIcon::Information, QString()) == MsgAnswer::Yes;
+}
+
+bool RestoreRun::kindIsThere(const Progress& progress, BackupKind kind) const
+{
+    const RestoreStep& step = *std::find_if(
+        restoreSteps().begin(), restoreSteps().end(), [kind](const RestoreStep& each) { return each.kind == kind; });
+    if (step.runsOnFloppyWithoutInformation && backupset::isFloppyDrive(progress.drive))
+        return true;
+    return std::any_of(step.presentWith.begin(), step.presentWith.end(),
+        [&](BackupKind with) { return present(backupset::informationFilePath(progress.source.folder, with)); });
+}
+
+bool RestoreRun::mediumOfKindIsIn(const Progress& progress, BackupKind kind)
+{
+    // The medium in the drive may be any of the set's: each kind is asked for before it is looked for, and
+    // asked for again while the medium put in does not hold it. No: the user says it is not there.
+    QString note;
+    for (;;) {
+        if (!confirmed(progress, kind, note))
+            return false;
+        if (kindIsThere(progress, kind))
+            return true;
+        note = QStringLiteral("%1 ドライブのメディアに%2がありません。\r").arg(progress.drive, restoreKindName(kind));
+    }
 }
 
 void RestoreRun::refill(Progress& progress)
@@ -221,11 +246,10 @@ void RestoreRun::refill(Progress& progress)
 
 RestoreRun::StepEnd RestoreRun::restoreKinds(Progress& progress, SetReader& reader)
 {
+    const bool removable = isRemovableDrive(progress.drive);
     for (const RestoreStep& step : restoreSteps()) {
-        bool there = step.runsOnFloppyWithoutInformation && backupset::isFloppyDrive(progress.drive);
-        for (BackupKind kind : step.presentWith)
-            there = there || present(backupset::informationFilePath(progress.source.folder, kind));
-        if (!there || !confirmed(progress, step.kind)) {
+        const bool runs = removable ? mediumOfKindIsIn(progress, step.kind) : kindIsThere(progress, step.kind);
+        if (!runs) {
             if (step.endsTheRunWithout)
                 return StepEnd::WithoutProcessingData;
             continue;
@@ -323,11 +347,17 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     m_view.showRestMessage(true);
     SetReader reader(m_boxes, m_pump, RestoreSource { request.drive, source->number }, m_archiver);
     const StepEnd kindsEnd = restoreKinds(progress, reader);
+    const bool removable = isRemovableDrive(request.drive);
     if (kindsEnd != StepEnd::AllRan) {
         progress.outcome.end = kindsEnd == StepEnd::RecordRefused ? End::Refused : End::NoProcessingData;
-        // What was staged goes in all the same, without a stamp.
-        if (kindsEnd == StepEnd::WithoutProcessingData)
+        // What was staged goes in all the same, without a stamp; on a removable drive the user said the
+        // processing data was not there, and what was left out is named.
+        if (kindsEnd == StepEnd::WithoutProcessingData) {
             placeStagedKinds(progress, reader.placing(), false);
+            if (removable)
+                m_boxes.inform(
+                    restoreFailureText(kindsNotRestored(progress.outcome, removable), progress.outcome.problems));
+        }
         m_view.showRestMessage(false);
         m_view.focusExit();
         return progress.outcome;
@@ -338,11 +368,12 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
     m_view.refreshProjects();
 
     progress.outcome.end = End::Completed;
-    if (restoreSucceeded(progress.outcome.kinds) && progress.outcome.problems.isEmpty())
+    const QStringList notRestored = kindsNotRestored(progress.outcome, removable);
+    if (notRestored.isEmpty() && progress.outcome.problems.isEmpty())
         (void)m_boxes.ask(restoreSuccessText(source->name, progress.names.siteNumber()), MsgButtons::OkCancel,
             MsgIcon::Information, QString()); // the box's two buttons both end the run
     else
-        m_boxes.inform(restoreFailureText(progress.outcome.kinds, progress.outcome.problems));
+        m_boxes.inform(restoreFailureText(notRestored, progress.outcome.problems));
     m_view.showRestMessage(false);
     m_view.focusExit();
     return progress.outcome;

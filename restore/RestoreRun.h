@@ -24,6 +24,12 @@
 // The set's record is read, and checked to be the source project's, before the first kind; the refill and the
 // stamp take that record. A refill or stamp that lost something (a registry that is locked or read only, a
 // value its column refuses) is a problem: the final message lists it instead of the success text.
+//
+// On the floppy drive ("a:" or "A:") any of the set's media may be in the drive: each kind's prompt asks for its
+// medium first, and the kind is looked for on the medium after Yes; a medium without it asks again, naming
+// it. A kind the user says is not there (No), one that was cancelled, failed, or whose first volume the medium
+// did not hold, is named in the final message, which is then never the success text; a run whose processing
+// data the user said was not there ends with that message too.
 
 #include "backupset/BackupKinds.h"
 #include "backupset/ProjectRecordFile.h"
@@ -135,8 +141,13 @@ private:
     // The set's record, refused when it is not the source project's.
     Result<ProjectRecord> readSourceRecord(const Progress& progress) const;
     bool recordIsGood(Progress& progress);
-    // The kind prompt of the floppy drive; elsewhere every kind runs.
-    bool confirmed(const Progress& progress, BackupKind kind);
+    // The kind prompt of the floppy drive, after the note (empty, or why it is asked again).
+    bool confirmed(const Progress& progress, BackupKind kind, const QString& note);
+    // The presence test on the medium in the drive.
+    bool kindIsThere(const Progress& progress, BackupKind kind) const;
+    // On the floppy drive: the kind's prompt, then the presence test, asked again until the kind is there or
+    // the user answers No.
+    bool mediumOfKindIsIn(const Progress& progress, BackupKind kind);
     // Refill_ProjectRow, once some kind was placed.
     void refill(Progress& progress);
     // Each kind in its turn, joined and staged through the set reader.
@@ -158,13 +169,16 @@ private:
 // 手書き加工帳形状データ).
 QString restoreKindName(BackupKind kind);
 
-// A restore succeeded when the processing data was placed and no kind failed.
-bool restoreSucceeded(const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds);
+// The floppy drive, as the restore takes it: "a:" or "A:". There each kind's medium is asked for.
+bool isRemovableDrive(const QString& drive);
+// The kinds a run did not restore, in its order: each that failed or was cancelled, the processing data
+// whenever it was not placed, and on a removable drive each that was not placed (the user said it was not
+// there, the run ended before it, or its first volume was not on the medium). Empty: the run restored
+// everything the set holds.
+QStringList kindsNotRestored(const RestoreRun::Outcome& outcome, bool removable);
 // "<source name> を" ... "このコンピュータの[ <site number>番 ]にリストアしました。" ...
 QString restoreSuccessText(const QString& sourceName, const QString& siteNumber);
-// "リストアできなかったデータがあります。" and, one per line, each kind that failed (and the processing data
-// when it was not placed), then each problem.
-QString restoreFailureText(
-    const std::vector<std::pair<BackupKind, RestoreOutcome>>& kinds, const QStringList& problems = {});
+// "リストアできなかったデータがあります。" and, one per line, each kind not restored, then each problem.
+QString restoreFailureText(const QStringList& kinds, const QStringList& problems = {});
 
 } // namespace krm::restore

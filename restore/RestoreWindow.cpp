@@ -31,6 +31,8 @@ constexpr double GridWidth = 7695;
 constexpr double RowTop = 660;
 constexpr double RowHeight = 420;
 constexpr double ButtonTop = RowTop - 45;
+// The backup grid's "No": three digits.
+constexpr int SourceNumberColumnWidth = 750;
 
 // Picture1: a red arrow from the backup grid to the project grid.
 QPixmap rightArrow(QSize size)
@@ -152,7 +154,11 @@ void RestoreWindow::setupBackupGrid()
     // The same grid settings as the project grid's, with the backup grid's two columns.
     PickerOptions look = PickerOptions::restoreTarget();
     look.columns = m_sourceModel->columns();
+    // The name column takes what a narrow number column leaves, so that a kept set's date label leaves room
+    // for its name.
+    look.columns.at(0).widthTwips = SourceNumberColumnWidth;
     applyGridLook(m_sourceGrid, look);
+    m_sourceGrid->horizontalHeader()->setStretchLastSection(true);
     setCurrentSourceRow(0);
     takeSourceGridFocusOnlyWithSets();
 }

@@ -23,8 +23,12 @@ QString missingInformationQuestion(BackupKind kind)
         + QStringLiteral("が見つかりません。強行しますか？(その場合最後ではキャンセルしてください。)");
 }
 
-// A title, a count and a text: a few dozen bytes as the writers make them.
-constexpr qint64 MaxInformationFileBytes = 4096;
+QString otherSetPrompt(BackupKind kind, int k)
+{
+    return QStringLiteral("%1の%2番目は別のバックアップのものです。\r入れ直すかキャンセルして下さい。")
+        .arg(backupKindInfo(kind).restoreName)
+        .arg(k + 1);
+}
 
 } // namespace
 
@@ -146,8 +150,22 @@ std::optional<RestoreOutcome> SetReader::joinVolumes(BackupKind kind, const QStr
 
 SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& backupFolder)
 {
+    bool prompted = false;
+    for (;;) {
+        const Check check = checkMedium(kind, k, backupFolder, prompted);
+        if (check != Check::OtherSet)
+            return check;
+        // The medium in the drive holds another set's volume: asked for again, or the kind ends.
+        if (m_boxes.ask(otherSetPrompt(kind, k), MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return Check::Cancelled;
+        prompted = true;
+    }
+}
+
+SetReader::Check SetReader::checkMedium(BackupKind kind, int k, const QString& backupFolder, bool prompted)
+{
     const QString number = QString::number(k + 1);
-    if (isFloppy()) {
+    if (isFloppy() && !prompted) {
         QString prompt;
         if (m_volumeCount < 1)
             prompt = number + QStringLiteral("番目を入れてください");
@@ -174,29 +192,46 @@ SetReader::Check SetReader::checkVolume(BackupKind kind, int k, const QString& b
             return Check::Cancelled;
     }
 
-    if (readInformationFile(kind, backupFolder))
-        return Check::Read;
-    // A text from an earlier information file of the kind stands in for this one.
-    if (!m_infText.isEmpty())
-        return Check::Read;
-    return m_boxes.ask(missingInformationQuestion(kind), MsgButtons::YesNo) == MsgAnswer::Yes ? Check::Read
-                                                                                              : Check::Cancelled;
-}
-
-bool SetReader::readInformationFile(BackupKind kind, const QString& backupFolder)
-{
-    // Title, count and text, as the volume writer put them; the title is not compared. Three short lines: a
-    // larger file, a link, a device or a pipe counts as unreadable.
-    const auto bytes
-        = winfs::readRegularFile(backupset::informationFilePath(backupFolder, kind), MaxInformationFileBytes);
-    if (!bytes)
-        return false;
-    const std::optional<backupset::InformationFile> information = backupset::parseInformationFile(*bytes);
-    if (!information)
-        return false;
+    const std::optional<backupset::InformationFile> information = readInformationFile(kind, backupFolder);
+    if (!information) {
+        // A text from an earlier information file of the kind stands in for this one.
+        if (!m_infText.isEmpty())
+            return Check::Read;
+        return m_boxes.ask(missingInformationQuestion(kind), MsgButtons::YesNo) == MsgAnswer::Yes ? Check::Read
+                                                                                                  : Check::Cancelled;
+    }
+    // A volume still missing after OK fails when it is opened: the medium's set does not matter then.
+    if (winfs::entryExists(volumeName(kind, k, backupFolder)) && !belongsToTheSet(*information, k))
+        return Check::OtherSet;
     m_volumeCount = information->volumeCount;
     m_infText = information->text;
-    return true;
+    return Check::Read;
+}
+
+bool SetReader::belongsToTheSet(const backupset::InformationFile& information, int k)
+{
+    // The first information file of the run names the set; a set written before carries no mark, and then
+    // none of its files may.
+    if (!m_setMark) {
+        m_setMark.emplace();
+        if (information.mark)
+            m_setMark->emplace(backupset::SetMark { information.mark->identity, {} });
+    }
+    if (!information.mark || !*m_setMark)
+        return !information.mark && !*m_setMark;
+    return information.mark->identity == (*m_setMark)->identity && information.mark->holds(k + 1);
+}
+
+std::optional<backupset::InformationFile> SetReader::readInformationFile(
+    BackupKind kind, const QString& backupFolder) const
+{
+    // Title, count and text, as the volume writer put them; the title is not compared. Three short lines and
+    // the set's mark: a larger file, a link, a device or a pipe counts as unreadable.
+    const auto bytes = winfs::readRegularFile(
+        backupset::informationFilePath(backupFolder, kind), backupset::MaxInformationFileBytes);
+    if (!bytes)
+        return std::nullopt;
+    return backupset::parseInformationFile(*bytes);
 }
 
 } // namespace krm::restore

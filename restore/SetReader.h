@@ -13,6 +13,11 @@
 // no-data text (NoData); a later one asks "<k+1>番目でエラーです。入れ直すかキャンセルして下さい。"; a missing or
 // unreadable information file asks the kind's question, unless an earlier one of the kind gave a text.
 //
+// Every volume must be of one set: the information file read with it carries the set's mark (BackupSetFormat.h),
+// which must be the one the run's first information file carried and list the volume among those the set put on
+// that medium; a set written before carries none, and then no file of the run may. A volume of another set
+// asks "<kind>の<k+1>番目は別のバックアップのものです。" with OK (the medium changed, looked at again) and Cancel.
+//
 // Outcomes: Cancel at any prompt, or No to the question: Cancelled. Failed, with restoreFailureMessage
 // shown: a volume still missing after OK at the missing-volume prompt, a volume that cannot be read or is no
 // regular file (a link, a device, a pipe: the medium is not trusted), a volume longer than 100,000,000 bytes
@@ -26,6 +31,7 @@
 // (CopyPacer.h), as the volume writer paces its writing. Memory stays the same whatever the size of the set.
 
 #include "backupset/BackupKinds.h"
+#include "backupset/BackupSetFormat.h"
 #include "platform/ArchiverCall.h"
 #include "restore/RestoreOutcome.h"
 #include "restore/RestorePlacing.h"
@@ -67,13 +73,17 @@ public:
 
 private:
     // The check before volume k: true when it may be read. NoData and Cancelled as the class comment says.
-    enum class Check { Read, NoData, Cancelled };
+    enum class Check { Read, NoData, Cancelled, OtherSet };
     Check checkVolume(BackupKind kind, int k, const QString& backupFolder);
+    // One look at the medium in the drive; prompted: the medium was just asked for, no prompt of its own.
+    Check checkMedium(BackupKind kind, int k, const QString& backupFolder, bool prompted);
+    // The information file names the run's set and volume k among the volumes it put on this medium.
+    bool belongsToTheSet(const backupset::InformationFile& information, int k);
     QString volumeName(BackupKind kind, int k, const QString& backupFolder) const;
     bool isFloppy() const;
     static Status checkVolumeLength(const QString& volume, qint64 length);
     static Status checkRoom(const QString& joined, qint64 length);
-    bool readInformationFile(BackupKind kind, const QString& backupFolder);
+    std::optional<backupset::InformationFile> readInformationFile(BackupKind kind, const QString& backupFolder) const;
     void prepareFolders(BackupKind kind) const;
     RestoreOutcome fail(BackupKind kind, const QString& reason);
 
@@ -83,6 +93,9 @@ private:
     RestorePlacing m_placing;
     int m_volumeCount = -1;
     QString m_infText;
+    // The set of the run, as the first information file read named it: nothing until then; a set written
+    // before names none.
+    std::optional<std::optional<backupset::SetMark>> m_setMark;
 };
 
 } // namespace krm::restore

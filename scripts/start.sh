@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Builds the programs and starts one of them (QVBACKUP unless named) on the sample office, which is made on
-# first use when drive c: holds no data folder yet.
+# Starts one of the programs (QVBACKUP unless named) on the sample office, which is made on first use when
+# drive c: holds no data folder yet. An existing build is used as it is; the programs are built (with the
+# packages they need) only when there is none yet, or when --build comes first: scripts/start.sh --build
+# QVRESTOR. KRM_JOBS sets how many compile jobs a build runs (default: half the cores).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+rebuild=0
+if [ "${1:-}" = "--build" ]; then
+  rebuild=1
+  shift
+fi
 program=${1:-QVBACKUP}
-"$top/scripts/setup.sh"
 
 build="$top/build"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRM_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+if [ "$rebuild" = 1 ] || [ ! -x "$build/bin/$program" ]; then
+  "$top/scripts/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRM_TESTS=OFF
+  fi
+  cores=$(nproc)
+  cmake --build "$build" -j "${KRM_JOBS:-$(( cores > 1 ? cores / 2 : 1 ))}"
+fi
 
 # Without a drive map of the user's own, c: and d: (a backup drive) live under the user's data folder.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}

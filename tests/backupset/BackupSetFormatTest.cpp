@@ -51,5 +51,43 @@ TEST(BackupSetFormat, InformationFileIsTitleCountAndAnEmptyText)
         backupset::informationFileBytes(BackupKind::Takeoff, 12));
 }
 
+// The set's mark follows the three lines: a reader of three values reads what it always read, and the mark
+// reads back as written; a file without one, or with a damaged one, has none.
+TEST(BackupSetFormat, TheSetsMarkFollowsTheThreeLines)
+{
+    const QString identity = backupset::newSetIdentity();
+    EXPECT_NE(identity, backupset::newSetIdentity());
+    const QByteArray marked
+        = backupset::informationFileBytes(BackupKind::Takeoff, 12, { identity, { 1, 2, 3, 5, 7, 8 } });
+    EXPECT_TRUE(marked.startsWith(backupset::informationFileBytes(BackupKind::Takeoff, 12)));
+    EXPECT_TRUE(marked.endsWith("\"" + identity.toLatin1() + "\"\r\n\"1-3 5 7-8\"\r\n")) << marked.toStdString();
+
+    const auto read = backupset::parseInformationFile(marked);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(12, read->volumeCount);
+    EXPECT_EQ(QString(), read->text);
+    ASSERT_TRUE(read->mark.has_value());
+    EXPECT_EQ(identity, read->mark->identity);
+    EXPECT_EQ((std::vector<int> { 1, 2, 3, 5, 7, 8 }), read->mark->volumes);
+    EXPECT_TRUE(read->mark->holds(7));
+    EXPECT_FALSE(read->mark->holds(4));
+
+    const QByteArray lines = backupset::informationFileBytes(BackupKind::Takeoff, 12);
+    const QByteArray unmarked[] = {
+        lines,
+        lines + "\"" + identity.toLatin1() + "\"\r\n",
+        lines + "\"not an identity\"\r\n\"1\"\r\n",
+        lines + "\"" + identity.toLatin1() + "\"\r\n\"3-1\"\r\n",
+        lines + "\"" + identity.toLatin1() + "\"\r\n\"1-1000\"\r\n",
+    };
+    for (const QByteArray& bytes : unmarked) {
+        SCOPED_TRACE(bytes.toStdString());
+        const auto information = backupset::parseInformationFile(bytes);
+        ASSERT_TRUE(information.has_value());
+        EXPECT_EQ(12, information->volumeCount);
+        EXPECT_FALSE(information->mark.has_value());
+    }
+}
+
 } // namespace
 } // namespace krm

@@ -294,7 +294,7 @@ TEST_P(StagedSetOnEachFileSystemTest, WhatAKilledRunLeftIsPutRightAtTheNextBegin
 }
 
 // A work folder that a killed run left and that cannot be removed stops the begin, and the message names the
-// set whose work it was as the user knows it, never the hidden folder.
+// set whose work it was as the user knows it, and the folder on the medium, never its host path.
 TEST_F(StagedSetTest, ALeftOverThatCannotBeRemovedIsNamedByItsSet)
 {
     const QString killed = testing::leftOverWorkName(QStringLiteral("GENBA002"), QStringLiteral("new"));
@@ -308,10 +308,9 @@ TEST_F(StagedSetTest, ALeftOverThatCannotBeRemovedIsNamedByItsSet)
     StagedSet staged(QStringLiteral("d:"), QStringLiteral("GENBA001"));
     const Status begun = staged.begin();
     ASSERT_FALSE(begun.ok());
-    EXPECT_TRUE(begun.message().startsWith(
-        QStringLiteral("d:\\krmback\\GENBA002 の作業用フォルダ（前に止まった実行の残り）: ")))
+    EXPECT_TRUE(begun.message().startsWith(QStringLiteral("d:\\krmback\\GENBA002 の作業用フォルダ ") + folder
+        + QStringLiteral("（前に止まった実行の残り）: ")))
         << begun.message().toStdString();
-    EXPECT_FALSE(begun.message().contains(killed)) << begun.message().toStdString();
     EXPECT_FALSE(begun.message().contains(drives.root())) << begun.message().toStdString();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ const QString ArchiveFailed
 QByteArray infBytes(const char* title, int count)
 {
     return QByteArray("\"") + title + "\"\r\n" + QByteArray::number(count) + "\r\n\"\"\r\n";
+}
+
+// The three lines an information file has always had, then the set's mark: its identity (given back) and the
+// volumes this set put beside it.
+QString expectInformationFile(const QByteArray& bytes, const char* title, int count, const QString& volumes)
+{
+    const QByteArray lines = infBytes(title, count);
+    EXPECT_TRUE(bytes.startsWith(lines)) << bytes.toStdString();
+    const QRegularExpression mark(
+        QStringLiteral("^\"([0-9a-f]{32})\"\r\n\"") + QRegularExpression::escape(volumes) + QStringLiteral("\"\r\n$"));
+    const QRegularExpressionMatch match = mark.match(QString::fromLatin1(bytes.mid(lines.size())));
+    EXPECT_TRUE(match.hasMatch()) << bytes.toStdString();
+    return match.captured(1);
 }
 
 QByteArray slice(const QString& hostPath, qint64 offset, qint64 length)
@@ -122,8 +136,8 @@ TEST_F(VolumeWriterTest, HardDiskVolumesHoldOneHundredMillionBytes)
         expected.sort();
         EXPECT_EQ(expected, filesIn(folder('d')));
         EXPECT_EQ(md5Of({ drives.host(Archive) }), md5Of(volumes));
-        EXPECT_EQ(
-            infBytes(ArchiveTitle, count), drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")));
+        expectInformationFile(drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\KBbackup.inf")), ArchiveTitle,
+            count, count == 1 ? QStringLiteral("1") : QStringLiteral("1-2"));
         EXPECT_EQ(Record, drives.readFile(QStringLiteral("d:\\krmback\\GENBA001\\kojfile.dat")));
         // Event rounds before every piece: at least one per volume, at most one per block.
         EXPECT_GE(pump.calls, count);
@@ -150,6 +164,7 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
     EXPECT_EQ(KindOutcome::written(3, Archive), writer.Write_TegakiVolumes(Names));
 
     ASSERT_EQ(3, media.inserted());
+    QStringList identities;
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const QString set = media.medium(n) + QStringLiteral("/krmback/GENBA001/");
@@ -158,8 +173,11 @@ TEST_F(VolumeWriterTest, FloppyPutsEachVolumeOnItsOwnMediumBehindItsPromptAndInf
         EXPECT_EQ(slice(drives.host(Archive), (n - 1) * 1'200'000, 1'200'000), slice(set + volume, 0, 1'300'000));
         QFile inf(set + QStringLiteral("KBbackup.inf"));
         ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
-        EXPECT_EQ(infBytes(ArchiveTitle, 3), inf.readAll());
+        // Each medium names the set and the one volume it holds.
+        identities << expectInformationFile(inf.readAll(), ArchiveTitle, 3, QString::number(n));
     }
+    EXPECT_EQ(identities.first(), identities.at(1));
+    EXPECT_EQ(identities.first(), identities.at(2));
     // One event round before every block of 10,000 bytes: 120 + 120 + 1.
     EXPECT_EQ(241, pump.calls);
 }
@@ -252,7 +270,7 @@ TEST_F(VolumeWriterTest, EachKindWritesUnderItsStemAndTitleWithItsClosingMessage
         if (!c.success.isEmpty())
             boxes.script.expect(c.success);
         EXPECT_EQ(KindOutcome::written(1, c.source), c.write(writer));
-        EXPECT_EQ(infBytes(c.title, 1), drives.readFile(set + stem + QStringLiteral(".inf")));
+        expectInformationFile(drives.readFile(set + stem + QStringLiteral(".inf")), c.title, 1, QStringLiteral("1"));
         EXPECT_EQ(bytes, drives.readFile(set + stem + QStringLiteral(".001")));
     }
     EXPECT_TRUE(boxes.script.allUsed());

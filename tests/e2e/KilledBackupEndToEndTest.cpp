@@ -23,14 +23,26 @@ constexpr int Rounds = 50;
 
 class KilledBackupEndToEndTest : public EndToEndTest {
 protected:
-    // Every file of the set folder by name, with its bytes.
+    // Every file of the set folder by name, with its bytes; of an information file its three lines, without
+    // the mark that names the set (every run writes a set of its own).
     std::map<QString, QByteArray> setFiles() const
     {
         std::map<QString, QByteArray> files;
         QDirIterator it(tree.host(QStringLiteral("d:\\krmback\\GENBA001")), QDir::Files | QDir::Hidden | QDir::System);
         while (it.hasNext()) {
             QFile file(it.next());
-            files[it.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+            QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+            if (it.fileName().endsWith(QLatin1String(".inf"))) {
+                qsizetype end = 0;
+                for (int line = 0; line < 3 && end >= 0; ++line) {
+                    end = bytes.indexOf("\r\n", end);
+                    if (end >= 0)
+                        end += 2;
+                }
+                if (end > 0)
+                    bytes.truncate(end);
+            }
+            files[it.fileName()] = bytes;
         }
         return files;
     }

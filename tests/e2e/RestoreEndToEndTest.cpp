@@ -287,5 +287,135 @@ TEST_F(RestoreEndToEndTest, AJournalAKilledStampLeftDoesNotStopTheNextStamp)
     EXPECT_EQ(db::Value(2), stamps.at(0, 2));
 }
 
+// Project 2 backed up to floppies by QVBACKUP's keys, the medium changed at every prompt: each of its five
+// kinds on a medium of its own; last week's set of it beside them. QVRESTOR is
+// started with each of the five media in the drive in turn; each kind's prompt asks for its medium, which the
+// user puts in before answering, and every kind is restored. In the last run the user first puts last week's
+// processing medium in: the restore says it belongs to another backup and asks again.
+TEST_F(RestoreEndToEndTest, AFloppySetIsRestoredWhicheverMediumIsInTheDriveAndAnotherSetsMediumIsAskedAgain)
+{
+    FamilyState state;
+    testing::RecordingProcessLauncher launcher;
+    {
+        testing::ScriptedMessageBoxes quiet;
+        FamilyStartUp startUp(state, quiet, launcher);
+        ASSERT_TRUE(startUp.openRegistryDb());
+    }
+    const QString name
+        = state.registry().query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = 2")).at(0, 0).text();
+    const QString shelf = tree.root() + QStringLiteral("/shelf%1");
+    // Backs project 2 up to a: and puts the media on the shelf from `first` on.
+    const auto backUpToFloppies = [&](int first) {
+        testing::ActingMessageBoxes boxes;
+        testing::FloppyMedia media(tree);
+        boxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
+        for (const char* kind :
+            { "伏図データ [", "木造データ [", "ひろいデータ [", "加工帳データ [", "手書き加工帳データ [" }) {
+            boxes.script.expectContaining(QString::fromUtf8(kind), MsgAnswer::Yes)
+                .expectContaining(QStringLiteral("1個中1番目のメディアを入れて下さい"));
+            if (QString::fromUtf8(kind) != QStringLiteral("木造データ ["))
+                boxes.script.expectContaining(QStringLiteral("のバックアップできました。"));
+        }
+        boxes.script.expect(QStringLiteral("バックアップ完了"));
+        NullEventPump pump;
+        SilentBackupView view;
+        backup::BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
+        EXPECT_EQ(backup::BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("a:")).end);
+        EXPECT_TRUE(boxes.script.allUsed());
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_TRUE(QDir().rename(media.medium(n), shelf.arg(first + n - 1)));
+    };
+    // Last week's set on media 10 to 14: its processing medium is 13.
+    backUpToFloppies(10);
+    db::Database::open(tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA002.MDB")))
+        .execute(QStringLiteral("DELETE FROM 加工テーブル WHERE rowid % 2 = 0"));
+    // This week's set on media 1 to 5, by QVBACKUP's keys: the user puts an empty medium in at every medium
+    // prompt.
+    {
+        QString window;
+        auto program = start(QStringLiteral("QVBACKUP"), MainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        const qint64 pid = program->pid();
+        x.keys(window, { "BackSpace", "BackSpace", "BackSpace" });
+        x.type(window, QStringLiteral("2"));
+        // Left to the drive list, Up from c: to a:, Enter back to the number box, F1.
+        x.keys(window, { "Left", "Up", "Return", "F1" });
+        int media = 0;
+        for (;;) {
+            const QString box = x.waitForWindow(pid, QStringLiteral("^(QVBACKUP| )$"));
+            ASSERT_FALSE(box.isEmpty());
+            const QString text = x.boxText(box);
+            if (text.contains(QStringLiteral("をバックアップします。"))) {
+                x.answer(box, { "y" });
+                continue;
+            }
+            if (text.contains(QStringLiteral("番目のメディアを入れて下さい"))) {
+                if (media > 0) {
+                    ASSERT_TRUE(QDir().rename(tree.driveRoot('a'), shelf.arg(media)));
+                }
+                ASSERT_TRUE(QDir().mkpath(tree.driveRoot('a')));
+                ++media;
+            }
+            x.answer(box, { "Return" });
+            if (text.contains(QStringLiteral("バックアップ完了")))
+                break;
+            EXPECT_FALSE(text.contains(QStringLiteral("できなかった"))) << text.toStdString();
+        }
+        endWithEsc(*program, window);
+        ASSERT_EQ(5, media);
+        ASSERT_TRUE(QDir().rename(tree.driveRoot('a'), shelf.arg(media)));
+    }
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+
+    int inserted = 0;
+    const auto insert = [&](int n) {
+        if (n == inserted)
+            return;
+        const QString drive = tree.driveRoot('a');
+        if (inserted > 0) {
+            ASSERT_TRUE(QDir().rename(drive, shelf.arg(inserted)));
+        }
+        ASSERT_TRUE(QDir().rename(shelf.arg(n), drive));
+        inserted = n;
+    };
+    const std::pair<const char*, int> kindMedia[] = { { "の伏図データを [ ", 1 }, { "の木造データを [ ", 2 },
+        { "のひろいデータを [ ", 3 }, { "手書き加工帳形状データを [ ", 5 }, { "加工帳データを [ ", 4 } };
+    for (int first = 1; first <= 5; ++first) {
+        SCOPED_TRACE(first);
+        const bool otherSetFirst = first == 5;
+        insert(first);
+        QString window;
+        auto program = start(QStringLiteral("QVRESTOR"), MainCaption, window);
+        ASSERT_FALSE(window.isEmpty());
+        const qint64 pid = program->pid();
+        restoreByKeys(*program, window, QStringLiteral("2"), QStringLiteral("4"), QLatin1Char('a'));
+        for (int kind = 0; kind < 5; ++kind) {
+            // The kind's prompt: its medium goes in, then Yes.
+            const QString prompt = x.waitForWindow(pid, UntitledBox);
+            const QString text = x.boxText(prompt);
+            int medium = 0;
+            for (const auto& [leadIn, n] : kindMedia) {
+                if (medium == 0 && text.contains(QString::fromUtf8(leadIn)))
+                    medium = n;
+            }
+            ASSERT_NE(0, medium) << text.toStdString();
+            insert(medium == 4 && otherSetFirst ? 13 : medium);
+            x.answer(prompt, { "y" });
+            // 1番目を入れてください
+            x.answerBox(pid, ProgramBox, { "Return" });
+            if (medium == 4 && otherSetFirst) {
+                const QString box = x.waitForWindow(pid, ProgramBox);
+                const QString again = x.boxText(box);
+                EXPECT_TRUE(again.contains(QStringLiteral("加工帳データの1番目は別のバックアップのものです。")))
+                    << again.toStdString();
+                insert(4);
+                x.answer(box, { "Return" });
+            }
+        }
+        endRestore(*program, window, 4);
+        testing::expectRestoredAs(tree, source, 4);
+    }
+}
+
 } // namespace
 } // namespace krm::e2e

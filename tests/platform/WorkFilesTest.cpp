@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +83,27 @@ TEST(WorkNames, LeftoversAreRemovedWithoutFollowingLinks)
     EXPECT_EQ(expected, left);
     EXPECT_EQ("inside", tree.readFile(QStringLiteral("\\KRM\\DATA\\keep\\inside")));
     EXPECT_EQ("registry", tree.readFile(QStringLiteral("\\KRM\\DATA\\BEXLIN.MDB")));
+}
+
+// A left-over folder holding names that are no UTF-8 (written by another system) goes as a whole: each name
+// is removed by its bytes.
+TEST(WorkNames, LeftoversWithNamesThatAreNoUtf8AreRemoved)
+{
+    TempDriveTree tree;
+    const QString deadFolder
+        = testing::leftOverWorkName(QStringLiteral("GENBA001"), QStringLiteral("new"), testing::endedProcess());
+    tree.makeFolder(QStringLiteral("d:\\krmback\\") + deadFolder + QStringLiteral("\\sub"));
+    const QByteArray folder = QFile::encodeName(tree.host(QStringLiteral("d:\\krmback\\") + deadFolder));
+    // "図面.bmp" in CP932, and a byte that no encoding of a name starts with.
+    for (const QByteArray& name : { QByteArray("/\x90\x7d\x96\xca.bmp"), QByteArray("/sub/\xff\xfe") }) {
+        std::FILE* file = std::fopen((folder + name).constData(), "w");
+        ASSERT_NE(nullptr, file);
+        std::fclose(file);
+    }
+    const auto removed = worknames::removeLeftOvers(tree.host(QStringLiteral("d:\\krmback")));
+    ASSERT_TRUE(removed.ok()) << removed.message().toStdString();
+    EXPECT_EQ(1, *removed);
+    EXPECT_FALSE(tree.exists(QStringLiteral("d:\\krmback\\") + deadFolder));
 }
 
 TEST(MediumFiles, OnlyRegularFilesReachedWithoutALinkAreRead)

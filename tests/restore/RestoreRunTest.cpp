@@ -6,6 +6,7 @@
 #include "lha/Unlha.h"
 #include "office/FamilyStartUp.h"
 #include "platform/EventPump.h"
+#include "platform/QuotedValue.h"
 #include "platform/WinFs.h"
 #include "restore/MediaScan.h"
 #include "restore/RestoreWindow.h"
@@ -152,6 +153,27 @@ TEST_F(RestoreRunTest, ProjectBackedUpIsRestoredIntoAnotherNumber)
     }
     // The source's own data is untouched.
     EXPECT_EQ(source.site.size(), contentsOf(tree.host(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB"))).size());
+}
+
+// A name of 10,000 characters in the set's record (and so in the list) is quoted cut short in every box of the
+// run: no box grows taller than the screen.
+TEST_F(RestoreRunTest, ALongNameIsQuotedCutShortInTheBoxes)
+{
+    backUp(2);
+    const QString record = QStringLiteral("d:\\krmback\\GENBA002\\kojfile.dat");
+    ProjectRecord longName = *parseProjectRecord(file(record));
+    const QString name = QString(10'000, QChar(u'名'));
+    longName.row.setValue(field::Name, db::Value(name));
+    tree.writeFile(record, *encodeProjectRecord(longName.row));
+    EXPECT_EQ(QString(39, QChar(u'名')) + QChar(u'…'), quotedValue(name));
+    EXPECT_EQ(QStringLiteral("東町"), quotedValue(QStringLiteral("東町")));
+
+    boxes.expectContaining(QStringLiteral("リストアできなかったデータがあります。\r"));
+    EXPECT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("4")).end);
+    for (const MessageBox& box : boxes.shown()) {
+        for (const QString& line : box.text.split(QLatin1Char('\r')))
+            EXPECT_LE(line.size(), 120) << line.left(200).toStdString();
+    }
 }
 
 // A set that a reset kept beside the project's current one restores from its own folder when the source number
@@ -381,7 +403,8 @@ TEST_F(RestoreRunTest, OnTheFloppyDriveTheRecordCheckedBeforeTheFirstKindIsTheOn
         .expectContaining(QStringLiteral("加工帳データを [ GENBA004.MDB ]"), MsgAnswer::Yes)
         .expect(QStringLiteral("1番目を入れてください"))
         .expectContaining(QStringLiteral("手書き加工帳形状データを [ GENBA004.MDB ]"), MsgAnswer::No)
-        .expectContaining(QStringLiteral("このコンピュータの[ 004番 ]にリストアしました。"));
+        .expect(
+            QStringLiteral("リストアできなかったデータがあります。\r伏図データ\r木造データ\r手書き加工帳形状データ"));
     SourceList list;
     ASSERT_TRUE(list.append(2, QStringLiteral("東町")));
     RestoreRun run(state, testing::testServices(acting, launcher), pump, view);
@@ -448,6 +471,163 @@ TEST_F(RestoreRunTest, AStoppedRestoreIsNamedAtTheNextStartUntilARestoreOfItComp
         }
     }
     EXPECT_TRUE(boxes.allUsed());
+}
+
+// Drive a: as a row of media on a shelf beside the tree: insert(n) puts medium n into the drive, the one in it
+// going back to its place.
+class Shelf {
+public:
+    explicit Shelf(const TempDriveTree& tree)
+        : m_tree(tree)
+    {
+    }
+    QString place(int n) const { return m_tree.root() + QStringLiteral("/shelf%1").arg(n); }
+    void insert(int n)
+    {
+        if (n == m_inserted)
+            return;
+        const QString drive = m_tree.driveRoot('a');
+        if (m_inserted > 0)
+            EXPECT_TRUE(QDir().rename(drive, place(m_inserted)));
+        else
+            QDir(drive).removeRecursively();
+        EXPECT_TRUE(QDir().rename(place(n), drive));
+        m_inserted = n;
+    }
+
+private:
+    const TempDriveTree& m_tree;
+    int m_inserted = 0;
+};
+
+// A floppy backup of project 2, the medium changed at every medium prompt: each of its five kinds on a medium
+// of its own. Whichever medium is in the drive when the restore begins, each kind's prompt asks for its
+// medium before the kind is looked for: every kind is restored, or the final message names each kind that was
+// not.
+TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
+{
+    const QString name = projectRow(state.registry(), 2).at(0, QStringLiteral("工事名")).text();
+    const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
+    {
+        testing::ActingMessageBoxes backupBoxes;
+        testing::FloppyMedia media(tree);
+        backupBoxes.beforeAnswer = [&media](const MessageBox& box) { media.onBox(box); };
+        const QString medium = QStringLiteral("1個中1番目のメディアを入れて下さい");
+        backupBoxes.script.expectContaining(QStringLiteral("伏図データ [ 002.MDB ]"), MsgAnswer::Yes)
+            .expectContaining(medium)
+            .expect(QStringLiteral("伏図データのバックアップできました。"))
+            .expectContaining(QStringLiteral("木造データ [ 002.MDB ]"), MsgAnswer::Yes)
+            .expectContaining(medium)
+            .expectContaining(QStringLiteral("ひろいデータ [ Hiroi002.MDB ]"), MsgAnswer::Yes)
+            .expectContaining(medium)
+            .expect(QStringLiteral("ひろいデータのバックアップできました。"))
+            .expectContaining(QStringLiteral("加工帳データ [ GENBA002.MDB ]"), MsgAnswer::Yes)
+            .expectContaining(medium)
+            .expect(QStringLiteral("加工帳のバックアップできました。"))
+            .expectContaining(QStringLiteral("手書き加工帳データ [ GENBA002.MDB ]"), MsgAnswer::Yes)
+            .expectContaining(medium)
+            .expect(QStringLiteral("手書き加工帳のバックアップできました。"))
+            .expect(QStringLiteral("バックアップ完了"));
+        SilentBackupView backupView;
+        backup::BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
+        ASSERT_EQ(backup::BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("a:")).end);
+        ASSERT_TRUE(backupBoxes.script.allUsed());
+        ASSERT_EQ(5, media.inserted());
+        for (int n = 1; n <= 5; ++n)
+            ASSERT_TRUE(QDir().rename(media.medium(n), Shelf(tree).place(n)));
+    }
+    // The media in the order the restore asks for them.
+    const std::pair<QString, int> kindMedia[] = {
+        { QStringLiteral("の伏図データを [ "), 1 },
+        { QStringLiteral("の木造データを [ "), 2 },
+        { QStringLiteral("のひろいデータを [ "), 3 },
+        { QStringLiteral("加工帳データを [ "), 4 },
+        { QStringLiteral("手書き加工帳形状データを [ "), 5 },
+    };
+    struct Case {
+        const char* name;
+        int first; // the medium in the drive when the run begins
+        BackupKind declined; // the user answers No at this kind's prompt (Processing: none declined)
+        bool wrongMediumFirst; // the wooden prompt is answered Yes first with the medium left in the drive
+        QString finalText; // empty: the success text
+    };
+    const QString none;
+    std::vector<Case> cases;
+    for (int first = 1; first <= 5; ++first)
+        cases.push_back({ "every kind, begun with another medium", first, BackupKind::Processing, false, none });
+    cases.push_back({ "the wooden medium said not to be there", 1, BackupKind::Wooden, false,
+        QStringLiteral("リストアできなかったデータがあります。\r木造データ") });
+    cases.push_back({ "the floor-plan medium left in for the wooden data", 1, BackupKind::Processing, true, none });
+    Shelf shelf(tree);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.first));
+        shelf.insert(c.first);
+        testing::ActingMessageBoxes acting;
+        acting.beforeAnswer = [&](const MessageBox& box) {
+            for (const auto& [leadIn, medium] : kindMedia) {
+                const bool wooden = leadIn.contains(QStringLiteral("木造"));
+                if (box.text.contains(leadIn)
+                    && !(wooden && c.wrongMediumFirst && !box.text.contains(QStringLiteral("ありません"))))
+                    shelf.insert(medium);
+            }
+        };
+        for (const auto& [leadIn, medium] : kindMedia) {
+            const bool declined
+                = leadIn == backupKindInfo(c.declined).restoreLeadIn && c.declined != BackupKind::Processing;
+            if (c.wrongMediumFirst && leadIn.contains(QStringLiteral("木造"))) {
+                acting.script.expectContaining(leadIn, MsgAnswer::Yes)
+                    .expectContaining(
+                        QStringLiteral("a: ドライブのメディアに木造データがありません。\r") + name + leadIn,
+                        MsgAnswer::Yes);
+            } else {
+                acting.script.expectContaining(leadIn, declined ? MsgAnswer::No : MsgAnswer::Yes);
+            }
+            if (!declined)
+                acting.script.expect(QStringLiteral("1番目を入れてください"));
+        }
+        if (c.finalText.isEmpty())
+            acting.script.expect(restoreSuccessText(name, QStringLiteral("004")));
+        else
+            acting.script.expect(c.finalText);
+        SourceList list;
+        ASSERT_TRUE(list.append(2, name));
+        RestoreRun run(state, testing::testServices(acting, launcher), pump, view);
+        const RestoreRun::Outcome outcome
+            = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("a:") }, list);
+        EXPECT_EQ(RestoreRun::End::Completed, outcome.end);
+        EXPECT_TRUE(acting.script.allUsed());
+        for (const auto& [kind, result] : outcome.kinds)
+            EXPECT_EQ(RestoreOutcome::State::Placed, result.state) << result.reason.toStdString();
+        if (c.finalText.isEmpty()) {
+            EXPECT_EQ(5u, outcome.kinds.size());
+            testing::expectRestoredAs(tree, source, 4);
+        }
+    }
+}
+
+// A floppy run that the user tells the processing data is not there ends without a stamp, and names every
+// kind that was not restored.
+TEST_F(RestoreRunTest, AFloppyRunWithoutItsProcessingMediumNamesWhatWasNotRestored)
+{
+    backUp(2);
+    QDir().rename(tree.host(QStringLiteral("d:\\krmback")), tree.driveRoot('a') + QStringLiteral("/krmback"));
+    testing::ActingMessageBoxes acting;
+    acting.script.expectContaining(QStringLiteral("の伏図データを [ 004.MDB ]"), MsgAnswer::Yes)
+        .expect(QStringLiteral("1番目を入れてください"))
+        .expectContaining(QStringLiteral("の木造データを [ 004.MDB ]"), MsgAnswer::No)
+        .expectContaining(QStringLiteral("のひろいデータを [ Hiroi004.MDB ]"), MsgAnswer::No)
+        .expectContaining(QStringLiteral("加工帳データを [ GENBA004.MDB ]"), MsgAnswer::No)
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r木造データ\rひろいデータ\r加工帳データ\r"
+                               "手書き加工帳形状データ"));
+    SourceList list;
+    ASSERT_TRUE(list.append(2, QStringLiteral("東町")));
+    RestoreRun run(state, testing::testServices(acting, launcher), pump, view);
+    const RestoreRun::Outcome outcome
+        = run.run(RestoreRequest { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("a:") }, list);
+    EXPECT_EQ(RestoreRun::End::NoProcessingData, outcome.end);
+    EXPECT_TRUE(acting.script.allUsed());
+    EXPECT_FALSE(outcome.processingStamped);
+    EXPECT_TRUE(tree.exists(QStringLiteral("\\HEIMEN\\DATA\\HEIMEN3D004.MDB")));
 }
 
 } // namespace

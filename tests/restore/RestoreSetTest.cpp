@@ -254,7 +254,8 @@ TEST_F(RestoreSetTest, AKindThatFailsLeavesTheTargetAsItWas)
             const char byte = volume.read(1).at(0);
             ASSERT_TRUE(volume.seek(length / 2));
             volume.write(QByteArray(1, char(byte ^ 0x10)));
-            script.expect("LHA 解凍エラー");
+            // The extractor's reason on the second line.
+            script.expectContaining("LHA 解凍エラー\r書庫 ");
             break;
         }
         case Damage::TruncatedVolume:
@@ -262,7 +263,7 @@ TEST_F(RestoreSetTest, AKindThatFailsLeavesTheTargetAsItWas)
             if (c.kind == BackupKind::Processing || c.kind == BackupKind::Takeoff)
                 script.expectContaining("はリストアされていません！！");
             else
-                script.expect("LHA 解凍エラー");
+                script.expectContaining("LHA 解凍エラー\r書庫 ");
             break;
         case Damage::MissingVolumeOk:
         case Damage::MissingVolumeCancel:
@@ -299,7 +300,7 @@ TEST_F(RestoreSetTest, AKindThatFailsLeavesTheTargetAsItWas)
             ASSERT_TRUE(archive.addFile(tree.host("c:\\work\\good"), goodMember(c.kind)).ok());
             ASSERT_TRUE(archive.addFile(tree.host("c:\\work\\bad"), "..\\x").ok());
             ASSERT_TRUE(archive.commit().ok());
-            script.expect("LHA 解凍エラー");
+            script.expectContaining("LHA 解凍エラー\r書庫のメンバー「..\\x」は展開できません");
             break;
         }
         }

@@ -7,6 +7,7 @@
 #include "family/NumberBox.h"
 #include "family/ProjectPicker.h"
 #include "fixtures/RegistryBuilder.h"
+#include "forms/GridView.h"
 #include "forms/UiMetrics.h"
 #include "forms/WaitDialog.h"
 #include "platform/PrivateProfile.h"
@@ -420,6 +421,47 @@ TEST_F(RestoreWindowTest, TargetSideUsesThePickerWithTheRestoreFocusTargets)
     boxes.expect(mediumQuestion(QStringLiteral("c:")), MsgAnswer::No);
     pressKey(Qt::Key_Left);
     EXPECT_EQ(window->sourceBox(), QApplication::focusWidget());
+}
+
+// The project grid marks its current row while it has the focus; a number typed in it goes into the target
+// box, which takes the focus: "12" gives 12, not the current row's number.
+TEST_F(RestoreWindowTest, TheProjectGridShowsItsFocusAndPassesTypedDigitsToTheTargetBox)
+{
+    office(projects(20));
+    auto window = started();
+    auto* grid = child<GridView>(window.get(), QStringLiteral("dbgKoj"));
+    EXPECT_TRUE(grid->focusMarkRect().isEmpty());
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(grid, QApplication::focusWidget());
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(1, window->picker().currentRow());
+    const QRect marked = grid->focusMarkRect();
+    EXPECT_FALSE(marked.isEmpty());
+    EXPECT_EQ(grid->visualRect(grid->model()->index(1, 0)).top(), marked.top());
+    EXPECT_GE(marked.width(), grid->columnWidth(0) + grid->columnWidth(1));
+
+    testing::typeText(QStringLiteral("1")); // into the grid
+    EXPECT_EQ(window->targetBox(), QApplication::focusWidget());
+    testing::typeText(QStringLiteral("2")); // into the box, which has the focus now
+    EXPECT_EQ(QStringLiteral("12"), window->targetBox()->text());
+    EXPECT_TRUE(grid->focusMarkRect().isEmpty());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(11, window->picker().currentRow());
+}
+
+// The backup grid's name column takes what the number column leaves of the grid: a kept set's label (its
+// date before the name) shows eight characters of the name, where a column of its own width showed six.
+TEST_F(RestoreWindowTest, AKeptSetsLabelShowsTheStartOfItsName)
+{
+    office(projects(3));
+    auto window = started();
+    auto* grid = child<GridView>(window.get(), QStringLiteral("dbgKojf"));
+    EXPECT_EQ(grid->viewport()->width(), grid->columnWidth(0) + grid->columnWidth(1));
+    const QString label = QStringLiteral("〔2026/12/16 17:18:44〕本町三丁目ビル");
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(label) + margins, grid->columnWidth(1))
+        << QFontMetrics(grid->font()).horizontalAdvance(label) << " " << grid->columnWidth(1);
 }
 
 TEST_F(RestoreWindowTest, ARunReadsOnlyTheDriveWhoseSetsAreListed)

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <tuple>
 
 namespace krm::restore {
 namespace {
@@ -59,6 +60,8 @@ private:
     int m_inserted = 0;
 };
 
+void writeFloppyVolumes(FloppyMedia& media);
+
 // A processing database of more than two floppies: volumes of 1,200,000, 1,200,000 and the rest.
 void writeFloppySet(const TempDriveTree& drives, FloppyMedia& media)
 {
@@ -71,6 +74,12 @@ void writeFloppySet(const TempDriveTree& drives, FloppyMedia& media)
         random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
         database.execute("INSERT INTO 画像 VALUES (?)", { db::Value::blob(bytes) });
     }
+    writeFloppyVolumes(media);
+}
+
+// The set of the processing database as it stands, written again to three media.
+void writeFloppyVolumes(FloppyMedia& media)
+{
     ActingMessageBoxes boxes;
     boxes.beforeAnswer = [&](const MessageBox& box) { media.onBox(box); };
     for (int k = 1; k <= 3; ++k)
@@ -178,6 +187,103 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
         } else {
             EXPECT_EQ(targetBefore, target);
         }
+    }
+}
+
+// Last week's set and this week's of the same project on floppies: a medium of the other set is asked for
+// again, whichever of the two the run began with; a set written before sets were marked restores as it did,
+// and mixed with a marked one is asked for again too.
+TEST(SetReaderFloppyTest, AVolumeOfAnotherSetIsAskedForAgain)
+{
+    const QString floppy = QStringLiteral("3枚中%1番目のフロッピーを入れてください");
+    const QString otherSet
+        = QStringLiteral("加工帳データの%1番目は別のバックアップのものです。\r入れ直すかキャンセルして下さい。");
+    // Media 1 to 3: this week's set; 11 to 13: last week's.
+    struct Case {
+        const char* name;
+        bool unmarked; // last week's set was written before sets were marked
+        std::vector<std::tuple<QString, MsgAnswer, int>> steps; // box, answer, medium put in before answering
+        RestoreOutcome::State outcome;
+        bool thisWeeks; // placed: this week's data, else last week's
+    };
+    const Case cases[] = {
+        { "last week's second medium, then this week's", false,
+            { { "1番目を入れてください", MsgAnswer::Ok, 1 }, { floppy.arg(2), MsgAnswer::Ok, 12 },
+                { otherSet.arg(2), MsgAnswer::Ok, 2 }, { floppy.arg(3), MsgAnswer::Ok, 3 } },
+            RestoreOutcome::State::Placed, true },
+        { "last week's second medium, then cancel", false,
+            { { "1番目を入れてください", MsgAnswer::Ok, 1 }, { floppy.arg(2), MsgAnswer::Ok, 12 },
+                { otherSet.arg(2), MsgAnswer::Cancel, 0 } },
+            RestoreOutcome::State::Cancelled, false },
+        { "begun with last week's set, this week's third medium", false,
+            { { "1番目を入れてください", MsgAnswer::Ok, 11 }, { floppy.arg(2), MsgAnswer::Ok, 12 },
+                { floppy.arg(3), MsgAnswer::Ok, 3 }, { otherSet.arg(3), MsgAnswer::Ok, 13 } },
+            RestoreOutcome::State::Placed, false },
+        { "this week's first medium twice", false,
+            { { "1番目を入れてください", MsgAnswer::Ok, 1 }, { floppy.arg(2), MsgAnswer::Ok, 0 },
+                { "2番目でエラーです。入れ直すかキャンセルして下さい。", MsgAnswer::Ok, 2 },
+                { floppy.arg(3), MsgAnswer::Ok, 3 } },
+            RestoreOutcome::State::Placed, true },
+        { "an unmarked set alone", true,
+            { { "1番目を入れてください", MsgAnswer::Ok, 11 }, { floppy.arg(2), MsgAnswer::Ok, 12 },
+                { floppy.arg(3), MsgAnswer::Ok, 13 } },
+            RestoreOutcome::State::Placed, false },
+        { "an unmarked medium in a marked set", true,
+            { { "1番目を入れてください", MsgAnswer::Ok, 1 }, { floppy.arg(2), MsgAnswer::Ok, 12 },
+                { otherSet.arg(2), MsgAnswer::Ok, 2 }, { floppy.arg(3), MsgAnswer::Ok, 3 } },
+            RestoreOutcome::State::Placed, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDriveTree drives;
+        testing::buildSourceProject(drives);
+        testing::buildTargetProject(drives);
+        FloppyMedia older(drives);
+        writeFloppySet(drives, older);
+        const std::string lastWeeks = digestOf(drives.host("\\KRM\\DATA\\GENBA012.MDB"));
+        const QString aside = drives.root() + QStringLiteral("/last-week%1");
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(QDir().rename(older.medium(n), aside.arg(n)));
+            if (!c.unmarked)
+                continue;
+            // The three lines alone, as the writers wrote them before.
+            QFile inf(aside.arg(n) + "/krmback/GENBA012/kbackup.inf");
+            ASSERT_TRUE(inf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            inf.write(backupset::informationFileBytes(BackupKind::Processing, 3));
+        }
+        db::Database::open(drives.host("\\KRM\\DATA\\GENBA012.MDB"))
+            .execute("UPDATE 画像 SET データ = randomblob(2450000)");
+        const std::string thisWeeks = digestOf(drives.host("\\KRM\\DATA\\GENBA012.MDB"));
+        FloppyMedia newer(drives);
+        writeFloppyVolumes(newer);
+        MediaDrive drive(drives, newer, 3);
+        for (int n = 1; n <= 3; ++n)
+            ASSERT_TRUE(QDir().rename(aside.arg(n), drive.place(10 + n)));
+        const std::string targetBefore = digestOf(drives.host("\\KRM\\DATA\\GENBA003.MDB"));
+
+        ActingMessageBoxes boxes;
+        std::size_t step = 0;
+        boxes.beforeAnswer = [&](const MessageBox&) {
+            if (step < c.steps.size() && std::get<2>(c.steps[step]) > 0)
+                drive.insert(std::get<2>(c.steps[step]));
+            ++step;
+        };
+        for (const auto& [text, answer, medium] : c.steps)
+            boxes.script.expect(text, answer);
+        CountingPump pump;
+        SetReader reader(boxes, pump, { "a:", testing::SourceNumber }, lha::Run_Unlha);
+        RestoreOutcome outcome
+            = reader.restoreKind(BackupKind::Processing, "a:\\krmback\\GENBA012\\", testing::TargetNames);
+        if (outcome.state == RestoreOutcome::State::Staged)
+            outcome = reader.placing().placeStaged(BackupKind::Processing);
+
+        EXPECT_EQ(toString(c.outcome), toString(outcome.state)) << outcome.reason.toStdString();
+        EXPECT_TRUE(boxes.script.allUsed());
+        const std::string target = digestOf(drives.host("\\KRM\\DATA\\GENBA003.MDB"));
+        if (c.outcome == RestoreOutcome::State::Placed)
+            EXPECT_EQ(c.thisWeeks ? thisWeeks : lastWeeks, target);
+        else
+            EXPECT_EQ(targetBefore, target);
     }
 }
 
