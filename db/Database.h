@@ -24,6 +24,7 @@
 // hasColumn(), which answer false for anything that does not prepare. Text from a user, a file or a medium
 // goes into statements as a bound parameter (?), never into the SQL text.
 
+#include "db/FaultFixtureTriggers.h"
 #include "db/QueryResult.h"
 #include "db/TableSchema.h"
 #include "db/Value.h"
@@ -55,16 +56,6 @@ struct SchemaObject {
     QString type; // "trigger" or "view"
     QString name;
     bool operator==(const SchemaObject&) const = default;
-};
-
-// Tests plant a trigger as a fault fixture, to make one statement fail after others succeeded. While an object
-// of this class lives, connections opened in this process run triggers. The programs never make one.
-class FaultFixtureTriggers {
-public:
-    FaultFixtureTriggers();
-    ~FaultFixtureTriggers();
-    FaultFixtureTriggers(const FaultFixtureTriggers&) = delete;
-    FaultFixtureTriggers& operator=(const FaultFixtureTriggers&) = delete;
 };
 
 class Database {

@@ -1,0 +1,128 @@
+#include "db/DatabaseFile.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/EngineError.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace krm::db {
+
+namespace {
+
+// The companions the engine may open beside a database.
+const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
+
+// The first bytes of every SQLite database file.
+constexpr char FileHeader[] = "SQLite format 3";
+
+DbError linkRefusal(const QString& hostPath)
+{
+    return DbError(jet::CannotOpen, QStringLiteral("%1 はリンクです。").arg(QFileInfo(hostPath).fileName()), hostPath);
+}
+
+// The engine's own handle of the main file. Reading through it, rather than through a handle of our own,
+// keeps the process's locks on the file: closing any handle of a file gives up every lock the process holds
+// on it, also those of other connections.
+sqlite3_file* mainFileOf(sqlite3* handle, const QString& path)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw DbError(jet::CannotOpen, path);
+    return file;
+}
+
+// Reads up to length bytes from offset; gives how many there were (fewer at the end of the file).
+qint64 readMainFile(sqlite3* handle, const QString& path, qint64 offset, char* into, qint64 length)
+{
+    sqlite3_file* file = mainFileOf(handle, path);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DbError(jet::DiskError, path);
+    const qint64 available = std::clamp<qint64>(size - offset, 0, length);
+    if (available == 0)
+        return 0;
+    const int rc = file->pMethods->xRead(file, into, static_cast<int>(available), offset);
+    if (rc != SQLITE_OK)
+        throw engineError(nullptr, rc, path);
+    return available;
+}
+
+} // namespace
+
+// A database, or a companion the engine would open beside it, that is a link.
+void refuseLinks(const QString& hostPath)
+{
+    if (QFileInfo(hostPath).isSymLink())
+        throw linkRefusal(hostPath);
+    for (const char* suffix : CompanionSuffixes) {
+        const QString companion = hostPath + QLatin1String(suffix);
+        if (QFileInfo(companion).isSymLink())
+            throw linkRefusal(companion);
+    }
+}
+
+bool startsWithHeader(sqlite3* handle, const QString& path)
+{
+    char start[sizeof(FileHeader)] = {};
+    return readMainFile(handle, path, 0, start, sizeof(start)) == qint64(sizeof(start))
+        && std::memcmp(start, FileHeader, sizeof(FileHeader)) == 0;
+}
+
+// A file another program keeps in WAL mode cannot be switched while it is open there: refuse it rather than
+// write beside a journal that a byte-for-byte copy would miss.
+void requireDeleteJournal(Database& database)
+{
+    const QueryResult mode = database.query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if (mode.isEmpty() || mode.at(0, 0).text().compare(u"delete", Qt::CaseInsensitive) != 0)
+        throw DbError(jet::Locked, QStringLiteral("journal mode of %1").arg(database.path()));
+}
+
+std::vector<SchemaObject> Database::triggersAndViews() const
+{
+    const QueryResult result = collect(
+        QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"), {});
+    std::vector<SchemaObject> objects;
+    for (const QueryResult::Row& row : result.rows())
+        objects.push_back({ row[0].text(), row[1].text() });
+    return objects;
+}
+
+void Database::refuseTriggersAndViews() const
+{
+    const std::vector<SchemaObject> objects = triggersAndViews();
+    if (objects.empty())
+        return;
+    const SchemaObject& first = objects.front();
+    const QString what = first.type == QLatin1String("view") ? QStringLiteral("ビュー") : QStringLiteral("トリガー");
+    throw DbError(jet::UnrecognizedFormat,
+        QStringLiteral("事務所のデータベースにはない%1「%2」があります。").arg(what, first.name), m_path);
+}
+
+qint64 Database::fileSize() const
+{
+    sqlite3_file* file = mainFileOf(handle(), m_path);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DbError(jet::DiskError, m_path);
+    return size;
+}
+
+qint64 Database::readFile(qint64 offset, char* into, qint64 length) const
+{
+    return readMainFile(handle(), m_path, offset, into, length);
+}
+
+void Database::syncFile() const
+{
+    sqlite3_file* file = mainFileOf(handle(), m_path);
+    if (const int rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL); rc != SQLITE_OK)
+        throw engineError(nullptr, rc, m_path);
+}
+
+} // namespace krm::db
