@@ -140,6 +140,8 @@ Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const 
             throw DbError(jet::CannotOpen, QStringLiteral("connection setting %1").arg(option));
     };
     set(SQLITE_DBCONFIG_ENABLE_TRIGGER, FaultFixtureTriggers::areOn() ? 1 : 0);
+    // A statement that names a view in place of a table fails as it is prepared, before it reads anything.
+    set(SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     set(SQLITE_DBCONFIG_DEFENSIVE, 1);
     set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
     sqlite3_progress_handler(db, ProgressSteps, &StatementWatch::check, m_watch.get());
@@ -252,8 +254,11 @@ QStringList Database::run(const QString& sql, const Params& params, const RowSin
     int rc = SQLITE_OK;
     const char* tail = nullptr;
     Statement statement = prepareFirst(db, utf8, &rc, &tail);
-    if (rc != SQLITE_OK)
-        throw engineError(db, rc, sql);
+    if (rc != SQLITE_OK) {
+        const DbError error = engineError(db, rc, sql);
+        refuseNamedView(db, m_path, sql);
+        throw error;
+    }
     if (changes)
         *changes = 0;
     if (!statement)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace krm::db {
 
@@ -51,6 +52,20 @@ qint64 readMainFile(sqlite3* handle, const QString& path, qint64 offset, char* i
     if (rc != SQLITE_OK)
         throw engineError(nullptr, rc, path);
     return available;
+}
+
+// The name stands in the statement as a name of its own, not as part of a longer one.
+bool namesObject(const QString& sql, const QString& name)
+{
+    const auto partOfName
+        = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f; };
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !partOfName(sql.at(at - 1))) && (end == sql.size() || !partOfName(sql.at(end))))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,6 +117,23 @@ void Database::refuseTriggersAndViews() const
     const QString what = first.type == QLatin1String("view") ? QStringLiteral("ビュー") : QStringLiteral("トリガー");
     throw DbError(jet::UnrecognizedFormat,
         QStringLiteral("事務所のデータベースにはない%1「%2」があります。").arg(what, first.name), m_path);
+}
+
+void refuseNamedView(sqlite3* handle, const QString& path, const QString& sql)
+{
+    // Read by the engine's own calls: a failure here is no failure of the statement.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(
+            handle, "SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY name", -1, &raw, nullptr)
+        != SQLITE_OK)
+        return;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> views(raw, &sqlite3_finalize);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)), sqlite3_column_bytes(raw, 0));
+        if (namesObject(sql, name))
+            throw DbError(jet::UnrecognizedFormat, viewRefusalText(name), path);
+    }
 }
 
 qint64 Database::fileSize() const

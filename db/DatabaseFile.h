@@ -17,5 +17,8 @@ void refuseLinks(const QString& hostPath);
 bool startsWithHeader(sqlite3* handle, const QString& path);
 // 3218 when the file cannot be put in DELETE journal mode (another program keeps it in WAL mode).
 void requireDeleteJournal(Database& database);
+// After a statement failed to prepare: 3343, naming the view, when it names a view of the file. A view's own
+// query may fail as it is compiled before the view is refused; the refusal still names the view.
+void refuseNamedView(sqlite3* handle, const QString& path, const QString& sql);
 
 } // namespace krm::db

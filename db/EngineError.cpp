@@ -1,5 +1,7 @@
 #include "db/EngineError.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace krm::db {
@@ -51,11 +53,25 @@ int numberForEngineError(int code, int extended, const QString& message)
 
 } // namespace
 
+QString viewRefusalText(const QString& name)
+{
+    return QStringLiteral("事務所のデータベースにはないビュー「%1」があります。").arg(name);
+}
+
 DbError engineError(sqlite3* handle, int code, const QString& sql)
 {
     const int extended = handle ? sqlite3_extended_errcode(handle) : code;
     const QString message
         = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
+    // The connection refuses views (Database.h), and a table cannot be made where one stands: said as the check
+    // of a file's schema says it.
+    static const QRegularExpression refusedView(
+        QStringLiteral("^(?:access to view \"(.+)\" prohibited|view (.+) already exists)$"));
+    if (const QRegularExpressionMatch view = refusedView.match(message); view.hasMatch()) {
+        const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        const QString name = view.captured(1).isEmpty() ? view.captured(2) : view.captured(1);
+        return DbError(jet::UnrecognizedFormat, viewRefusalText(name), file ? QString::fromUtf8(file) : QString());
+    }
     return DbError(numberForEngineError(code, extended, message), code & 0xff, extended, message, sql);
 }
 
