@@ -92,9 +92,14 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
     return record;
 }
 
-std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const
+const std::vector<KeptSet>& MediumListing::keptSetsOf(const QString& siteFolderName) const
 {
-    return m_keptSets.value(siteFolderName.toCaseFolded());
+    static const std::vector<KeptSet> none;
+    // Most media keep no set of a reset: then no name is folded for the look-up.
+    if (m_keptSets.isEmpty())
+        return none;
+    const auto found = m_keptSets.constFind(siteFolderName.toCaseFolded());
+    return found == m_keptSets.constEnd() ? none : *found;
 }
 
 } // namespace krm::restore

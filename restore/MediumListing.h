@@ -27,7 +27,8 @@ public:
     Result<ProjectRecord> readRecord(const QString& setFolderName) const;
 
     // The sets a reset kept of that site folder name (KeptSets.h), the most recently kept first.
-    std::vector<KeptSet> keptSetsOf(const QString& siteFolderName) const;
+    // Valid while the listing lives.
+    const std::vector<KeptSet>& keptSetsOf(const QString& siteFolderName) const;
 
 private:
     // The host folder of a set, reached without regard to case; empty when there is none.
