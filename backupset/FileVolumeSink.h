@@ -10,8 +10,7 @@
 // append or commit the work file is removed.
 
 #include "backupset/VolumeSink.h"
-
-#include <QByteArray>
+#include "platform/CopyingSink.h"
 
 #include <memory>
 
@@ -34,14 +33,10 @@ public:
 
 private:
     Status notBegun() const;
-    Status appendThroughBuffer(int sourceFd, qint64 length);
-    Status writeAll(const char* data, qint64 size);
 
     QString m_winPath;
     std::unique_ptr<ReplacingFile> m_file;
-    int m_fd = -1; // of m_file's work file
-    bool m_kernelCopy = true; // off once the kernel refuses to copy between these files
-    QByteArray m_buffer;
+    CopyingSink m_copy; // into m_file's work file
 };
 
 } // namespace krm

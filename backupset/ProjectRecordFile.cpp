@@ -105,6 +105,7 @@ Status writeProjectRecord(const ProjectRow& row, const QString& winPath)
 std::vector<RecordToken> splitRecord(const QString& text)
 {
     std::vector<RecordToken> tokens;
+    tokens.reserve(48);
     qsizetype i = 0;
     const qsizetype size = text.size();
     while (i < size) {
@@ -116,6 +117,12 @@ std::vector<RecordToken> splitRecord(const QString& text)
         if (text.at(i) == QLatin1Char('"')) {
             token.quoted = true;
             ++i;
+            // A value without a doubled quote is taken whole; a thousand records are split in one scan.
+            const qsizetype close = text.indexOf(QLatin1Char('"'), i);
+            if (close >= 0 && (close + 1 >= size || text.at(close + 1) != QLatin1Char('"'))) {
+                token.text = text.mid(i, close - i);
+                i = close;
+            }
             while (i < size) {
                 if (text.at(i) == QLatin1Char('"')) {
                     if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
@@ -137,7 +144,7 @@ std::vector<RecordToken> splitRecord(const QString& text)
                 ++i;
             token.text = text.mid(start, i - start).trimmed();
         }
-        tokens.push_back(token);
+        tokens.push_back(std::move(token));
         if (i < size && text.at(i) == QLatin1Char(',')) {
             ++i;
             // A comma at the very end of a line still closes an empty value.

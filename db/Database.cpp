@@ -1,6 +1,8 @@
 #include "db/Database.h"
 
+#include "db/DatabaseFile.h"
 #include "db/DbError.h"
+#include "db/EngineError.h"
 #include "db/ReadAheadVfs.h"
 
 #include <QDir>
@@ -9,10 +11,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 namespace krm::db {
@@ -44,69 +43,10 @@ namespace {
 // enough to cost nothing.
 constexpr int ProgressSteps = 10'000;
 
-std::atomic<int> g_faultFixtureTriggers { 0 };
-
-// The companions the engine may open beside a database.
-const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
-
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// The first bytes of every SQLite database file.
-constexpr char FileHeader[] = "SQLite format 3";
-
-int numberForEngineError(int code, int extended, const QString& message)
-{
-    switch (code & 0xff) {
-    case SQLITE_CONSTRAINT:
-        if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE)
-            return jet::DuplicateKey;
-        if (extended == SQLITE_CONSTRAINT_NOTNULL)
-            return jet::RequiredField;
-        return jet::RuleViolation;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return jet::Locked;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return jet::ReadOnly;
-    case SQLITE_NOTADB:
-        return jet::UnrecognizedFormat;
-    case SQLITE_CORRUPT:
-        return jet::CorruptDatabase;
-    case SQLITE_CANTOPEN:
-        return jet::CannotOpen;
-    case SQLITE_FULL:
-        return jet::DiskFull;
-    case SQLITE_INTERRUPT:
-        return jet::Interrupted;
-    case SQLITE_IOERR:
-        return jet::DiskError;
-    case SQLITE_ERROR:
-        // SQLite reports a wrong name only in its message; these texts are stable across versions.
-        if (message.startsWith(u"no such table"))
-            return jet::TableNotFound;
-        if (message.startsWith(u"no such column"))
-            return jet::UnknownName;
-        if (message.startsWith(u"table ") && message.endsWith(u"already exists"))
-            return jet::TableExists;
-        if (message.startsWith(u"duplicate column name"))
-            return jet::FieldExists;
-        return jet::Generic;
-    default:
-        return jet::Generic;
-    }
-}
-
-DbError engineError(sqlite3* handle, int code, const QString& sql)
-{
-    const int extended = handle ? sqlite3_extended_errcode(handle) : code;
-    const QString message
-        = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
-    return DbError(numberForEngineError(code, extended, message), code & 0xff, extended, message, sql);
-}
 
 // Prepares the first statement of sql; null when the text holds none (only blanks or comments). tail
 // receives where the next statement would start.
@@ -175,147 +115,11 @@ Value columnValue(sqlite3_stmt* statement, int column)
     }
 }
 
-DbError linkRefusal(const QString& hostPath)
-{
-    return DbError(jet::CannotOpen, QStringLiteral("%1 はリンクです。").arg(QFileInfo(hostPath).fileName()), hostPath);
-}
-
-// A database, or a companion the engine would open beside it, that is a link.
-void refuseLinks(const QString& hostPath)
-{
-    if (QFileInfo(hostPath).isSymLink())
-        throw linkRefusal(hostPath);
-    for (const char* suffix : CompanionSuffixes) {
-        const QString companion = hostPath + QLatin1String(suffix);
-        if (QFileInfo(companion).isSymLink())
-            throw linkRefusal(companion);
-    }
-}
-
-// The engine's own handle of the main file. Reading through it, rather than through a handle of our own,
-// keeps the process's locks on the file: closing any handle of a file gives up every lock the process holds
-// on it, also those of other connections.
-sqlite3_file* mainFileOf(sqlite3* handle, const QString& path)
-{
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        throw DbError(jet::CannotOpen, path);
-    return file;
-}
-
-// Reads up to length bytes from offset; gives how many there were (fewer at the end of the file).
-qint64 readMainFile(sqlite3* handle, const QString& path, qint64 offset, char* into, qint64 length)
-{
-    sqlite3_file* file = mainFileOf(handle, path);
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        throw DbError(jet::DiskError, path);
-    const qint64 available = std::clamp<qint64>(size - offset, 0, length);
-    if (available == 0)
-        return 0;
-    const int rc = file->pMethods->xRead(file, into, static_cast<int>(available), offset);
-    if (rc != SQLITE_OK)
-        throw engineError(nullptr, rc, path);
-    return available;
-}
-
-bool startsWithHeader(sqlite3* handle, const QString& path)
-{
-    char start[sizeof(FileHeader)] = {};
-    return readMainFile(handle, path, 0, start, sizeof(start)) == qint64(sizeof(start))
-        && std::memcmp(start, FileHeader, sizeof(FileHeader)) == 0;
-}
-
-// A file another program keeps in WAL mode cannot be switched while it is open there: refuse it rather than
-// write beside a journal that a byte-for-byte copy would miss.
-void requireDeleteJournal(Database& database)
-{
-    const QueryResult mode = database.query(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    if (mode.isEmpty() || mode.at(0, 0).text().compare(u"delete", Qt::CaseInsensitive) != 0)
-        throw DbError(jet::Locked, QStringLiteral("journal mode of %1").arg(database.path()));
-}
-
-// A value the engine hands to a function of ours, as a column value reads.
-Value argumentValue(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<qint64>(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return Value(QString::fromUtf8(text, sqlite3_value_bytes(value)));
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-        return Value::blob(QByteArray(bytes, sqlite3_value_bytes(value)));
-    }
-    default:
-        return Value();
-    }
-}
-
-void setResult(sqlite3_context* context, const Value& value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        sqlite3_result_null(context);
-        break;
-    case Value::Kind::Integer:
-        sqlite3_result_int64(context, value.integer());
-        break;
-    case Value::Kind::Real:
-        sqlite3_result_double(context, value.real());
-        break;
-    case Value::Kind::Text: {
-        const QByteArray utf8 = value.text().toUtf8();
-        sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case Value::Kind::Blob: {
-        const QByteArray bytes = value.bytes();
-        sqlite3_result_blob(context, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-void callFunction(sqlite3_context* context, int count, sqlite3_value** values)
-{
-    const auto& function = *static_cast<const Database::Function*>(sqlite3_user_data(context));
-    try {
-        std::vector<Value> arguments;
-        arguments.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            arguments.push_back(argumentValue(values[i]));
-        setResult(context, function(arguments));
-    } catch (const DbError& error) {
-        const QByteArray text = error.text().toUtf8();
-        sqlite3_result_error(context, text.constData(), static_cast<int>(text.size()));
-    }
-}
-
-void deleteFunction(void* function)
-{
-    delete static_cast<Database::Function*>(function);
-}
-
 } // namespace
 
 void Database::Closer::operator()(sqlite3* handle) const noexcept
 {
     sqlite3_close_v2(handle);
-}
-
-FaultFixtureTriggers::FaultFixtureTriggers()
-{
-    ++g_faultFixtureTriggers;
-}
-
-FaultFixtureTriggers::~FaultFixtureTriggers()
-{
-    --g_faultFixtureTriggers;
 }
 
 Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const OpenOptions& options)
@@ -335,7 +139,9 @@ Database::Database(std::unique_ptr<sqlite3, Closer> handle, QString path, const 
         if (sqlite3_db_config(db, option, wanted, &now) != SQLITE_OK || now != wanted)
             throw DbError(jet::CannotOpen, QStringLiteral("connection setting %1").arg(option));
     };
-    set(SQLITE_DBCONFIG_ENABLE_TRIGGER, g_faultFixtureTriggers.load() > 0 ? 1 : 0);
+    set(SQLITE_DBCONFIG_ENABLE_TRIGGER, FaultFixtureTriggers::areOn() ? 1 : 0);
+    // A statement that names a view in place of a table fails as it is prepared, before it reads anything.
+    set(SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     set(SQLITE_DBCONFIG_DEFENSIVE, 1);
     set(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
     sqlite3_progress_handler(db, ProgressSteps, &StatementWatch::check, m_watch.get());
@@ -448,8 +254,11 @@ QStringList Database::run(const QString& sql, const Params& params, const RowSin
     int rc = SQLITE_OK;
     const char* tail = nullptr;
     Statement statement = prepareFirst(db, utf8, &rc, &tail);
-    if (rc != SQLITE_OK)
-        throw engineError(db, rc, sql);
+    if (rc != SQLITE_OK) {
+        const DbError error = engineError(db, rc, sql);
+        refuseNamedView(db, m_path, sql);
+        throw error;
+    }
     if (changes)
         *changes = 0;
     if (!statement)
@@ -566,27 +375,6 @@ QStringList Database::tables() const
     return names;
 }
 
-std::vector<SchemaObject> Database::triggersAndViews() const
-{
-    const QueryResult result = collect(
-        QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"), {});
-    std::vector<SchemaObject> objects;
-    for (const QueryResult::Row& row : result.rows())
-        objects.push_back({ row[0].text(), row[1].text() });
-    return objects;
-}
-
-void Database::refuseTriggersAndViews() const
-{
-    const std::vector<SchemaObject> objects = triggersAndViews();
-    if (objects.empty())
-        return;
-    const SchemaObject& first = objects.front();
-    const QString what = first.type == QLatin1String("view") ? QStringLiteral("ビュー") : QStringLiteral("トリガー");
-    throw DbError(jet::UnrecognizedFormat,
-        QStringLiteral("事務所のデータベースにはない%1「%2」があります。").arg(what, first.name), m_path);
-}
-
 std::vector<ColumnInfo> Database::columns(const QString& table) const
 {
     if (!hasTable(table))
@@ -617,60 +405,9 @@ void Database::addColumn(const QString& table, const ColumnDefinition& column)
     execute(addColumnStatement(table, column));
 }
 
-qint64 Database::fileSize() const
-{
-    sqlite3_file* file = mainFileOf(handle(), m_path);
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        throw DbError(jet::DiskError, m_path);
-    return size;
-}
-
-qint64 Database::readFile(qint64 offset, char* into, qint64 length) const
-{
-    return readMainFile(handle(), m_path, offset, into, length);
-}
-
-void Database::syncFile() const
-{
-    sqlite3_file* file = mainFileOf(handle(), m_path);
-    if (const int rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL); rc != SQLITE_OK)
-        throw engineError(nullptr, rc, m_path);
-}
-
-bool Database::lockOutReaders() const
-{
-    sqlite3_file* file = mainFileOf(handle(), m_path);
-    const int rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        throw engineError(nullptr, rc, m_path);
-    return rc == SQLITE_OK;
-}
-
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(handle()) == 0;
-}
-
-void Database::defineFunction(const QString& name, int argumentCount, Function function, FunctionUse use)
-{
-    auto* owned = new Function(std::move(function));
-    const QByteArray utf8 = name.toUtf8();
-    // Direct only: a trigger or view of a file can never call into the program.
-    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY | (use == FunctionUse::Pure ? SQLITE_DETERMINISTIC : 0);
-    const int rc = sqlite3_create_function_v2(
-        handle(), utf8.constData(), argumentCount, flags, owned, &callFunction, nullptr, nullptr, &deleteFunction);
-    if (rc != SQLITE_OK)
-        throw engineError(handle(), rc, name);
-}
-
-void Database::removeFunction(const QString& name, int argumentCount) noexcept
-{
-    if (!m_handle)
-        return;
-    // Fails only for a name the engine would not take, which defineFunction refused already.
-    (void)sqlite3_create_function_v2(m_handle.get(), name.toUtf8().constData(), argumentCount, SQLITE_UTF8, nullptr,
-        nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace krm::db

@@ -7,10 +7,12 @@
 // fails; double-quoted string literals off, so a statement naming a missing column fails (as in Jet) instead
 // of reading the name as a text.
 //
-// A file is data, never code: the office's databases need no triggers, so no connection runs one (a trigger
-// planted in a file would otherwise run inside the programs' own statements); the engine's defensive mode is
-// on and the schema is not trusted (no function with side effects runs from a view or a default); and a
-// statement that runs past a time bound (a view that never ends) is interrupted and fails with 3059.
+// A file is data, never code: the office's databases need no triggers and no views, so no connection runs a
+// trigger (one planted in a file would otherwise run inside the programs' own statements), and a statement that
+// names a view fails with 3343 as it is prepared, before it reads anything (a view in place of a table could run
+// any query, one that never ends too); the engine's defensive mode is on and the schema is not trusted (no
+// function with side effects runs from a default); and a statement that runs past a time bound is interrupted
+// and fails with 3059.
 //
 // Links: a database is a file of its own in the office's folders. A database, or a journal beside it, that is
 // a symbolic link is refused by name (3051), so that nothing is read or written where the link points; the
@@ -24,6 +26,7 @@
 // hasColumn(), which answer false for anything that does not prepare. Text from a user, a file or a medium
 // goes into statements as a bound parameter (?), never into the SQL text.
 
+#include "db/FaultFixtureTriggers.h"
 #include "db/QueryResult.h"
 #include "db/TableSchema.h"
 #include "db/Value.h"
@@ -55,16 +58,6 @@ struct SchemaObject {
     QString type; // "trigger" or "view"
     QString name;
     bool operator==(const SchemaObject&) const = default;
-};
-
-// Tests plant a trigger as a fault fixture, to make one statement fail after others succeeded. While an object
-// of this class lives, connections opened in this process run triggers. The programs never make one.
-class FaultFixtureTriggers {
-public:
-    FaultFixtureTriggers();
-    ~FaultFixtureTriggers();
-    FaultFixtureTriggers(const FaultFixtureTriggers&) = delete;
-    FaultFixtureTriggers& operator=(const FaultFixtureTriggers&) = delete;
 };
 
 class Database {

@@ -66,8 +66,8 @@ public:
     QString text() const;
     // The form of the programs' database-error boxes: "エラー番号＝" + number + line break + description. Where
     // the number has no text of its own (3000), what the engine said follows in brackets, so that the box says
-    // what went wrong: the name its message gives (namedObject), else the message itself ("cannot modify 圧接
-    // because it is a view").
+    // what went wrong: the name its message gives (namedObject), else the message itself ("table 圧接 has 18
+    // columns but 3 values were supplied").
     QString numberedText() const;
     // The same, and for the other numbers too the name in brackets where SQLite's message names a table or
     // column: "エラー番号＝3078\rテーブルが見つかりません。（圧接名称）".

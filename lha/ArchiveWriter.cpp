@@ -21,8 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace krm::lha {
 namespace {
 
@@ -137,7 +135,7 @@ Result<std::unique_ptr<QFile>> openScratch(const QString& archivePath)
         auto file = std::make_unique<QFile>(
             archive.absolutePath() + QLatin1Char('/') + worknames::make(archive.fileName(), QStringLiteral("tmp")));
         if (file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
-            ::unlink(QFile::encodeName(file->fileName()).constData());
+            QFile::remove(file->fileName());
             return file;
         }
         const QFileInfo taken(file->fileName());

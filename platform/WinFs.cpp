@@ -324,7 +324,8 @@ Status openRegularFile(const QString& winPath, QFile& file, QIODevice::OpenMode 
 namespace {
 
 // A descriptor of a regular file, opened without following a link and without waiting on a pipe or device
-// that nobody writes to; its size from the same status call.
+// that nobody writes to; its size from the same status call. It stays non-blocking, which a regular file's
+// reads ignore.
 struct RegularFd {
     int fd = -1;
     qint64 size = 0;
@@ -346,7 +347,6 @@ Result<RegularFd> openRegularFd(const QString& hostPath, const QString& shownNam
         ::close(fd);
         return Status::failure(describe(shownName, QStringLiteral("通常のファイルではありません。")));
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return RegularFd { fd, static_cast<qint64>(info.st_size) };
 }
 
@@ -357,6 +357,8 @@ Status openRegularHostFile(const QString& hostPath, const QString& shownName, QF
     const Result<RegularFd> opened = openRegularFd(hostPath, shownName);
     if (!opened)
         return opened.status();
+    // The file goes on as any other of the caller's files.
+    ::fcntl(opened->fd, F_SETFL, ::fcntl(opened->fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(opened->fd, QIODevice::ReadOnly | mode, QFileDevice::AutoCloseHandle)) {
         ::close(opened->fd);
         return Status::failure(describe(shownName, systemReason(errno)));
@@ -395,7 +397,8 @@ Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& s
             bytes.resize(std::min<qint64>(maxBytes + 1, 2 * bytes.size() + 1));
         if (got == bytes.size())
             break;
-        const ssize_t read = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        const qint64 asked = bytes.size() - got;
+        const ssize_t read = ::read(fd, bytes.data() + got, static_cast<size_t>(asked));
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0) {
@@ -403,9 +406,10 @@ Result<QByteArray> readRegularHostFile(const QString& hostPath, const QString& s
             ::close(fd);
             return Status::failure(describe(shownName, systemReason(error)));
         }
-        if (read == 0)
-            break;
         got += read;
+        // A regular file reads short only at its end: no call more to be told so.
+        if (read < asked)
+            break;
     }
     ::close(fd);
     if (got > maxBytes)

@@ -3,6 +3,7 @@
 #include "backupset/BackupKinds.h"
 #include "backupset/BackupSetFormat.h"
 #include "backupset/KindFiles.h"
+#include "platform/HostEntries.h"
 #include "platform/WinFs.h"
 
 #include <QDir>
@@ -10,10 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace krm::restore {
 namespace {
@@ -24,21 +21,13 @@ namespace {
 QStringList setFolderNames(const QString& hostRoot)
 {
     QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(hostRoot).constData());
-    if (!dir)
+    const auto entries = hostentries::listFolder(hostRoot);
+    if (!entries)
         return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat info { };
-            folder = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (folder)
-            names << QFile::decodeName(entry->d_name);
+    for (const hostentries::FolderEntry& entry : *entries) {
+        if (!entry.name.startsWith(QLatin1Char('.')) && entry.kind == hostentries::EntryKind::Folder)
+            names << entry.name;
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -103,9 +92,14 @@ Result<ProjectRecord> MediumListing::readRecord(const QString& setFolderName) co
     return record;
 }
 
-std::vector<KeptSet> MediumListing::keptSetsOf(const QString& siteFolderName) const
+const std::vector<KeptSet>& MediumListing::keptSetsOf(const QString& siteFolderName) const
 {
-    return m_keptSets.value(siteFolderName.toCaseFolded());
+    static const std::vector<KeptSet> none;
+    // Most media keep no set of a reset: then no name is folded for the look-up.
+    if (m_keptSets.isEmpty())
+        return none;
+    const auto found = m_keptSets.constFind(siteFolderName.toCaseFolded());
+    return found == m_keptSets.constEnd() ? none : *found;
 }
 
 } // namespace krm::restore

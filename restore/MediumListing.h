@@ -30,7 +30,8 @@ public:
     bool hasSet(const QString& setFolderName) const { return !setFolder(setFolderName).isEmpty(); }
 
     // The sets a reset kept of that site folder name (KeptSets.h), the most recently kept first.
-    std::vector<KeptSet> keptSetsOf(const QString& siteFolderName) const;
+    // Valid while the listing lives.
+    const std::vector<KeptSet>& keptSetsOf(const QString& siteFolderName) const;
 
 private:
     // The host folder of a set, reached without regard to case; empty when there is none.

@@ -5,12 +5,11 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "platform/HostEntries.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
+#include <optional>
 
 namespace krm::takeoffdb {
 namespace {
@@ -24,22 +23,22 @@ Status checkNewTemplateFile(const QString& newTemplateWinPath, const QString& te
     const Result<QString> host = winfs::hostPath(newTemplateWinPath);
     if (!host)
         return host.status();
-    struct stat entry { };
-    if (::lstat(QFile::encodeName(*host).constData(), &entry) != 0)
+    const std::optional<hostentries::EntryFacts> entry = hostentries::factsOf(*host);
+    if (!entry)
         return Status::success(); // nothing there: the run says so where it needs the file
-    if (S_ISLNK(entry.st_mode))
+    if (entry->link)
         return Status::failure(NewTemplate + QStringLiteral("はリンクです。"));
-    if (!S_ISREG(entry.st_mode))
+    if (!entry->regular)
         return Status::failure(NewTemplate + QStringLiteral("は通常のファイルではありません。"));
     // The template's own file under a second name: renaming it over the template would leave no copy of the
     // old one, and the carry-over would write into the template it reads.
     const Result<QString> templateHost = winfs::hostPath(templateWinPath);
-    struct stat current { };
-    if (templateHost && ::stat(QFile::encodeName(*templateHost).constData(), &current) == 0
-        && current.st_dev == entry.st_dev && current.st_ino == entry.st_ino)
+    const std::optional<hostentries::EntryFacts> current
+        = templateHost ? hostentries::factsOf(*templateHost, hostentries::Links::Followed) : std::nullopt;
+    if (current && current->isSameFileAs(*entry))
         return Status::failure(NewTemplate
             + QStringLiteral("はテンプレート（%1）と同じファイルです。").arg(winpath::fileName(templateWinPath)));
-    if (entry.st_nlink > 1)
+    if (entry->linkCount > 1)
         return Status::failure(NewTemplate + QStringLiteral("には別の名前（ハードリンク）があります。"));
     return Status::success();
 }

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <functional>
+
 namespace krm::db {
 namespace {
 
@@ -70,15 +72,12 @@ TEST_F(HostileFileTest, TheSchemaIsNotTrustedAndCannotBeWrittenDirectly)
 
 TEST_F(HostileFileTest, AStatementThatNeverEndsIsInterruptedAndReported)
 {
-    db().execute("CREATE VIEW 加工テーブル AS " + EndlessCount);
-    db().close();
-
     Database opened = Database::open(pathOf("test.mdb"), OpenOptions { .statementLimitMs = 300 });
     QElapsedTimer timer;
     timer.start();
     try {
-        opened.query("SELECT * FROM 加工テーブル");
-        FAIL() << "the endless view ended";
+        opened.query(EndlessCount);
+        FAIL() << "the endless statement ended";
     } catch (const DbError& error) {
         EXPECT_EQ(jet::Interrupted, error.number());
         EXPECT_EQ(
@@ -86,10 +85,51 @@ TEST_F(HostileFileTest, AStatementThatNeverEndsIsInterruptedAndReported)
     }
     EXPECT_LT(timer.elapsed(), 20'000);
     // A read row by row is watched the same way.
-    EXPECT_EQ(jet::Interrupted,
-        errorNumberOf([&] { opened.forEachRow("SELECT * FROM 加工テーブル", {}, [](const QueryResult::Row&) {}); }));
+    EXPECT_EQ(
+        jet::Interrupted, errorNumberOf([&] { opened.forEachRow(EndlessCount, {}, [](const QueryResult::Row&) {}); }));
     // The bound is per statement: the connection goes on with the next one.
     EXPECT_EQ(1, count(opened, "T_SD"));
+}
+
+// A view in place of a table the program names could run any query, one that never ends too: the statement
+// is refused as it is prepared, with the layer's default time bound, before anything is read.
+TEST_F(HostileFileTest, AViewInPlaceOfANamedTableIsRefusedBeforeTheFirstRead)
+{
+    db().execute("ALTER TABLE 工事テーブル RENAME TO 元");
+    db().execute("CREATE VIEW 工事テーブル AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                 "SELECT count(*) AS 番号, 'x' AS 工事名 FROM n");
+    db().execute("CREATE VIEW 別名 AS SELECT * FROM T_SD");
+    db().close();
+
+    Database opened = Database::open(pathOf("test.mdb"));
+    const std::function<void()> reads[] = {
+        [&] { opened.query("SELECT * FROM 工事テーブル WHERE 0"); },
+        [&] {
+            opened.forEachRowWhile("SELECT 番号 FROM 工事テーブル", {}, [](const QueryResult::Row&) { return false; });
+        },
+        [&] { opened.execute("UPDATE T_SD SET 番号 = 2 WHERE 番号 IN (SELECT 番号 FROM 工事テーブル)"); },
+        [&] { opened.query("SELECT * FROM T_SD WHERE EXISTS (SELECT 1 FROM 工事テーブル)"); },
+    };
+    for (const auto& read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "a view was read";
+        } catch (const DbError& error) {
+            EXPECT_EQ(jet::UnrecognizedFormat, error.number());
+            EXPECT_EQ(
+                QStringLiteral("エラー番号＝3343\r事務所のデータベースにはないビュー「工事テーブル」があります。"),
+                error.numberedText());
+            EXPECT_EQ(pathOf("test.mdb"), error.detail());
+        }
+    }
+    // Neither probe takes a view for a table, and a table cannot be made in its place.
+    EXPECT_FALSE(opened.hasTable("工事テーブル"));
+    EXPECT_FALSE(opened.hasColumn("工事テーブル", "番号"));
+    EXPECT_EQ(
+        jet::UnrecognizedFormat, errorNumberOf([&] { opened.execute("CREATE TABLE 工事テーブル (番号 INTEGER)"); }));
+    // A view nobody names stands in no one's way, and nothing was changed.
+    EXPECT_EQ(1, count(opened, "T_SD"));
+    EXPECT_EQ(1, opened.query("SELECT 番号 FROM T_SD").at(0, 0).integer());
 }
 
 TEST_F(HostileFileTest, TriggersAndViewsAreListedAndRefusedByName)
@@ -110,14 +150,13 @@ TEST_F(HostileFileTest, TriggersAndViewsAreListedAndRefusedByName)
 
 TEST_F(HostileFileTest, AnErrorWithoutATextOfItsOwnShowsTheEnginesMessage)
 {
-    db().execute("CREATE VIEW 圧接 AS SELECT 1 AS 階");
     try {
-        db().execute("INSERT INTO 圧接 VALUES (2)");
-        FAIL() << "a view took a row";
+        db().execute("INSERT INTO T_SD VALUES (2, 'SD345', 'x')");
+        FAIL() << "a row of three values went into two columns";
     } catch (const DbError& error) {
         EXPECT_EQ(jet::Generic, error.number());
         EXPECT_TRUE(error.numberedText().startsWith(QStringLiteral("エラー番号＝3000\rデータベースのエラーです。（")));
-        EXPECT_TRUE(error.numberedText().contains(QStringLiteral("view"))) << error.numberedText().toStdString();
+        EXPECT_TRUE(error.numberedText().contains(QStringLiteral("columns"))) << error.numberedText().toStdString();
     }
 }
 

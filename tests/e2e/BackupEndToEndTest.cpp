@@ -259,6 +259,36 @@ TEST_F(BackupEndToEndTest, ADatabaseWithAHotJournalIsBackedUpAsCommitted)
     EXPECT_EQ(committed, rows(volume));
 }
 
+// A view in place of a table the program reads, one whose query never ends: the program neither reads it nor
+// waits on it. Its box says so as soon as it starts, and the program ends when it is answered.
+TEST_F(BackupEndToEndTest, AnEndlessViewInPlaceOfTheProjectTableIsRefusedAtOnce)
+{
+    const QString registryPath = tree.host(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
+    {
+        db::Database registry = db::Database::open(registryPath);
+        registry.execute(QStringLiteral("ALTER TABLE 工事テーブル RENAME TO 元の工事テーブル"));
+        registry.execute(QStringLiteral("CREATE VIEW 工事テーブル AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                        "SELECT i + 1 FROM n) SELECT count(*) AS 番号 FROM n"));
+    }
+    const QByteArray registryBefore = file(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB"));
+    const auto dBefore = driveContents(tree, QLatin1Char('d'));
+
+    auto program = std::make_unique<ProgramUnderTest>(QStringLiteral("QVBACKUP"), server.display(), tree.root());
+    // Within the wait for a window, shorter than the time bound of one statement.
+    const QString box = x.waitForWindow(program->pid(), AnyBox);
+    ASSERT_FALSE(box.isEmpty());
+    x.screenshot(box, QStringLiteral("e2e-QVBACKUP-view-refused"));
+    const QString shown = x.boxText(box);
+    EXPECT_TRUE(shown.contains(QStringLiteral("データベースを開けません。")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("事務所のデータベースにはないビュー「工事テーブル」があります。")))
+        << shown.toStdString();
+    x.answer(box, { "Return" });
+    ASSERT_TRUE(program->waitForExit());
+    EXPECT_FALSE(program->crashed());
+    EXPECT_EQ(registryBefore, file(QStringLiteral("c:\\KRM\\DATA\\BEXLIN.MDB")));
+    expectSameFiles(dBefore, driveContents(tree, QLatin1Char('d')));
+}
+
 // A site database that is empty, no database, or one of another schema is no backup of the project: the run
 // says so, the set of the backup before stays as it was on d:, and that set still restores the project.
 TEST_F(BackupEndToEndTest, ASiteDatabaseThatIsNoneNeverReplacesTheGoodSet)

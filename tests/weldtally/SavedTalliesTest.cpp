@@ -12,6 +12,7 @@
 #include "weldtally/TallySession.h"
 #include "weldtally/TallyStartUp.h"
 
+#include "db/DbError.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -379,19 +380,20 @@ TEST_F(SavedTalliesTest, ADatabaseErrorNamesTheTableAndColumn)
     EXPECT_FALSE(load.fill());
 }
 
-TEST_F(SavedTalliesTest, AViewInPlaceOfASavedTallyTableIsReportedWithTheEnginesText)
+TEST_F(SavedTalliesTest, AViewInPlaceOfASavedTallyTableIsRefusedBeforeItIsRead)
 {
     session.site().execute("DROP TABLE 圧接名称");
     session.site().execute(
         "CREATE VIEW 圧接名称 AS SELECT '20240101' AS 作成日, '080000' AS 作成時間, 'x' AS 圧接集計名称, "
         "NULL AS メモ１, NULL AS メモ２");
-    SaveTallyFlow flow(session, boxes, clock);
-    FakeSaveView view;
-    view.name = QStringLiteral("B");
-    boxes.expect(QStringLiteral("[ B ] を保存しますか？"), MsgAnswer::Yes);
-    boxes.expectContaining(
-        QStringLiteral("エラー番号＝3000\rデータベースのエラーです。（cannot modify 圧接名称 because it is a view"));
-    EXPECT_FALSE(flow.save(view, {}));
+    // The window shows the refusal of the list the dialog starts from.
+    try {
+        SaveTallyFlow flow(session, boxes, clock);
+        FAIL() << "the view was read";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(QStringLiteral("エラー番号＝3343\r事務所のデータベースにはないビュー「圧接名称」があります。"),
+            error.numberedTextNaming());
+    }
 }
 
 TEST_F(SavedTalliesTest, MemoLinesAreTrimmedAndEmptyOnesNull)
