@@ -58,7 +58,7 @@ qint64 numberOfSiteFolder(const QString& siteFolderName)
 
 QString keptSetLabel(const KeptSet& kept, const QString& name)
 {
-    return QStringLiteral("〔%1〕").arg(kept.keptAt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) + name;
+    return QStringLiteral("〔%1〕").arg(kept.keptAt.toString(QStringLiteral("yy/MM/dd HH:mm:ss"))) + name;
 }
 
 Result<int> scanBackupMedia(db::Database& registry, const QString& sourceDrive, SourceList& list)

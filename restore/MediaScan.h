@@ -5,7 +5,7 @@
 // becomes the next row of the source list, with the number and name that the record holds, in ascending order
 // of the local project number. After every project's current set come the sets the reset kept (KeptSets.h),
 // project by project in the same order, the most recently kept first, each with the time it was kept before its
-// name ("〔2026/12/16 17:18:44〕本町三丁目ビル新築工事"); a kept set is listed only when its record holds the
+// name ("〔26/12/16 17:18:44〕本町三丁目ビル新築工事"); a kept set is listed only when its record holds the
 // number its folder is named after (GENBA001.… : 1). The list holds at most 500: the sets a fuller medium has no
 // row for are counted (SourceList::leftOutCount), and the window says so.
 //

@@ -90,9 +90,9 @@ TEST_F(MediaScanTest, KeptSetsComeAfterEveryProjectsCurrentSet)
     set(QStringLiteral(".GENBA003~1-0123456789abcdef.new"), 3, QStringLiteral("書き込み中"));
 
     ASSERT_EQ(6, *scanBackupMedia(*db, QStringLiteral("d:"), list));
-    const Rows expected { { "1", "本町ビル" }, { "3", "西町" }, { "1", "〔2026/12/16 17:18:44〕本町ビル旧2" },
-        { "1", "〔2026/12/16 17:18:44〕本町ビル旧" }, { "1", "〔2025/01/01 08:00:00〕本町ビル旧旧" },
-        { "2", "〔2026/12/01 12:00:00〕東町" } };
+    const Rows expected { { "1", "本町ビル" }, { "3", "西町" }, { "1", "〔26/12/16 17:18:44〕本町ビル旧2" },
+        { "1", "〔26/12/16 17:18:44〕本町ビル旧" }, { "1", "〔25/01/01 08:00:00〕本町ビル旧旧" },
+        { "2", "〔26/12/01 12:00:00〕東町" } };
     EXPECT_EQ(expected, listed());
     const QStringList folders { list.keptFolder(0), list.keptFolder(2), list.keptFolder(4), list.keptFolder(5) };
     EXPECT_EQ((QStringList {

@@ -190,7 +190,7 @@ TEST_F(RestoreRunTest, AKeptSetRestoresFromItsOwnFolder)
     backUp(2);
 
     // The message names the set as the list does.
-    boxes.expect(restoreSuccessText(QStringLiteral("〔2026/12/16 09:30:00〕") + name, QStringLiteral("004")));
+    boxes.expect(restoreSuccessText(QStringLiteral("〔26/12/16 09:30:00〕") + name, QStringLiteral("004")));
     ASSERT_EQ(RestoreRun::End::Completed, restore(QStringLiteral("2"), QStringLiteral("4"), 1).end);
     expectRestoredAs(tree, earlier, 4);
     boxes.expect(restoreSuccessText(name, QStringLiteral("005")), MsgAnswer::Ok);

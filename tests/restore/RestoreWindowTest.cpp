@@ -458,7 +458,7 @@ TEST_F(RestoreWindowTest, AKeptSetsLabelShowsTheStartOfItsName)
     auto window = started();
     auto* grid = child<GridView>(window.get(), QStringLiteral("dbgKojf"));
     EXPECT_EQ(grid->viewport()->width(), grid->columnWidth(0) + grid->columnWidth(1));
-    const QString label = QStringLiteral("〔2026/12/16 17:18:44〕本町三丁目ビル");
+    const QString label = QStringLiteral("〔26/12/16 17:18:44〕本町三丁目ビル新築");
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
     EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(label) + margins, grid->columnWidth(1))
         << QFontMetrics(grid->font()).horizontalAdvance(label) << " " << grid->columnWidth(1);
