@@ -12,7 +12,7 @@ packages=(
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   "$@"
 )
 

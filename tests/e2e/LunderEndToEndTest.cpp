@@ -297,6 +297,7 @@ TEST_F(LunderTwoRowsEndToEndTest, PastedTextThatIsNoNumberIsRefusedAndNothingIsW
 
 TEST_F(LunderTwoRowsEndToEndTest, FullWidthDigitsTypedIntoTheBoxesAreTheirHalfWidthValues)
 {
+    x.bindCharacters(QStringLiteral("２５０６．"));
     QString window;
     auto program = startLunder(window, false);
     ASSERT_FALSE(window.isEmpty());

@@ -227,6 +227,29 @@ void XDriver::type(const QString& window, const QString& text) const
     xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text });
 }
 
+void XDriver::bindCharacters(const QString& characters) const
+{
+    // The keys without a symbol, as the server's map lists them ("keycode 250 =").
+    QStringList freeKeys;
+    for (const QString& line : x11Utility(QStringLiteral("xmodmap"), { QStringLiteral("-pke") }).split('\n')) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 3 && parts.at(0) == QLatin1String("keycode") && parts.at(2) == QLatin1String("="))
+            freeKeys << parts.at(1);
+    }
+    QStringList bindings;
+    for (const QChar character : characters) {
+        if (freeKeys.isEmpty()) {
+            ADD_FAILURE() << "no free key for " << QString(character).toStdString();
+            return;
+        }
+        bindings << QStringLiteral("-e")
+                 << QStringLiteral("keycode %1 = U%2")
+                        .arg(freeKeys.takeLast())
+                        .arg(character.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    x11Utility(QStringLiteral("xmodmap"), bindings);
+}
+
 HeldClipboard::HeldClipboard(const QString& display, const QString& text)
     : m_process(std::make_unique<QProcess>())
 {

@@ -81,6 +81,10 @@ public:
     void keys(const QString& window, const QStringList& keys) const;
     // Gives the window the keyboard focus, then types the text.
     void type(const QString& window, const QString& text) const;
+    // Puts each character on a key of its own in the server's keyboard map, so that typing it later needs no
+    // change of the map (xdotool changes it for a character that no key has, and a program busy at that moment
+    // reads the key under the map as it is by then, losing the character). Call before the program starts.
+    void bindCharacters(const QString& characters) const;
     // Puts the text on the clipboard and presses the paste key (Ctrl+V) in the window. The program reads the
     // clipboard while it handles the key: keep the result until it has shown that it did (its next box).
     [[nodiscard]] std::unique_ptr<HeldClipboard> paste(const QString& window, const QString& text) const;
