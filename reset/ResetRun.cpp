@@ -200,8 +200,10 @@ ResetRun::EarlierSet ResetRun::earlierSetOf(const StagedSet& staged, const SiteN
     earlier.mark = readResetMark(staged.setFolder());
     earlier.holdsMore = earlier.mark.mark == ResetMark::Wiping;
     if (earlier.mark.mark == ResetMark::Wiped) {
+        // A project that cannot be read is not known to hold anything new: the marked set stays current and
+        // the new one is kept beside it, which loses neither.
         const Result<QStringList> now = projectStateOf(names, row);
-        earlier.holdsMore = now && *now == earlier.mark.projectState;
+        earlier.holdsMore = !now || *now == earlier.mark.projectState;
     }
     return earlier;
 }
