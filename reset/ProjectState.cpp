@@ -54,7 +54,7 @@ Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row
     }
     QStringList values;
     for (int i = 0; i < ProjectRow::FieldCount; ++i)
-        values << row.value(i).text();
+        values << row.value(i).toText(); // numbers too: 取引先コード, SD10 ...
     lines << QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
     return lines;
 }
