@@ -28,7 +28,7 @@ Result<QByteArray> digestOf(const QString& winPath)
 
 } // namespace
 
-Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row)
+Result<QStringList> projectFilesStateOf(const SiteNames& names)
 {
     // Everything a wipe may delete or empty, on its widest request.
     WipeRequest widest;
@@ -52,10 +52,22 @@ Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row
             return digest.status();
         lines << file + QLatin1Char('\t') + QString::fromLatin1(*digest);
     }
+    return lines;
+}
+
+QString projectRowStateOf(const ProjectRow& row)
+{
     QStringList values;
     for (int i = 0; i < ProjectRow::FieldCount; ++i)
-        values << row.value(i).toText(); // numbers too: 取引先コード, SD10 ...
-    lines << QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
+        values << row.value(i).toText(); // numbers too: SD10 ..., 支給形態, MK10 ...
+    return QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
+}
+
+Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row)
+{
+    Result<QStringList> lines = projectFilesStateOf(names);
+    if (lines)
+        *lines << projectRowStateOf(row);
     return lines;
 }
 

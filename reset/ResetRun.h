@@ -131,12 +131,16 @@ private:
         const QString& appDrive, bool handDrawn, const QString& setFolder, const ResetMarkContent& markBefore,
         WipeGuard& guard);
 
-    // The set in place before the run, as an earlier reset marked it.
+    // The set in place before the run, as an earlier reset marked it, and for a Wiped mark the project's files
+    // as they lay before the guard (none: they could not be read).
     struct EarlierSet {
         ResetMarkContent mark;
+        std::optional<QStringList> filesNow {};
         bool holdsMore = false; // it stays current: the project holds less, or nothing new
+        // Judged with the row as it is once the project is held.
+        bool holdsMoreThan(const ProjectRow& rowNow) const;
     };
-    EarlierSet earlierSetOf(const StagedSet& staged, const SiteNames& names, const ProjectRow& row);
+    EarlierSet earlierSetOf(const StagedSet& staged, const SiteNames& names);
     // The set marked Wiped with what the emptied project holds now.
     void markWiped(const ResetTarget& target, const QString& setFolder);
     void endRun(Outcome& outcome);
