@@ -333,10 +333,11 @@ ProjectResult ResetRun::wipeUnderGuard(const ProjectRow& row, const ResetTarget&
         return stoppedAt(QStringLiteral("データベースの書き込み"), finished);
     markWiped(target, setFolder);
     if (wiped.rowChangedSinceBackup) {
-        // The data went into the set; the edited row stays, as no set holds it.
+        // The data went into the set; the edited row stays, as no set holds it. The summary says so, in place
+        // of the box of a reset that went all the way.
         for (const auto& [step, why] : wiped.passedOver) {
             if (step == WipeStep::RowUpdate)
-                return ProjectResult::refused(number, name, QStringLiteral("工事名の消去"), why);
+                return ProjectResult::donePassingOver(number, name, QStringLiteral("工事名の消去"), why, setFolder);
         }
     }
 
