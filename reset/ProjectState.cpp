@@ -1,5 +1,6 @@
 #include "reset/ProjectState.h"
 
+#include "backupset/DatabaseHandOver.h"
 #include "office/ProjectRow.h"
 #include "platform/Drives.h"
 #include "platform/WinFs.h"
@@ -7,26 +8,9 @@
 #include "reset/ProjectWipe.h"
 #include "reset/WipeGuard.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-
 #include <set>
 
 namespace krm::reset {
-namespace {
-
-Result<QByteArray> digestOf(const QString& winPath)
-{
-    QFile file;
-    if (Status opened = winfs::openRegularFile(winPath, file); !opened)
-        return opened;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(winPath));
-    return hash.result().toHex();
-}
-
-} // namespace
 
 Result<QStringList> projectFilesStateOf(const SiteNames& names)
 {
@@ -47,10 +31,10 @@ Result<QStringList> projectFilesStateOf(const SiteNames& names)
     }
     QStringList lines;
     for (const QString& file : files) {
-        const auto digest = digestOf(file);
+        const auto digest = placedDigest(file);
         if (!digest)
             return digest.status();
-        lines << file + QLatin1Char('\t') + QString::fromLatin1(*digest);
+        lines << file + QLatin1Char('\t') + QString::fromLatin1(digest->toHex());
     }
     return lines;
 }
