@@ -36,8 +36,9 @@
 //
 // Each project ends as done, skipped by the user, refused by a check or failed at a named step (ResetOutcome.h);
 // "削除が完了しました。" and " をごわさんしました！" come only after success. Whenever a project was refused or
-// failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run;
-// for a wipe that stopped part way it names the set that holds the whole project.
+// failed, or was wiped with its row kept (edited after the backup), the end of the run shows the summary, also
+// under the no-confirmation mark and in an unattended run; for a wipe that stopped part way, or one that kept
+// the row, it names the set that holds the whole project.
 
 #include "reset/ResetDecision.h"
 #include "reset/ResetOutcome.h"
