@@ -61,6 +61,7 @@ QString backupResultText(const BackupRun::Outcome& outcome)
         return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
             + QStringLiteral("\r\r新しいバックアップは作らず、前回のバックアップをそのまま残しました。");
     case SetEnd::WrittenWithout:
+        // A set kept aside here is one a reset of the project wrote while this run wrote its own.
         return QStringLiteral("バックアップできなかったデータがあります。\r") + missing.join(QLatin1Char('\r'))
             + (outcome.keptResetSet.isEmpty()
                     ? QString()

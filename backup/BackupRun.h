@@ -55,7 +55,7 @@ public:
         NotWritten, // the run ended before the set
         Replaced, // the new set is in place
         EarlierKept, // hard disk: a kind was not backed up, the earlier set stays as it was
-        WrittenWithout, // hard disk without an earlier set: the set lacks the kinds listed
+        WrittenWithout, // hard disk without an earlier set at the start: the set lacks the kinds listed
         EarlierGone, // floppy drive: the set lacks the kinds listed, and the earlier set's files were removed
         NotReplaced, // hard disk: the new set could not take the earlier one's place
     };

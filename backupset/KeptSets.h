@@ -1,8 +1,9 @@
 #pragma once
-// The sets the reset keeps beside a project's current one. When a project is reset again, the set it had moves
-// to a sibling folder named with the time it was kept, by the program's clock: "GENBA001.20261216-171844", and
-// "-2", "-3" ... after that while the name is taken. The restore lists them after the project's current set, so
-// that every set the programs kept can be restored (MediumListing.h).
+// The sets kept beside a project's current one, in a sibling folder named with the time it was kept, by the
+// program's clock: "GENBA001.20261216-171844", and "-2", "-3" ... after that while the name is taken. When a
+// project is reset again, the set it had goes there; or, where that set holds more than the project does
+// (ResetMark.h), the reset's new set does. A backup over a set a reset marked keeps that set there too. The restore
+// lists them after the project's current set, so that every set the programs kept can be restored (MediumListing.h).
 
 #include <QDateTime>
 #include <QString>

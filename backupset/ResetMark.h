@@ -1,6 +1,6 @@
 #pragma once
 // The mark a reset leaves in the set that holds a project it wipes, so that a later run knows the set holds
-// more than the project does: the file goasan.mrk in the set's folder, one line.
+// more than the project does: the file goasan.mrk in the set's folder, its first line the mark.
 //   Wiping  written before the first deletion of the project: until the wipe has ended, the set holds the
 //           project's data and the project only part of them (a run killed or stopped part-way leaves it);
 //   Wiped   written once the wipe has ended, with what the emptied project held then (lines of the reset's

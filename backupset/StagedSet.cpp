@@ -174,7 +174,7 @@ Status StagedSet::replaceEarlier(const QString& hostSet, QString& earlier)
     return Status::success();
 }
 
-Result<QString> StagedSet::moveToKeptName(const QString& hostFrom, const QString& asideName)
+Result<QString> StagedSet::moveToKeptName(const QString& hostFrom, const QString& asideName, const QString& which)
 {
     const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
     for (int attempt = 1; attempt <= KeptNameAttempts; ++attempt) {
@@ -186,7 +186,7 @@ Result<QString> StagedSet::moveToKeptName(const QString& hostFrom, const QString
             return name;
     }
     return Status::failure(
-        QStringLiteral("%1: 前のバックアップの移し先 %2 はどれも使われています。").arg(setFolder(), shown(asideName)));
+        QStringLiteral("%1: %2の移し先 %3 はどれも使われています。").arg(setFolder(), which, shown(asideName)));
 }
 
 Status StagedSet::keepEarlierAside(const QString& hostSet, const QString& asideName)
@@ -194,7 +194,7 @@ Status StagedSet::keepEarlierAside(const QString& hostSet, const QString& asideN
     const QString set = setFolder();
     const QString hostRoot = QFileInfo(m_hostFolder).absolutePath();
     // The earlier set takes its kept name in one step: from now on it is a set of its own, never a work folder.
-    const Result<QString> moved = moveToKeptName(hostSet, asideName);
+    const Result<QString> moved = moveToKeptName(hostSet, asideName, QStringLiteral("前のバックアップ"));
     if (!moved)
         return moved.status();
     const QString keptAs = *moved;
@@ -244,7 +244,8 @@ Status StagedSet::commit(const SetReplacement& replacement)
     QString earlier; // a work folder holding the replaced set once the new one has its name
     if (there == Entry::Folder && replacement.earlier == SetReplacement::Earlier::StaysCurrent) {
         // The new set becomes a kept one in one step; the earlier keeps the set's name.
-        const Result<QString> moved = moveToKeptName(m_hostFolder, replacement.asideName);
+        const Result<QString> moved
+            = moveToKeptName(m_hostFolder, replacement.asideName, QStringLiteral("今回のバックアップ"));
         if (!moved)
             return moved.status();
         m_keptAs = *moved;

@@ -34,8 +34,9 @@ struct SetReplacement {
     // earlier holds more of the project than the project does now: ResetMark.h).
     enum class Earlier { Removed, KeptAside, StaysCurrent };
     Earlier earlier = Earlier::Removed;
-    QString asideName {}; // KeptAside: the sibling folder the earlier set moves to (a plain name), or with
-                          // "-2", "-3" ... after it while that is taken
+    // KeptAside: the sibling folder the earlier set moves to (a plain name); StaysCurrent: the one the new set
+    // goes to. With "-2", "-3" ... after it while that is taken.
+    QString asideName {};
 };
 
 class StagedSet {
@@ -74,8 +75,8 @@ private:
     Status replaceEarlier(const QString& hostSet, QString& earlier);
     Status keepEarlierAside(const QString& hostSet, const QString& asideName);
     // Renames a folder of the drive's set folder to the kept name, or with "-2", "-3" ... after it; gives the
-    // name it took.
-    Result<QString> moveToKeptName(const QString& hostFrom, const QString& asideName);
+    // name it took. which: the set that moves, as a failure names it ("前のバックアップ").
+    Result<QString> moveToKeptName(const QString& hostFrom, const QString& asideName, const QString& which);
 
     QString m_drive;
     QString m_siteFolderName;

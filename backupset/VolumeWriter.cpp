@@ -95,8 +95,9 @@ Status VolumeWriter::copyProjectRecord(const QString& folder)
 
 Status VolumeWriter::writeSetFile(const QString& winPath, const QByteArray& bytes)
 {
-    // Rewritten before every volume: where the medium is still the same, the file is left as it is, as
-    // replacing a file while a volume is written back waits for the whole volume on a journalling disk.
+    // Written before every volume: a file whose bytes are there already is left as it is (the record copy on a
+    // medium still in the drive), as replacing a file while a volume is written back waits for the whole volume
+    // on a journalling disk. The information file lists the volumes on the medium, so it is replaced each time.
     // A link in its place is never read: it is replaced like any other file.
     const auto old = winfs::readRegularFile(winPath, bytes.size());
     if (old && *old == bytes)

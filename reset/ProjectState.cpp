@@ -1,5 +1,6 @@
 #include "reset/ProjectState.h"
 
+#include "backupset/DatabaseHandOver.h"
 #include "office/ProjectRow.h"
 #include "platform/Drives.h"
 #include "platform/WinFs.h"
@@ -7,28 +8,11 @@
 #include "reset/ProjectWipe.h"
 #include "reset/WipeGuard.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-
 #include <set>
 
 namespace krm::reset {
-namespace {
 
-Result<QByteArray> digestOf(const QString& winPath)
-{
-    QFile file;
-    if (Status opened = winfs::openRegularFile(winPath, file); !opened)
-        return opened;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return Status::failure(QStringLiteral("%1: 読み込めません。").arg(winPath));
-    return hash.result().toHex();
-}
-
-} // namespace
-
-Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row)
+Result<QStringList> projectFilesStateOf(const SiteNames& names)
 {
     // Everything a wipe may delete or empty, on its widest request.
     WipeRequest widest;
@@ -47,15 +31,27 @@ Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row
     }
     QStringList lines;
     for (const QString& file : files) {
-        const auto digest = digestOf(file);
+        const auto digest = placedDigest(file);
         if (!digest)
             return digest.status();
-        lines << file + QLatin1Char('\t') + QString::fromLatin1(*digest);
+        lines << file + QLatin1Char('\t') + QString::fromLatin1(digest->toHex());
     }
+    return lines;
+}
+
+QString projectRowStateOf(const ProjectRow& row)
+{
     QStringList values;
     for (int i = 0; i < ProjectRow::FieldCount; ++i)
-        values << row.value(i).text();
-    lines << QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
+        values << row.value(i).toText(); // numbers too: SD10 ..., 支給形態, MK10 ...
+    return QStringLiteral("row\t") + values.join(QLatin1Char('\t'));
+}
+
+Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row)
+{
+    Result<QStringList> lines = projectFilesStateOf(names);
+    if (lines)
+        *lines << projectRowStateOf(row);
     return lines;
 }
 

@@ -19,5 +19,9 @@ class SiteNames;
 namespace krm::reset {
 
 Result<QStringList> projectStateOf(const SiteNames& names, const ProjectRow& row);
+// Its two parts, for a caller that reads the row where the files cannot be read: the files' lines, then the
+// row's line after them.
+Result<QStringList> projectFilesStateOf(const SiteNames& names);
+QString projectRowStateOf(const ProjectRow& row);
 
 } // namespace krm::reset

@@ -22,9 +22,15 @@ QStringList linesOf(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
 }
 
+// Wiped with a step left out: the row kept, as it was edited after the backup.
+bool passedOver(const ProjectResult& result)
+{
+    return result.end == ProjectResult::End::Done && !result.step.isEmpty();
+}
+
 bool listed(const ProjectResult& result)
 {
-    return stopped(result) || !result.setStayedCurrent.isEmpty();
+    return stopped(result) || passedOver(result) || !result.setStayedCurrent.isEmpty();
 }
 
 QString stayedCurrentText(const ProjectResult& result)
@@ -65,16 +71,23 @@ QString resetSummaryText(const std::vector<ProjectResult>& results)
             continue;
         }
         ++shown;
-        if (!stopped(result)) {
+        if (passedOver(result)) {
+            lines << QStringLiteral("( %1 ) %2：データを消しました。%3はしませんでした。")
+                         .arg(QString::number(result.number), result.name, result.step);
+        } else if (stopped(result)) {
+            const QString how = result.end == ProjectResult::End::Refused ? QStringLiteral("で中止しました。")
+                                                                          : QStringLiteral("で失敗しました。");
+            lines
+                << QStringLiteral("( %1 ) %2：%3%4").arg(QString::number(result.number), result.name, result.step, how);
+        } else {
             lines << stayedCurrentText(result);
             continue;
         }
-        const QString how = result.end == ProjectResult::End::Refused ? QStringLiteral("で中止しました。")
-                                                                      : QStringLiteral("で失敗しました。");
-        lines << QStringLiteral("( %1 ) %2：%3%4").arg(QString::number(result.number), result.name, result.step, how);
         for (const QString& line : linesOf(result.reason))
             lines << QStringLiteral("　　") + line;
-        if (!result.completeSet.isEmpty())
+        if (passedOver(result) && !result.completeSet.isEmpty())
+            lines << QStringLiteral("　　消したデータは %1 にあります。").arg(result.completeSet);
+        else if (!result.completeSet.isEmpty())
             lines << QStringLiteral("　　%1 に消す前の全部のデータがあります。もう一度ごわさんする前に、"
                                     "そのバックアップをリストアしてください。")
                          .arg(result.completeSet);

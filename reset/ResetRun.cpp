@@ -161,11 +161,11 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     // From before the backup until the wipe is done, no other program can write what the wipe deletes or
     // empties, and no file that changes after the backup is deleted.
     // A set an earlier reset left of this project may hold more than the project does now (that reset stopped
-    // part-way, or the project holds nothing new since it ended): it stays where number + Enter finds it. Read
-    // before the guard, whose holds plain reads of the files would give up.
+    // part-way, or the project holds nothing new since it ended): it stays where number + Enter finds it. The
+    // files are read before the guard, whose holds plain reads would give up; the row once it is held.
     const QString appDrive = Drives::instance().appPath().left(2);
     StagedSet staged(appDrive, target->names().siteFolderName());
-    const EarlierSet earlier = earlierSetOf(staged, target->names(), row);
+    EarlierSet earlier = earlierSetOf(staged, target->names());
     WipeGuard guard;
     if (const Status held = guard.take(wipeScope(target->names(), request)); !held)
         return ProjectResult::refused(number, name, QStringLiteral("データベースの確保"), held.message());
@@ -179,6 +179,7 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     if (const Status written = writeProjectRecord(*recorded); !written)
         return ProjectResult::failed(number, name, QStringLiteral("工事情報ファイルの書き込み"), written.message());
     request.recordedRow = *recorded;
+    earlier.holdsMore = earlier.holdsMoreThan(*recorded);
 
     bool handDrawn = false;
     if (auto stop = backUpIntoSet(row, *target, situation, earlier.holdsMore, appDrive, staged, handDrawn))
@@ -194,16 +195,24 @@ ProjectResult ResetRun::resetBlock(const ProjectRow& row, const std::optional<Re
     return result;
 }
 
-ResetRun::EarlierSet ResetRun::earlierSetOf(const StagedSet& staged, const SiteNames& names, const ProjectRow& row)
+ResetRun::EarlierSet ResetRun::earlierSetOf(const StagedSet& staged, const SiteNames& names)
 {
     EarlierSet earlier;
     earlier.mark = readResetMark(staged.setFolder());
-    earlier.holdsMore = earlier.mark.mark == ResetMark::Wiping;
     if (earlier.mark.mark == ResetMark::Wiped) {
-        const Result<QStringList> now = projectStateOf(names, row);
-        earlier.holdsMore = now && *now == earlier.mark.projectState;
+        if (Result<QStringList> files = projectFilesStateOf(names))
+            earlier.filesNow = std::move(*files);
     }
     return earlier;
+}
+
+bool ResetRun::EarlierSet::holdsMoreThan(const ProjectRow& rowNow) const
+{
+    if (mark.mark != ResetMark::Wiped)
+        return mark.mark == ResetMark::Wiping;
+    // A project whose files cannot be read is not known to hold anything new: the marked set stays current and
+    // the new one is kept beside it, which loses neither.
+    return !filesNow || *filesNow + QStringList { projectRowStateOf(rowNow) } == mark.projectState;
 }
 
 Result<ProjectRow> ResetRun::rowAsItIsNow(const ProjectRow& asked)
@@ -324,10 +333,11 @@ ProjectResult ResetRun::wipeUnderGuard(const ProjectRow& row, const ResetTarget&
         return stoppedAt(QStringLiteral("データベースの書き込み"), finished);
     markWiped(target, setFolder);
     if (wiped.rowChangedSinceBackup) {
-        // The data went into the set; the edited row stays, as no set holds it.
+        // The data went into the set; the edited row stays, as no set holds it. The summary says so, in place
+        // of the box of a reset that went all the way.
         for (const auto& [step, why] : wiped.passedOver) {
             if (step == WipeStep::RowUpdate)
-                return ProjectResult::refused(number, name, QStringLiteral("工事名の消去"), why);
+                return ProjectResult::donePassingOver(number, name, QStringLiteral("工事名の消去"), why, setFolder);
         }
     }
 

@@ -36,8 +36,9 @@
 //
 // Each project ends as done, skipped by the user, refused by a check or failed at a named step (ResetOutcome.h);
 // "削除が完了しました。" and " をごわさんしました！" come only after success. Whenever a project was refused or
-// failed, the end of the run shows the summary, also under the no-confirmation mark and in an unattended run;
-// for a wipe that stopped part way it names the set that holds the whole project.
+// failed, or was wiped with its row kept (edited after the backup), the end of the run shows the summary, also
+// under the no-confirmation mark and in an unattended run; for a wipe that stopped part way, or one that kept
+// the row, it names the set that holds the whole project.
 
 #include "reset/ResetDecision.h"
 #include "reset/ResetOutcome.h"
@@ -131,12 +132,16 @@ private:
         const QString& appDrive, bool handDrawn, const QString& setFolder, const ResetMarkContent& markBefore,
         WipeGuard& guard);
 
-    // The set in place before the run, as an earlier reset marked it.
+    // The set in place before the run, as an earlier reset marked it, and for a Wiped mark the project's files
+    // as they lay before the guard (none: they could not be read).
     struct EarlierSet {
         ResetMarkContent mark;
+        std::optional<QStringList> filesNow {};
         bool holdsMore = false; // it stays current: the project holds less, or nothing new
+        // Judged with the row as it is once the project is held.
+        bool holdsMoreThan(const ProjectRow& rowNow) const;
     };
-    EarlierSet earlierSetOf(const StagedSet& staged, const SiteNames& names, const ProjectRow& row);
+    EarlierSet earlierSetOf(const StagedSet& staged, const SiteNames& names);
     // The set marked Wiped with what the emptied project holds now.
     void markWiped(const ResetTarget& target, const QString& setFolder);
     void endRun(Outcome& outcome);

@@ -129,7 +129,7 @@ protected:
                 answer = { QStringLiteral("y") };
             else if (text.contains(QStringLiteral(" をごわさんしました！")))
                 ++run.done;
-            else if (text.contains(QStringLiteral("ごわさんできなかった工事があります。")))
+            else if (text.contains(QStringLiteral("件　取りやめ "))) // the summary's counts
                 run.summary = true;
             x.answer(box, answer);
         }
@@ -553,7 +553,8 @@ TEST_F(ResetEndToEndTest, ARowEditedWhileTheResetWaitsIsRecordedOrKept)
             EXPECT_EQ(QStringLiteral("| |0"), rowOf(1));
         } else {
             EXPECT_TRUE(run.summary) << said.toStdString();
-            EXPECT_TRUE(said.contains(QStringLiteral("( 1 ) 元の名前：工事名の消去で中止しました。")))
+            EXPECT_TRUE(
+                said.contains(QStringLiteral("( 1 ) 元の名前：データを消しました。工事名の消去はしませんでした。")))
                 << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("その変更はバックアップにないため、工事名を消去しませんでした。")))
                 << said.toStdString();

@@ -103,6 +103,18 @@ protected:
         return ResetRun(family, reset, services, pump, view).run();
     }
 
+    // Project 2 reset unattended, its row kept (No at the row's question), done.
+    void resetProjectTwoKeepingItsRow()
+    {
+        expectUnattendedQuestionsOfProjectTwo();
+        boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
+        boxes.expect(QStringLiteral("削除が完了しました。"));
+        boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::No);
+        boxes.expect(QStringLiteral("東町マンション建設工事 をごわさんしました！"), MsgAnswer::Continue);
+        ASSERT_EQ(ProjectResult::End::Done, run().projects.at(0).end);
+        ASSERT_TRUE(setFiles(QStringLiteral("GENBA002")).at(QStringLiteral("goasan.mrk")).startsWith("wiped\r\n"));
+    }
+
     // Project 2 reset under the mark, done.
     void resetProjectTwo()
     {
@@ -658,6 +670,45 @@ TEST_F(ResetRunTest, ASetThatHoldsMoreThanTheProjectStaysCurrent)
     expectEverySetListed();
 }
 
+// A reset that kept the project's row (No at the row's question) marks its set with the row as it was; a number
+// of that row changed afterwards (SD10) is something new: the next reset's set takes the set's name and
+// the earlier one is kept beside it, with nothing said.
+TEST_F(ResetRunTest, ANumberOfTheKeptRowChangedSinceTheResetIsSomethingNew)
+{
+    resetProjectTwoKeepingItsRow();
+    family.registry().execute(QStringLiteral("UPDATE 工事テーブル SET SD10 = 7 WHERE 番号 = 2"));
+
+    reset.handedOverNumber = 0;
+    resetProjectTwo(); // no box after the overall question: nothing stayed current
+    EXPECT_EQ(Overall, boxes.shown().back().text);
+    EXPECT_EQ(QStringList({ QStringLiteral("GENBA002"), QStringLiteral("GENBA002.20261216-093000") }), sets());
+    const QString record = *cp932::decode(file(QStringLiteral("c:\\krmback\\GENBA002\\kojfile.dat")));
+    EXPECT_TRUE(record.startsWith(QStringLiteral("2,\"東町マンション建設工事\",\"GENBA002.MDB\",\"2\",7,")))
+        << record.toStdString();
+}
+
+// The same change made by another program while the next reset's first question waits: judged with the row as
+// it is once the project is held, it is something new too.
+TEST_F(ResetRunTest, ARowChangedWhileTheNextResetAsksIsSomethingNew)
+{
+    resetProjectTwoKeepingItsRow();
+    boxes.expectContaining(QStringLiteral("( 2 ) 東町マンション建設工事 をごわさんします"), MsgAnswer::Yes,
+        [&] { editRowFromAnotherProgram(); });
+    boxes.expectContaining(QStringLiteral("木造データを消しますか？"), MsgAnswer::No);
+    boxes.expect(QStringLiteral("本当に　よろしいですか？"), MsgAnswer::Yes); // the takeoff database went
+    boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。")); // STEEL.INI is there
+    boxes.expect(QStringLiteral("削除が完了しました。"));
+    boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::No);
+    boxes.expectContaining(QStringLiteral("をごわさんしました！"), MsgAnswer::Continue);
+    const ResetRun::Outcome outcome = run();
+    ASSERT_EQ(1u, outcome.projects.size());
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end) << outcome.projects[0].reason.toStdString();
+    EXPECT_TRUE(outcome.projects[0].setStayedCurrent.isEmpty());
+    EXPECT_EQ(QStringList({ QStringLiteral("GENBA002"), QStringLiteral("GENBA002.20261216-093000") }), sets());
+    const QString record = *cp932::decode(file(QStringLiteral("c:\\krmback\\GENBA002\\kojfile.dat")));
+    EXPECT_TRUE(record.startsWith(QStringLiteral("2,\"改名後\",\"GENBA002.MDB\",\"77\","))) << record.toStdString();
+}
+
 // A site database that another program is writing stops its project before anything is backed up or deleted;
 // the other project is reset.
 TEST_F(ResetRunTest, ADatabaseAnotherProgramIsWritingStopsItsProjectBeforeItsBackup)
@@ -689,24 +740,25 @@ TEST_F(ResetRunTest, ARowEditedAtTheFirstQuestionIsWhatTheSetRecords)
     EXPECT_EQ(QStringLiteral("|0"), rowOfTwo());
 }
 
-// The same edit at the row's question, when the set is written already: the row is not blanked, the edit
-// stays, and the summary says why.
+// The same edit at the row's question, when the set is written already: the data is wiped, the row is not
+// blanked, the edit stays, and the summary says so, why, and which set holds the data.
 TEST_F(ResetRunTest, ARowEditedAtTheRowQuestionIsNotBlanked)
 {
     expectUnattendedQuestionsOfProjectTwo();
     boxes.expectContaining(QStringLiteral("手書き読み取りのデータを消します。"));
     boxes.expect(QStringLiteral("削除が完了しました。"));
     boxes.expectContaining(QStringLiteral("の工事名を"), MsgAnswer::Yes, [&] { editRowFromAnotherProgram(); });
-    boxes.expectContaining(Summary);
+    boxes.expectContaining(QStringLiteral("完了 1件"));
     const ResetRun::Outcome outcome = run();
     ASSERT_EQ(1u, outcome.projects.size());
-    EXPECT_EQ(ProjectResult::End::Refused, outcome.projects[0].end);
-    const QStringList lines = boxes.shown().back().text.split(QLatin1Char('\r'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("( 2 ) 東町マンション建設工事：工事名の消去で中止しました。")))
-        << boxes.shown().back().text.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("　　工事テーブルの番号 2 の行はバックアップの後に書き換えられました。"
-                                              "その変更はバックアップにないため、工事名を消去しませんでした。")))
-        << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(ProjectResult::End::Done, outcome.projects[0].end);
+    EXPECT_EQ(QStringList({ QStringLiteral("完了 1件　取りやめ 0件　中止 0件　失敗 0件"),
+                  QStringLiteral("( 2 ) 東町マンション建設工事：データを消しました。工事名の消去はしませんでした。"),
+                  QStringLiteral("　　工事テーブルの番号 2 の行はバックアップの後に書き換えられました。"
+                                 "その変更はバックアップにないため、工事名を消去しませんでした。"),
+                  QStringLiteral("　　消したデータは c:\\krmback\\GENBA002 にあります。") }),
+        boxes.shown().back().text.split(QLatin1Char('\r')));
+    EXPECT_FALSE(QFile::exists(tree.host(Data + "GENBA002\\0001.bmp")));
     EXPECT_EQ(QStringLiteral("改名後|77"), rowOfTwo());
     const QString record = *cp932::decode(file(QStringLiteral("c:\\krmback\\GENBA002\\kojfile.dat")));
     EXPECT_TRUE(record.startsWith(QStringLiteral("2,\"東町マンション建設工事\","))) << record.toStdString();
