@@ -179,10 +179,9 @@ ConversionRun::End ConversionRun::convert()
                 + staged.message() + Unchanged);
 
     m_view.showPhase(QStringLiteral("データベースのコンバート"));
-    if (const End carried = carryOver(oldTemplate->database(), *newTemplate, backup, freshTemplate);
-        carried != End::Converted)
+    if (const End carried = carryOver(oldTemplate->database(), *newTemplate, freshTemplate); carried != End::Converted)
         return carried;
-    const End replaced = replace(std::move(*newTemplate));
+    const End replaced = replace(std::move(*newTemplate), backup);
     if (replaced == End::Converted && !m_skipped.isEmpty() && m_message.isEmpty())
         m_message = QStringLiteral("コンバートしました。\r次のテーブルは旧テンプレートで読み込めなかったため、"
                                    "新しいテンプレートの値のままです。\r")
@@ -190,8 +189,7 @@ ConversionRun::End ConversionRun::convert()
     return replaced;
 }
 
-ConversionRun::End ConversionRun::carryOver(
-    db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate)
+ConversionRun::End ConversionRun::carryOver(db::Database& oldTemplate, db::Database& newTemplate, bool freshTemplate)
 {
     QString table;
     try {
@@ -218,16 +216,10 @@ ConversionRun::End ConversionRun::carryOver(
         return stop(End::CarryOverFailed,
             what + QStringLiteral("をコンバート出来ませんでした。\r") + error.numberedText() + Unchanged);
     }
-    // The earlier copy in Bak is replaced only once the converted rows are committed: a stop at the commit leaves
-    // it as it was.
-    if (Status promoted = backup.promote(); !promoted)
-        return stop(End::BackupFailed,
-            QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
-                + promoted.message() + Unchanged + ConvertedRowsWait);
     return End::Converted;
 }
 
-ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
+ConversionRun::End ConversionRun::replace(db::Database&& newTemplate, TemplateBackup& backup)
 {
     const auto failed = [this](const QString& reason) {
         return stop(End::ReplaceFailed,
@@ -257,8 +249,8 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     if (Status cleared = removeStrayCompanions(m_templatePath); !cleared)
         return failed(cleared.message());
 
-    // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
-    // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
+    // The new template reaches the medium before the name changes, and the name after it: a power cut leaves one
+    // whole template. The file is synced through its held connection: a
     // handle of our own would give up the lock when it is closed.
     try {
         held->database().syncFile();
@@ -276,6 +268,12 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
             QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
                            "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
                 + Unchanged);
+    // The earlier copy in Bak is replaced only now, once nothing but the rename is left: every stop before it
+    // leaves that copy as it was. The copy and its folder are synced before the rename.
+    if (Status promoted = backup.promote(); !promoted)
+        return stop(End::BackupFailed,
+            QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
+                + promoted.message() + Unchanged + ConvertedRowsWait);
     if (Status replaced = m_replaceFile(m_newTemplatePath, m_templatePath); !replaced)
         return failed(replaced.message());
     // One that came between the removal and the rename goes while the new template is still held: no program

@@ -546,25 +546,35 @@ TEST(ConversionRunTest, ACompactMdbReplacedAfterItsCheckIsNeverRenamed)
                 fixtures::buildTakeoffDatabase(hostPath, fixtures::templateSpec(SettingsLayout::New, "6.6"));
             } },
     };
+    const QByteArray earlierCopy("the copy of an earlier conversion");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Office office;
-        office.oldTemplate();
-        office.newTemplate();
-        const QByteArray oldBytes = office.tree.readFile(TemplatePath);
-        const QString newTemplateHost = office.tree.host(NewTemplatePath);
-        const QString other = office.tree.host(DataFolder) + "/other.mdb";
-        c.make(other);
-        const QByteArray otherBytes = office.tree.readFile(DataFolder + "other.mdb");
-        // Another program renames its file over the name.
-        office.beforeNameCheck = [&] { ASSERT_EQ(0, QProcess::execute("mv", { "-f", other, newTemplateHost })); };
-        office.boxes.expect(
-            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
-                           "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
-            + Unchanged);
-        EXPECT_EQ(End::ReplaceFailed, office.run());
-        EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
-        EXPECT_EQ(otherBytes, office.tree.readFile(NewTemplatePath));
+        // Without a template the run makes one from Compact.mdb and removes it again on the stop.
+        for (const bool withTemplate : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (withTemplate ? ", with a template" : ", without one"));
+            Office office;
+            if (withTemplate)
+                office.oldTemplate();
+            office.newTemplate();
+            office.tree.writeFile(BackupPath, earlierCopy);
+            const QByteArray oldBytes = withTemplate ? office.tree.readFile(TemplatePath) : QByteArray();
+            const QString newTemplateHost = office.tree.host(NewTemplatePath);
+            const QString other = office.tree.host(DataFolder) + "/other.mdb";
+            c.make(other);
+            const QByteArray otherBytes = office.tree.readFile(DataFolder + "other.mdb");
+            // Another program renames its file over the name.
+            office.beforeNameCheck = [&] { ASSERT_EQ(0, QProcess::execute("mv", { "-f", other, newTemplateHost })); };
+            office.boxes.expect(
+                QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
+                               "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
+                + Unchanged);
+            EXPECT_EQ(End::ReplaceFailed, office.run());
+            if (withTemplate)
+                EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
+            else
+                EXPECT_FALSE(office.tree.exists(TemplatePath));
+            EXPECT_EQ(otherBytes, office.tree.readFile(NewTemplatePath));
+            EXPECT_EQ(earlierCopy, office.tree.readFile(BackupPath));
+        }
     }
 }
 
