@@ -52,7 +52,7 @@ ConversionRun::End ConversionRun::run()
     m_madeTemplate = false;
     const End end = convert();
     if (end != End::Converted && m_madeTemplate)
-        removeMadeTemplate();
+        removeMadeTemplate(end);
     m_oldTemplate.reset();
     m_view.setBusy(false);
     // Shown once the run has closed its files, so that no other program waits on them while the box is open.
@@ -67,9 +67,10 @@ ConversionRun::End ConversionRun::stop(End end, const QString& text)
     return end;
 }
 
-void ConversionRun::removeMadeTemplate()
+void ConversionRun::removeMadeTemplate(End end)
 {
-    // Held, the file goes with whatever was written into it; not yet held, nobody has opened it but this run.
+    // Held, the file goes with whatever was written into it. Not held because another program is writing it, it
+    // stays: that program's writes would go with it.
     bool removed = false;
     try {
         if (m_oldTemplate && m_oldTemplate->holds()) {
@@ -78,7 +79,13 @@ void ConversionRun::removeMadeTemplate()
         }
     } catch (const db::DbError&) {
     }
+    const bool heldElsewhere = !removed && !m_oldTemplate && end == End::InUse;
     m_oldTemplate.reset();
+    if (heldElsewhere) {
+        m_message += QStringLiteral("\rただし、この実行で Compact.mdb から作成した Hiroikhn.mdb は、"
+                                    "他のプログラムが使用中のため残っています。");
+        return;
+    }
     if (!removed) {
         const Result<QString> host = winfs::hostPath(m_templatePath);
         removed = host && (QFile::remove(*host) || !QFileInfo::exists(*host));

@@ -20,9 +20,10 @@
 //
 // Every stop shows a message, once every file of the run is closed again, and leaves the templates as they
 // were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back; a template
-// the run made from Compact.mdb is removed again. Only the long names may have been filled by then; after a
-// stop once the carry-over is committed (the copy in Bak cannot take its name, or the rename fails once it has)
-// Compact.mdb holds the converted rows, and a second run converts again to the same result.
+// the run made from Compact.mdb is removed again, unless another program is writing it by then (the box says
+// so). Only the long names may have been filled by then; after a stop once the carry-over is committed (the copy
+// in Bak cannot take its name, or the rename fails once it has) Compact.mdb holds the converted rows, and a
+// second run converts again to the same result.
 
 #include "db/WriteLock.h"
 #include "platform/Result.h"
@@ -92,8 +93,9 @@ private:
     End convert();
     // Without a template: Compact.mdb opens and passes the check of a new template before it is copied.
     End checkNewTemplateBeforeCopy();
-    // The template this run made from Compact.mdb, removed when the run stops.
-    void removeMadeTemplate();
+    // The template this run made from Compact.mdb, removed when the run stops (end), unless another program
+    // writes it.
+    void removeMadeTemplate(End end);
     // Carries the settings rows over and checks the result, in one transaction on Compact.mdb.
     End carryOver(db::Database& oldTemplate, db::Database& newTemplate, bool freshTemplate);
     // Gives the backup its name, then Compact.mdb the template's name.

@@ -630,6 +630,29 @@ TEST(ConversionRunTest, WithoutATemplateAStopLeavesNoTemplateBehind)
     }
 }
 
+// Without a template, another program opens the one the run just made for writing before the run holds it: the
+// run stops as in use and leaves that file to the program writing it, saying so.
+TEST(ConversionRunTest, AMadeTemplateAnotherProgramWritesIsLeftToIt)
+{
+    Office office;
+    office.newTemplate();
+    // The registry's box, shown once the template is made and before it is held, is where the other program
+    // comes in.
+    testing::WriteInProgress registryWriter;
+    ASSERT_TRUE(registryWriter.start(office.tree.host(DataFolder + "Bexlin.mdb"), "DELETE FROM 工事テーブル"));
+    testing::WriteInProgress templateWriter;
+    office.boxes.expectContaining(QStringLiteral("長い工事名を設定出来ませんでした。"), MsgAnswer::Ok,
+        [&] { ASSERT_TRUE(templateWriter.start(office.tree.host(TemplatePath), "DELETE FROM 登録名")); });
+    office.boxes.expect(QStringLiteral("テンプレート（Hiroikhn.mdb）は他のプログラムが使用中です。\r"
+                                       "使っているプログラムを終了してから、もう一度実行してください。")
+        + Unchanged
+        + QStringLiteral("\rただし、この実行で Compact.mdb から作成した Hiroikhn.mdb は、"
+                         "他のプログラムが使用中のため残っています。"));
+    EXPECT_EQ(End::InUse, office.run());
+    EXPECT_TRUE(office.tree.exists(TemplatePath));
+    EXPECT_TRUE(office.tree.exists(NewTemplatePath));
+}
+
 // Another program reads Compact.mdb while the run is about to commit the carry-over: the commit cannot take
 // the file, the run stops, and the earlier copy in Bak is still there.
 TEST(ConversionRunTest, AStopAtTheCommitKeepsTheEarlierCopyInBak)
