@@ -32,8 +32,7 @@ Status ReplacingFile::open()
     const QFileInfo target(m_target);
     int error = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_file.setFileName(
-            target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), QStringLiteral("tmp")));
+        m_file.setFileName(target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), WorkFileTag));
         // NewOnly creates the file exclusively: an entry of that name, a link included, makes it fail.
         if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
             return Status::success();
