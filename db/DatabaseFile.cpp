@@ -1,5 +1,6 @@
 #include "db/DatabaseFile.h"
 
+#include "db/CompanionFiles.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineError.h"
@@ -15,9 +16,6 @@
 namespace krm::db {
 
 namespace {
-
-// The companions the engine may open beside a database.
-const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 // The first bytes of every SQLite database file.
 constexpr char FileHeader[] = "SQLite format 3";
