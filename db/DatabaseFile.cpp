@@ -1,5 +1,6 @@
 #include "db/DatabaseFile.h"
 
+#include "db/CompanionFiles.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/EngineError.h"
@@ -15,9 +16,6 @@
 namespace krm::db {
 
 namespace {
-
-// The companions the engine may open beside a database.
-const char* const CompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 // The first bytes of every SQLite database file.
 constexpr char FileHeader[] = "SQLite format 3";
@@ -114,9 +112,10 @@ void Database::refuseTriggersAndViews() const
     if (objects.empty())
         return;
     const SchemaObject& first = objects.front();
-    const QString what = first.type == QLatin1String("view") ? QStringLiteral("ビュー") : QStringLiteral("トリガー");
+    if (first.type == QLatin1String("view"))
+        throw DbError(jet::UnrecognizedFormat, viewRefusalText(first.name), m_path);
     throw DbError(jet::UnrecognizedFormat,
-        QStringLiteral("事務所のデータベースにはない%1「%2」があります。").arg(what, first.name), m_path);
+        QStringLiteral("事務所のデータベースにはないトリガー「%1」があります。").arg(first.name), m_path);
 }
 
 void refuseNamedView(sqlite3* handle, const QString& path, const QString& sql)

@@ -2,8 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-
-#include <QFile>
+#include "platform/HostEntries.h"
 
 #include <sqlite3.h>
 
@@ -66,10 +65,10 @@ FileIdentity fileIdentityOf(const Database& database)
 
 std::optional<FileIdentity> identityAt(const QString& hostPath)
 {
-    struct stat info { };
-    if (::lstat(QFile::encodeName(hostPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    const std::optional<hostentries::EntryFacts> facts = hostentries::factsOf(hostPath);
+    if (!facts || !facts->regular)
         return std::nullopt;
-    return FileIdentity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
+    return FileIdentity { facts->device, facts->inode };
 }
 
 } // namespace krm::db

@@ -52,8 +52,10 @@ Result<Connection> connectToSpooler()
         server, ippPort(), addresses.get(), AF_UNSPEC, cupsEncryption(), 1, SpoolerAnswerSeconds * 1000, nullptr);
     if (!http)
         return Status::failure(NotAnswering);
-    // Without a callback a wait that runs out fails the call.
-    httpSetTimeout(http, SpoolerAnswerSeconds, nullptr, nullptr);
+    // Every wait on the connection, the document body's writes included, gives up once the bound runs out: asked
+    // whether to wait on, the callback says no.
+    const http_timeout_cb_t giveUp = [](http_t*, void*) { return 0; };
+    httpSetTimeout(http, SpoolerAnswerSeconds, giveUp, nullptr);
     return Connection(http);
 }
 

@@ -1,5 +1,6 @@
 #include "office/DatabaseFiles.h"
 
+#include "db/CompanionFiles.h"
 #include "db/DbError.h"
 #include "platform/WinFs.h"
 
@@ -168,12 +169,15 @@ Status checkDatabaseAt(const QString& hostPath, const QString& shownName, const 
 
 QString journalOf(const QString& hostPath)
 {
-    return hostPath + QStringLiteral("-journal");
+    return hostPath + QLatin1String(db::JournalSuffix);
 }
 
 QStringList companionsOf(const QString& hostPath)
 {
-    return { journalOf(hostPath), hostPath + QStringLiteral("-wal"), hostPath + QStringLiteral("-shm") };
+    QStringList companions;
+    for (const char* suffix : db::CompanionSuffixes)
+        companions << hostPath + QLatin1String(suffix);
+    return companions;
 }
 
 } // namespace krm

@@ -82,6 +82,15 @@ Result<bool> renameUnlessTaken(const QString& from, const QString& to, const QSt
     if (error == EEXIST)
         return false;
     if (unsupported(error)) {
+        // A second name is never given over an entry either: a file takes the name in one step, then loses its
+        // first one.
+        if (::link(encoded(from).constData(), encoded(to).constData()) == 0) {
+            (void)::unlink(encoded(from).constData());
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        // No second names (a folder, a file system without them): the name is tested, then given.
         if (entryAt(to) != Entry::None)
             return false;
         error = std::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : errno;

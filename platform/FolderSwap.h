@@ -26,7 +26,8 @@ Status makeNewFolder(const QString& hostPath, const QString& shownName);
 Result<bool> exchange(const QString& first, const QString& second, const QString& shownName);
 
 // Renames from to to unless something is there. Gives false, nothing changed, when to is taken. Where the file
-// system cannot refuse in one step, the name is tested first and then renamed (two steps).
+// system cannot refuse in one step, a file is given the name as a second one (refused just as well) and loses its
+// first; where it has no second names (a folder, a FAT stick) the name is tested and then renamed (two steps).
 Result<bool> renameUnlessTaken(const QString& from, const QString& to, const QString& shownName);
 
 // Renames from over to in one step (an entry at to is replaced).

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace krm {
@@ -33,8 +32,7 @@ Status ReplacingFile::open()
     const QFileInfo target(m_target);
     int error = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_file.setFileName(
-            target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), QStringLiteral("tmp")));
+        m_file.setFileName(target.absolutePath() + QLatin1Char('/') + worknames::make(target.fileName(), WorkFileTag));
         // NewOnly creates the file exclusively: an entry of that name, a link included, makes it fail.
         if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
             return Status::success();
@@ -107,32 +105,9 @@ Result<bool> ReplacingFile::commitUnlessTaken()
         return Status::failure(QStringLiteral("%1 は作成されていません。").arg(m_shown));
     if (Status closed = close(); !closed)
         return closed;
-    const QByteArray work = QFile::encodeName(m_file.fileName());
-    const QByteArray target = QFile::encodeName(m_target);
-    if (::renameat2(AT_FDCWD, work.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-        m_committed = true;
-        return true;
-    }
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
-        // No refusal in one step here: a second name is never given over an entry either.
-        if (::link(work.constData(), target.constData()) == 0) {
-            m_committed = true;
-            QFile::remove(m_file.fileName());
-            return true;
-        }
-        error = errno;
-        if (error != EEXIST) {
-            // No second names either (a FAT stick): the name is tested, then given.
-            Result<bool> renamed = folderswap::renameUnlessTaken(m_file.fileName(), m_target, m_shown);
-            m_committed = renamed.ok() && *renamed;
-            return renamed;
-        }
-    }
-    if (error == EEXIST || error == ENOTEMPTY || error == EISDIR)
-        return false;
-    return Status::failure(
-        QStringLiteral("%1 を書き込めません（名前を付けられません: %2）。").arg(m_shown, systemErrorText(error)));
+    Result<bool> named = folderswap::renameUnlessTaken(m_file.fileName(), m_target, m_shown);
+    m_committed = named.ok() && *named;
+    return named;
 }
 
 } // namespace krm

@@ -20,6 +20,9 @@
 
 namespace krm {
 
+// The tag of the work names of files being written (WorkNames.h): what a killed writer left is found by it.
+inline const QString WorkFileTag = QStringLiteral("tmp");
+
 class ReplacingFile {
 public:
     enum class Durability {

@@ -52,7 +52,7 @@ ConversionRun::End ConversionRun::run()
     m_madeTemplate = false;
     const End end = convert();
     if (end != End::Converted && m_madeTemplate)
-        removeMadeTemplate();
+        removeMadeTemplate(end);
     m_oldTemplate.reset();
     m_view.setBusy(false);
     // Shown once the run has closed its files, so that no other program waits on them while the box is open.
@@ -67,9 +67,10 @@ ConversionRun::End ConversionRun::stop(End end, const QString& text)
     return end;
 }
 
-void ConversionRun::removeMadeTemplate()
+void ConversionRun::removeMadeTemplate(End end)
 {
-    // Held, the file goes with whatever was written into it; not yet held, nobody has opened it but this run.
+    // Held, the file goes with whatever was written into it. Not held because another program is writing it, it
+    // stays: that program's writes would go with it.
     bool removed = false;
     try {
         if (m_oldTemplate && m_oldTemplate->holds()) {
@@ -78,7 +79,13 @@ void ConversionRun::removeMadeTemplate()
         }
     } catch (const db::DbError&) {
     }
+    const bool heldElsewhere = !removed && !m_oldTemplate && end == End::InUse;
     m_oldTemplate.reset();
+    if (heldElsewhere) {
+        m_message += QStringLiteral("\rただし、この実行で Compact.mdb から作成した Hiroikhn.mdb は、"
+                                    "他のプログラムが使用中のため残っています。");
+        return;
+    }
     if (!removed) {
         const Result<QString> host = winfs::hostPath(m_templatePath);
         removed = host && (QFile::remove(*host) || !QFileInfo::exists(*host));
@@ -179,10 +186,9 @@ ConversionRun::End ConversionRun::convert()
                 + staged.message() + Unchanged);
 
     m_view.showPhase(QStringLiteral("データベースのコンバート"));
-    if (const End carried = carryOver(oldTemplate->database(), *newTemplate, backup, freshTemplate);
-        carried != End::Converted)
+    if (const End carried = carryOver(oldTemplate->database(), *newTemplate, freshTemplate); carried != End::Converted)
         return carried;
-    const End replaced = replace(std::move(*newTemplate));
+    const End replaced = replace(std::move(*newTemplate), backup);
     if (replaced == End::Converted && !m_skipped.isEmpty() && m_message.isEmpty())
         m_message = QStringLiteral("コンバートしました。\r次のテーブルは旧テンプレートで読み込めなかったため、"
                                    "新しいテンプレートの値のままです。\r")
@@ -190,8 +196,7 @@ ConversionRun::End ConversionRun::convert()
     return replaced;
 }
 
-ConversionRun::End ConversionRun::carryOver(
-    db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate)
+ConversionRun::End ConversionRun::carryOver(db::Database& oldTemplate, db::Database& newTemplate, bool freshTemplate)
 {
     QString table;
     try {
@@ -218,16 +223,10 @@ ConversionRun::End ConversionRun::carryOver(
         return stop(End::CarryOverFailed,
             what + QStringLiteral("をコンバート出来ませんでした。\r") + error.numberedText() + Unchanged);
     }
-    // The earlier copy in Bak is replaced only once the converted rows are committed: a stop at the commit leaves
-    // it as it was.
-    if (Status promoted = backup.promote(); !promoted)
-        return stop(End::BackupFailed,
-            QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
-                + promoted.message() + Unchanged + ConvertedRowsWait);
     return End::Converted;
 }
 
-ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
+ConversionRun::End ConversionRun::replace(db::Database&& newTemplate, TemplateBackup& backup)
 {
     const auto failed = [this](const QString& reason) {
         return stop(End::ReplaceFailed,
@@ -257,8 +256,8 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
     if (Status cleared = removeStrayCompanions(m_templatePath); !cleared)
         return failed(cleared.message());
 
-    // The new template, and the copy in Bak with its folder, reach the medium before the name changes, and the
-    // name after it: a power cut leaves one whole template. The file is synced through its held connection: a
+    // The new template reaches the medium before the name changes, and the name after it: a power cut leaves one
+    // whole template. The file is synced through its held connection: a
     // handle of our own would give up the lock when it is closed.
     try {
         held->database().syncFile();
@@ -276,6 +275,12 @@ ConversionRun::End ConversionRun::replace(db::Database&& newTemplate)
             QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
                            "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
                 + Unchanged);
+    // The earlier copy in Bak is replaced only now, once nothing but the rename is left: every stop before it
+    // leaves that copy as it was. The copy and its folder are synced before the rename.
+    if (Status promoted = backup.promote(); !promoted)
+        return stop(End::BackupFailed,
+            QStringLiteral("テンプレートのバックアップ（Bak\\Hiroikhn.mdb）を作成出来ませんでした。\r")
+                + promoted.message() + Unchanged + ConvertedRowsWait);
     if (Status replaced = m_replaceFile(m_newTemplatePath, m_templatePath); !replaced)
         return failed(replaced.message());
     // One that came between the removal and the rename goes while the new template is still held: no program

@@ -12,17 +12,18 @@
 // read (0 when unreadable); the old template is copied beside Bak\Hiroikhn.mdb, the copy checked and the earlier
 // copy held (TemplateBackup.h); the settings rows are carried over in one transaction on Compact.mdb (skipped
 // when the template was just made from it; an old table that cannot be read is skipped and named in the final
-// box); the result must pass the integrity check and hold the takeoff tables before it is committed; only then
-// does the copy in Bak take its name; and Compact.mdb takes the name of the template in one rename, synced before
-// and after, with both files locked until then, once the name Compact.mdb is checked to be still the file that
-// was checked, and with the journals beside the template's name (-journal, -wal, -shm) removed before the rename
-// and again after it, while the new template is still held.
+// box); the result must pass the integrity check and hold the takeoff tables before it is committed; then
+// Compact.mdb takes the name of the template in one rename, synced before and after, with both files locked until
+// then, once the name Compact.mdb is checked to be still the file that was checked, and with the journals beside
+// the template's name (-journal, -wal, -shm) removed before the rename and again after it, while the new template
+// is still held. The copy in Bak takes its name just before that rename, once every other step has passed.
 //
 // Every stop shows a message, once every file of the run is closed again, and leaves the templates as they
 // were: nothing is deleted or renamed, Bak keeps its earlier copy, and the carry-over is rolled back; a template
-// the run made from Compact.mdb is removed again. Only the long names may have been filled by then; after a
-// stop once the carry-over is committed (the copy in Bak cannot take its name, the rename fails) Compact.mdb
-// holds the converted rows, and a second run converts again to the same result.
+// the run made from Compact.mdb is removed again, unless another program is writing it by then (the box says
+// so). Only the long names may have been filled by then; after a stop once the carry-over is committed (the copy
+// in Bak cannot take its name, or the rename fails once it has) Compact.mdb holds the converted rows, and a
+// second run converts again to the same result.
 
 #include "db/WriteLock.h"
 #include "platform/Result.h"
@@ -92,13 +93,13 @@ private:
     End convert();
     // Without a template: Compact.mdb opens and passes the check of a new template before it is copied.
     End checkNewTemplateBeforeCopy();
-    // The template this run made from Compact.mdb, removed when the run stops.
-    void removeMadeTemplate();
-    // Carries the settings rows over and checks the result, giving the backup its name, in one transaction on
-    // Compact.mdb.
-    End carryOver(db::Database& oldTemplate, db::Database& newTemplate, TemplateBackup& backup, bool freshTemplate);
-    // Gives Compact.mdb the template's name.
-    End replace(db::Database&& newTemplate);
+    // The template this run made from Compact.mdb, removed when the run stops (end), unless another program
+    // writes it.
+    void removeMadeTemplate(End end);
+    // Carries the settings rows over and checks the result, in one transaction on Compact.mdb.
+    End carryOver(db::Database& oldTemplate, db::Database& newTemplate, bool freshTemplate);
+    // Gives the backup its name, then Compact.mdb the template's name.
+    End replace(db::Database&& newTemplate, TemplateBackup& backup);
     void fillLongNames();
     // The end of the run with the message that run() shows once every file is closed.
     End stop(End end, const QString& text);

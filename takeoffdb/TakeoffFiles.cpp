@@ -3,14 +3,13 @@
 #include "db/DbError.h"
 #include "db/TableRows.h"
 #include "office/LiveDatabaseCopy.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinFs.h"
 #include "platform/WorkNames.h"
 
 namespace krm::takeoffdb {
 namespace {
 
-// The tag of a file being written (ReplacingFile.h): the only work files these programs make.
-const QString WorkFileTag = QStringLiteral("tmp");
 const QString InUse = QStringLiteral("は他のプログラムが使用中です。");
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(KilledVintraEndToEndTest, AKillAtAnyPointLeavesOneSoundTemplateAndTheNext
 
     // A whole run with every change logged: how many there are, and the order of the syncs around the two
     // renames (the copy in Bak, then the template), each file on the medium before its new name, each folder
-    // after it.
+    // after it, all before the template's rename.
     const QString logPath = tree.root() + QStringLiteral("/kill-point.log");
     {
         auto program = startVintra(0, logPath);
@@ -150,9 +150,13 @@ TEST_F(KilledVintraEndToEndTest, AKillAtAnyPointLeavesOneSoundTemplateAndTheNext
     ASSERT_GT(templateRename, bakRename) << log.join(u'\n').toStdString();
     const qsizetype bakCopySynced = lineFrom(log, QStringLiteral("fsync %1/.Hiroikhn.mdb~").arg(bak));
     EXPECT_TRUE(bakCopySynced >= 0 && bakCopySynced < bakRename);
-    EXPECT_GT(lineFrom(log, QStringLiteral("fsync ") + bak, bakRename, true), bakRename);
-    const qsizetype templateSynced = lineFrom(log, QStringLiteral("fsync %1/Compact.mdb").arg(data), bakRename);
-    EXPECT_TRUE(templateSynced > bakRename && templateSynced < templateRename);
+    const qsizetype bakSynced = lineFrom(log, QStringLiteral("fsync ") + bak, bakRename, true);
+    EXPECT_TRUE(bakSynced > bakRename && bakSynced < templateRename);
+    // The last sync of Compact.mdb before its rename (the engine syncs it at each commit as well).
+    qsizetype templateSynced = templateRename - 1;
+    while (templateSynced >= 0 && log[templateSynced] != QStringLiteral("fsync %1/Compact.mdb").arg(data))
+        --templateSynced;
+    EXPECT_GE(templateSynced, 0);
     const qsizetype folderSynced = lineFrom(log, QStringLiteral("fsync ") + data, templateSynced + 1, true);
     EXPECT_TRUE(folderSynced > templateSynced && folderSynced < templateRename);
     EXPECT_GT(lineFrom(log, QStringLiteral("fsync ") + data, templateRename, true), templateRename);

@@ -125,6 +125,25 @@ TEST_P(FolderSwapOnEachFileSystemTest, ARenameNeverReplacesWhatIsThere)
     EXPECT_TRUE(gone.message().startsWith(QStringLiteral("d:\\krmback\\other: 名前を付けられません（")));
 }
 
+// A file takes a free name whole, never a taken one; where the file system cannot refuse in one step, through a
+// second name.
+TEST_P(FolderSwapOnEachFileSystemTest, AFileIsRenamedOnlyToAFreeName)
+{
+    write("work.tmp", "new document");
+    const auto named = folderswap::renameUnlessTaken(at("work.tmp"), at("doc.pdf"), QStringLiteral("doc.pdf"));
+    ASSERT_TRUE(named.ok()) << named.message().toStdString();
+    EXPECT_TRUE(*named);
+    EXPECT_EQ("new document", read("doc.pdf"));
+    EXPECT_EQ("missing", read("work.tmp"));
+
+    write("work.tmp", "another document");
+    const auto taken = folderswap::renameUnlessTaken(at("work.tmp"), at("doc.pdf"), QStringLiteral("doc.pdf"));
+    ASSERT_TRUE(taken.ok()) << taken.message().toStdString();
+    EXPECT_FALSE(*taken);
+    EXPECT_EQ("new document", read("doc.pdf"));
+    EXPECT_EQ("another document", read("work.tmp"));
+}
+
 TEST_F(FolderSwapTest, AFileGetsASecondNameAndAFolderItsEntriesOnTheMedium)
 {
     write("set/メモ.txt", "the user's note");

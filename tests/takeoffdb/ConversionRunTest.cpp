@@ -546,25 +546,35 @@ TEST(ConversionRunTest, ACompactMdbReplacedAfterItsCheckIsNeverRenamed)
                 fixtures::buildTakeoffDatabase(hostPath, fixtures::templateSpec(SettingsLayout::New, "6.6"));
             } },
     };
+    const QByteArray earlierCopy("the copy of an earlier conversion");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Office office;
-        office.oldTemplate();
-        office.newTemplate();
-        const QByteArray oldBytes = office.tree.readFile(TemplatePath);
-        const QString newTemplateHost = office.tree.host(NewTemplatePath);
-        const QString other = office.tree.host(DataFolder) + "/other.mdb";
-        c.make(other);
-        const QByteArray otherBytes = office.tree.readFile(DataFolder + "other.mdb");
-        // Another program renames its file over the name.
-        office.beforeNameCheck = [&] { ASSERT_EQ(0, QProcess::execute("mv", { "-f", other, newTemplateHost })); };
-        office.boxes.expect(
-            QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
-                           "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
-            + Unchanged);
-        EXPECT_EQ(End::ReplaceFailed, office.run());
-        EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
-        EXPECT_EQ(otherBytes, office.tree.readFile(NewTemplatePath));
+        // Without a template the run makes one from Compact.mdb and removes it again on the stop.
+        for (const bool withTemplate : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (withTemplate ? ", with a template" : ", without one"));
+            Office office;
+            if (withTemplate)
+                office.oldTemplate();
+            office.newTemplate();
+            office.tree.writeFile(BackupPath, earlierCopy);
+            const QByteArray oldBytes = withTemplate ? office.tree.readFile(TemplatePath) : QByteArray();
+            const QString newTemplateHost = office.tree.host(NewTemplatePath);
+            const QString other = office.tree.host(DataFolder) + "/other.mdb";
+            c.make(other);
+            const QByteArray otherBytes = office.tree.readFile(DataFolder + "other.mdb");
+            // Another program renames its file over the name.
+            office.beforeNameCheck = [&] { ASSERT_EQ(0, QProcess::execute("mv", { "-f", other, newTemplateHost })); };
+            office.boxes.expect(
+                QStringLiteral("新しいテンプレートを Hiroikhn.mdb に出来ませんでした。\r"
+                               "Compact.mdb は検査したファイルではなくなっています（他のプログラムが置き換えました）。")
+                + Unchanged);
+            EXPECT_EQ(End::ReplaceFailed, office.run());
+            if (withTemplate)
+                EXPECT_EQ(oldBytes, office.tree.readFile(TemplatePath));
+            else
+                EXPECT_FALSE(office.tree.exists(TemplatePath));
+            EXPECT_EQ(otherBytes, office.tree.readFile(NewTemplatePath));
+            EXPECT_EQ(earlierCopy, office.tree.readFile(BackupPath));
+        }
     }
 }
 
@@ -618,6 +628,29 @@ TEST(ConversionRunTest, WithoutATemplateAStopLeavesNoTemplateBehind)
         ASSERT_EQ(1u, office.boxes.shown().size());
         EXPECT_TRUE(office.boxes.shown()[0].text.endsWith(Unchanged)) << office.boxes.shown()[0].text.toStdString();
     }
+}
+
+// Without a template, another program opens the one the run just made for writing before the run holds it: the
+// run stops as in use and leaves that file to the program writing it, saying so.
+TEST(ConversionRunTest, AMadeTemplateAnotherProgramWritesIsLeftToIt)
+{
+    Office office;
+    office.newTemplate();
+    // The registry's box, shown once the template is made and before it is held, is where the other program
+    // comes in.
+    testing::WriteInProgress registryWriter;
+    ASSERT_TRUE(registryWriter.start(office.tree.host(DataFolder + "Bexlin.mdb"), "DELETE FROM 工事テーブル"));
+    testing::WriteInProgress templateWriter;
+    office.boxes.expectContaining(QStringLiteral("長い工事名を設定出来ませんでした。"), MsgAnswer::Ok,
+        [&] { ASSERT_TRUE(templateWriter.start(office.tree.host(TemplatePath), "DELETE FROM 登録名")); });
+    office.boxes.expect(QStringLiteral("テンプレート（Hiroikhn.mdb）は他のプログラムが使用中です。\r"
+                                       "使っているプログラムを終了してから、もう一度実行してください。")
+        + Unchanged
+        + QStringLiteral("\rただし、この実行で Compact.mdb から作成した Hiroikhn.mdb は、"
+                         "他のプログラムが使用中のため残っています。"));
+    EXPECT_EQ(End::InUse, office.run());
+    EXPECT_TRUE(office.tree.exists(TemplatePath));
+    EXPECT_TRUE(office.tree.exists(NewTemplatePath));
 }
 
 // Another program reads Compact.mdb while the run is about to commit the carry-over: the commit cannot take
