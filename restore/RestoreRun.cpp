@@ -311,7 +311,14 @@ void RestoreRun::placeStagedKinds(Progress& progress, RestorePlacing& placing, b
             progress.anyPlaced = true;
     }
     refill(progress);
-    // The run got to its end: what did not go in is named in its final message.
+    // A kind that failed or was cancelled leaves the project part old, part restored: the mark stays, and so
+    // does the mark of an earlier run that stopped, until a restore of the project completes.
+    const bool everyKindWent = std::none_of(kinds.begin(), kinds.end(), [](const auto& kind) {
+        return kind.second.state == RestoreOutcome::State::Failed
+            || kind.second.state == RestoreOutcome::State::Cancelled;
+    });
+    if (!everyKindWent)
+        return;
     if (Status cleared = clearUnfinished(progress.source.target); !cleared)
         progress.outcome.problems << cleared.message();
 }

@@ -19,7 +19,8 @@
 // databases are stamped, and only then are the staged kinds put in place, one after the other, and the row
 // refilled once, with the long-name default of the last step that ran. Before the first file goes the project
 // is marked unfinished (UnfinishedRestores.h); the mark goes when the run has placed what it staged and refilled
-// the row, so a run stopped in between is told at the next start. A mark that cannot be written places nothing.
+// the row, and no kind failed or was cancelled, so a run stopped in between, or one that left part of the project
+// old, is told at the next start. A mark that cannot be written places nothing.
 //
 // The set's record is read, and checked to be the source project's, before the first kind; the refill and the
 // stamp take that record. A refill or stamp that lost something (a registry that is locked or read only, a

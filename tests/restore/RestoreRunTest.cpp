@@ -1,5 +1,6 @@
 #include "restore/RestoreRun.h"
 #include "backup/BackupRun.h"
+#include "backupset/BackupSetFormat.h"
 #include "backupset/ProjectRecordFile.h"
 #include "family/DriveList.h"
 #include "family/NumberBox.h"
@@ -452,6 +453,33 @@ TEST_F(RestoreRunTest, AStoppedRestoreIsNamedAtTheNextStartUntilARestoreOfItComp
     const std::vector<UnfinishedRestore> left = unfinishedRestores();
     ASSERT_EQ(1u, left.size());
     EXPECT_EQ(5, left.front().number);
+
+    // A kind cancelled or failed leaves the project part old, part restored: the mark of the earlier run that
+    // stopped stays (project 5), and so does the run's own (project 4).
+    const QString handDrawnInformation = QStringLiteral("d:\\krmback\\GENBA002\\KBbackup.inf");
+    const QByteArray information = file(handDrawnInformation);
+    tree.writeFile(handDrawnInformation, QByteArray(backupset::MaxInformationFileBytes + 1, 'x'));
+    boxes.expectContaining(QStringLiteral("が見つかりません。強行しますか？"), MsgAnswer::No)
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r手書き加工帳形状データ"));
+    const RestoreRun::Outcome cancelled = restore(QStringLiteral("2"), QStringLiteral("5"));
+    ASSERT_EQ(5u, cancelled.kinds.size());
+    EXPECT_EQ(RestoreOutcome::State::Cancelled, cancelled.kinds.back().second.state);
+    tree.writeFile(handDrawnInformation, information);
+    const QString processingVolume = QStringLiteral("d:\\krmback\\GENBA002\\kbackup.001");
+    const QByteArray volume = file(processingVolume);
+    tree.writeFile(processingVolume, QByteArray(volume.size(), 'X'));
+    boxes.expectContaining(QStringLiteral("加工帳データはリストアされていません"))
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r加工帳データ"));
+    const RestoreRun::Outcome failed = restore(QStringLiteral("2"), QStringLiteral("4"));
+    ASSERT_EQ(5u, failed.kinds.size());
+    EXPECT_EQ(RestoreOutcome::State::Failed, failed.kinds.at(3).second.state);
+    EXPECT_EQ(RestoreOutcome::State::Placed, failed.kinds.at(0).second.state);
+    tree.writeFile(processingVolume, volume);
+    std::vector<qint64> marked;
+    for (const UnfinishedRestore& mark : unfinishedRestores())
+        marked.push_back(mark.number);
+    EXPECT_EQ((std::vector<qint64> { 5, 4 }), marked);
+    ASSERT_TRUE(clearUnfinished(4).ok());
 
     // The mark's place is taken by a folder: the run stops before anything of project 4 is replaced.
     ASSERT_TRUE(clearUnfinished(5).ok());
