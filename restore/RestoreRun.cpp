@@ -361,9 +361,13 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
         // processing data was not there, and what was left out is named.
         if (kindsEnd == StepEnd::WithoutProcessingData) {
             placeStagedKinds(progress, reader.placing(), false);
+            m_view.refreshProjects();
+            // On a hard disk the set holds no processing data: only a refill or mark that lost something is told.
             if (removable)
                 m_boxes.inform(
                     restoreFailureText(kindsNotRestored(progress.outcome, removable), progress.outcome.problems));
+            else if (!progress.outcome.problems.isEmpty())
+                m_boxes.inform(restoreFailureText({}, progress.outcome.problems));
         }
         m_view.showRestMessage(false);
         m_view.focusExit();

@@ -87,7 +87,9 @@ public:
     enum class End {
         Refused, // a box, the target or the set was refused with a message
         NoTarget, // no row for the target number, or one without a data path: silent
-        NoProcessingData, // the processing step did not run: no stamp, no final message
+        // The processing step did not run: no stamp. On a removable drive the final message names what was not
+        // restored; on a hard disk a message comes only for a refill or mark that lost something.
+        NoProcessingData,
         Completed,
     };
     struct Outcome {

@@ -297,6 +297,7 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
 }
 
+// Without processing data the run ends without a stamp, and with no message unless the refill lost something.
 TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
 {
     backUp(2);
@@ -307,9 +308,20 @@ TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
     EXPECT_EQ(1, outcome.refills); // once, after the three were placed
     EXPECT_FALSE(outcome.processingStamped);
     EXPECT_FALSE(outcome.registrationsStamped);
-    EXPECT_EQ(0, view.refreshes);
+    EXPECT_EQ(1, view.refreshes); // the grid shows the refilled row
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
     EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
+
+    // A refill that lost something is told.
+    state.registry().execute(QStringLiteral("PRAGMA query_only = 1"));
+    boxes.expectContaining(
+        QStringLiteral("リストアできなかったデータがあります。\r工事情報: 工事テーブルに書き込めません"));
+    const RestoreRun::Outcome locked = restore(QStringLiteral("2"), QStringLiteral("5"));
+    state.registry().execute(QStringLiteral("PRAGMA query_only = 0"));
+    EXPECT_EQ(RestoreRun::End::NoProcessingData, locked.end);
+    EXPECT_FALSE(locked.problems.isEmpty());
+    EXPECT_TRUE(boxes.allUsed());
 }
 
 TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
