@@ -41,9 +41,9 @@ bool present(const QString& winPath)
 // The kinds in the order the run restores them.
 struct RestoreStep {
     BackupKind kind;
-    std::vector<BackupKind> presentWith; // the information files any of which lets the step run
+    std::vector<BackupKind> presentWith; // on a hard disk: the information files any of which lets the step run
     bool runsOnFloppyWithoutInformation; // on the floppy drive a: the step runs without its information file
-    bool endsTheRunWithout; // without this kind the run ends: no stamp and no final message
+    bool endsTheRunWithout; // without this kind the run ends, without a stamp
     std::optional<LongNameDefault> refillAfter;
 };
 
@@ -52,7 +52,8 @@ const std::vector<RestoreStep>& restoreSteps()
     static const std::vector<RestoreStep> steps {
         { BackupKind::FloorPlan, { BackupKind::FloorPlan }, false, false, LongNameDefault::Empty },
         { BackupKind::Wooden, { BackupKind::Wooden }, false, false, LongNameDefault::Empty },
-        // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
+        // On a hard disk the floor-plan set counts for the takeoff data too: the takeoff step then says itself
+        // that it has none.
         { BackupKind::Takeoff, { BackupKind::FloorPlan, BackupKind::Takeoff }, false, false,
             LongNameDefault::ProjectName },
         { BackupKind::Processing, { BackupKind::Processing }, true, true, std::nullopt },
@@ -207,6 +208,10 @@ bool RestoreRun::kindIsThere(const Progress& progress, BackupKind kind) const
         restoreSteps().begin(), restoreSteps().end(), [kind](const RestoreStep& each) { return each.kind == kind; });
     if (step.runsOnFloppyWithoutInformation && backupset::isFloppyDrive(progress.drive))
         return true;
+    // On a removable drive the medium in the drive is any of the set's: only the kind's own information file
+    // says it is the kind's medium.
+    if (isRemovableDrive(progress.drive))
+        return present(backupset::informationFilePath(progress.source.folder, kind));
     return std::any_of(step.presentWith.begin(), step.presentWith.end(),
         [&](BackupKind with) { return present(backupset::informationFilePath(progress.source.folder, with)); });
 }

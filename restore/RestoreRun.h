@@ -27,7 +27,8 @@
 // value its column refuses) is a problem: the final message lists it instead of the success text.
 //
 // On the floppy drive ("a:" or "A:") any of the set's media may be in the drive: each kind's prompt asks for its
-// medium first, and the kind is looked for on the medium after Yes; a medium without it asks again, naming
+// medium first, and the kind's own information file is looked for on the medium after Yes (another kind's never
+// counts for it there); a medium without it asks again, naming
 // it. A kind the user says is not there (No), one that was cancelled, failed, or whose first volume the medium
 // did not hold, is named in the final message, which is then never the success text; a run whose processing
 // data the user said was not there ends with that message too.

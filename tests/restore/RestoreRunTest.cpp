@@ -588,36 +588,46 @@ TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
         const char* name;
         int first; // the medium in the drive when the run begins
         BackupKind declined; // the user answers No at this kind's prompt (Processing: none declined)
-        bool wrongMediumFirst; // the wooden prompt is answered Yes first with the medium left in the drive
+        // This kind's prompt is answered Yes first with the floor-plan medium in the drive (Processing: none).
+        BackupKind floorPlanMediumFor;
         QString finalText; // empty: the success text
     };
     const QString none;
     std::vector<Case> cases;
     for (int first = 1; first <= 5; ++first)
-        cases.push_back({ "every kind, begun with another medium", first, BackupKind::Processing, false, none });
-    cases.push_back({ "the wooden medium said not to be there", 1, BackupKind::Wooden, false,
+        cases.push_back(
+            { "every kind, begun with another medium", first, BackupKind::Processing, BackupKind::Processing, none });
+    cases.push_back({ "the wooden medium said not to be there", 1, BackupKind::Wooden, BackupKind::Processing,
         QStringLiteral("リストアできなかったデータがあります。\r木造データ") });
-    cases.push_back({ "the floor-plan medium left in for the wooden data", 1, BackupKind::Processing, true, none });
+    cases.push_back(
+        { "the floor-plan medium left in for the wooden data", 1, BackupKind::Processing, BackupKind::Wooden, none });
+    // The floor-plan set counts for the takeoff data on a hard disk only.
+    cases.push_back(
+        { "the floor-plan medium put in for the takeoff data", 1, BackupKind::Processing, BackupKind::Takeoff, none });
     Shelf shelf(tree);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.first));
         shelf.insert(c.first);
         testing::ActingMessageBoxes acting;
         acting.beforeAnswer = [&](const MessageBox& box) {
+            const QString wrongFor = backupKindInfo(c.floorPlanMediumFor).restoreLeadIn;
             for (const auto& [leadIn, medium] : kindMedia) {
-                const bool wooden = leadIn.contains(QStringLiteral("木造"));
-                if (box.text.contains(leadIn)
-                    && !(wooden && c.wrongMediumFirst && !box.text.contains(QStringLiteral("ありません"))))
-                    shelf.insert(medium);
+                if (!box.text.contains(leadIn))
+                    continue;
+                const bool wrongFirst = c.floorPlanMediumFor != BackupKind::Processing && leadIn == wrongFor
+                    && !box.text.contains(QStringLiteral("ありません"));
+                shelf.insert(wrongFirst ? 1 : medium);
             }
         };
         for (const auto& [leadIn, medium] : kindMedia) {
             const bool declined
                 = leadIn == backupKindInfo(c.declined).restoreLeadIn && c.declined != BackupKind::Processing;
-            if (c.wrongMediumFirst && leadIn.contains(QStringLiteral("木造"))) {
+            if (c.floorPlanMediumFor != BackupKind::Processing
+                && leadIn == backupKindInfo(c.floorPlanMediumFor).restoreLeadIn) {
                 acting.script.expectContaining(leadIn, MsgAnswer::Yes)
-                    .expectContaining(
-                        QStringLiteral("a: ドライブのメディアに木造データがありません。\r") + name + leadIn,
+                    .expectContaining(QStringLiteral("a: ドライブのメディアに%1がありません。\r")
+                                          .arg(restoreKindName(c.floorPlanMediumFor))
+                            + name + leadIn,
                         MsgAnswer::Yes);
             } else {
                 acting.script.expectContaining(leadIn, declined ? MsgAnswer::No : MsgAnswer::Yes);
