@@ -12,8 +12,8 @@
 // number (ProjectDataPath), a set folder that is a link, and a set whose project record is missing, shorter
 // than 17 values or of another project. Work files that a killed run left are removed first. Each kind then
 // ends as placed, no data, cancelled or failed; the row is refilled only once some kind was placed, the
-// processing rows are stamped only when the processing data was placed and the registrations only when the
-// takeoff data was.
+// processing rows are stamped only when the processing data was staged and the registrations only when the
+// takeoff data was (the staged copies are stamped, before they are placed).
 //
 // Placing is the last step: every kind is first joined and staged beside the target (SetReader), the staged
 // databases are stamped, and only then are the staged kinds put in place, one after the other, and the row
