@@ -69,11 +69,6 @@ QString restoreKindName(BackupKind kind)
     return backupKindInfo(kind).restoreName;
 }
 
-bool isRemovableDrive(const QString& drive)
-{
-    return backupset::isFloppyDrive(drive, Qt::CaseInsensitive);
-}
-
 QStringList kindsNotRestored(const RestoreRun::Outcome& outcome, bool removable)
 {
     // On a hard disk a kind that did not run is not in the set, and one whose first volume is missing neither.

@@ -173,8 +173,6 @@ private:
 // 手書き加工帳形状データ).
 QString restoreKindName(BackupKind kind);
 
-// The floppy drive, as the restore takes it: "a:" or "A:". There each kind's medium is asked for.
-bool isRemovableDrive(const QString& drive);
 // The kinds a run did not restore, in its order: each that failed or was cancelled, the processing data
 // whenever it was not placed, and on a removable drive each that was not placed (the user said it was not
 // there, the run ended before it, or its first volume was not on the medium). Empty: the run restored
