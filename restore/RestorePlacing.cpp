@@ -310,15 +310,12 @@ RestoreOutcome RestorePlacing::placeStaged(BackupKind kind)
             return refuse(copied);
     }
     auto lock = locks.begin();
-    QByteArray digest;
     for (const StagedFile& file : plan.files) {
         if (!file.database)
             continue;
         if (Status copied = winfs::copyHostFile(file.stagedHost, file.targetHost, file.staged, file.target); !copied)
             return refuse(copied);
         (lock++)->release();
-        if (joinedDatabase)
-            digest = placedDigest(file.target).valueOr(QByteArray());
     }
     for (const QString& target : plan.stale) {
         if (Status removed = winfs::removeFile(target); !removed)
@@ -340,7 +337,7 @@ RestoreOutcome RestorePlacing::placeStaged(BackupKind kind)
     if (!plan.renumbered)
         m_boxes.inform(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r")
             + plan.renumbered.message());
-    return RestoreOutcome::placed(digest);
+    return RestoreOutcome::placed();
 }
 
 Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const
