@@ -1,6 +1,5 @@
 #include "restore/ReceiveStamp.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/TableRows.h"
@@ -83,16 +82,8 @@ db::Value stampValue(const StampColumn& stamp, const db::TableRows& rows, int ro
     return rows.value(row, QString::fromUtf16(stamp.column));
 }
 
-// A digest given: the database must still be the one placed, or it is not opened.
-std::optional<db::Database> openDatabase(const QString& winPath, const QByteArray& placedDigest, StampReport& report)
+std::optional<db::Database> openDatabase(const QString& winPath, StampReport& report)
 {
-    if (!placedDigest.isEmpty()) {
-        if (Status same = confirmPlaced(winPath, placedDigest); !same) {
-            report.failures << same.message();
-            report.problems << same.message();
-            return std::nullopt;
-        }
-    }
     const Result<QString> host = winfs::hostPath(winPath);
     if (!host) {
         report.failures << host.message();
@@ -184,17 +175,12 @@ void addRegistrationTransferColumns(db::Database& takeoff, StampReport& report)
     }
 }
 
-// The databases to stamp, by their Windows paths: the placed ones or the staged copies.
-struct StampedFiles {
-    QString site; // its 加工テーブル decides whether anything is stamped
-    QString takeoff;
-    PlacedDatabases placed {};
-};
-
-StampReport stamp(const StampedFiles& files, const SourceProject& source, bool processingRows, bool registrations)
+// site: its 加工テーブル decides whether anything is stamped. By Windows paths.
+StampReport stamp(const QString& sitePath, const QString& takeoffPath, const SourceProject& source, bool processingRows,
+    bool registrations)
 {
     StampReport report;
-    std::optional<db::Database> site = openDatabase(files.site, files.placed.site, report);
+    std::optional<db::Database> site = openDatabase(sitePath, report);
     if (!site)
         return report;
     // A set from before the transfer columns: neither database is touched.
@@ -205,7 +191,7 @@ StampReport stamp(const StampedFiles& files, const SourceProject& source, bool p
     if (processingRows)
         report.processingRows = stampProcessingRows(*site, source, report);
     if (registrations) {
-        if (std::optional<db::Database> takeoff = openDatabase(files.takeoff, files.placed.takeoff, report)) {
+        if (std::optional<db::Database> takeoff = openDatabase(takeoffPath, report)) {
             addRegistrationTransferColumns(*takeoff, report);
             report.registrations = stampRegistrations(*takeoff, source, report);
         }
@@ -213,37 +199,13 @@ StampReport stamp(const StampedFiles& files, const SourceProject& source, bool p
     return report;
 }
 
-StampReport stamp(const SiteNames& names, const SourceProject& source, bool processingRows, bool registrations,
-    const PlacedDatabases& placed)
-{
-    return stamp(
-        { dataFile(names.dataPath()), dataFile(names.takeoffName()), placed }, source, processingRows, registrations);
-}
-
 } // namespace
-
-StampReport stampReceived(const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
-{
-    return stamp(names, source, true, true, placed);
-}
-
-StampReport stampProcessingRowsReceived(
-    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
-{
-    return stamp(names, source, true, false, placed);
-}
-
-StampReport stampRegistrationsReceived(
-    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed)
-{
-    return stamp(names, source, false, true, placed);
-}
 
 StampReport stampStagedCopies(const SiteNames& names, const SourceProject& source, const StagedDatabases& staged)
 {
     // Without a staged site database its 加工テーブル is probed where it lies, and nothing of it is stamped.
     const QString site = staged.site.isEmpty() ? dataFile(names.dataPath()) : staged.site;
-    return stamp({ site, staged.takeoff }, source, !staged.site.isEmpty(), !staged.takeoff.isEmpty());
+    return stamp(site, staged.takeoff, source, !staged.site.isEmpty(), !staged.takeoff.isEmpty());
 }
 
 } // namespace krm::restore

@@ -1,6 +1,6 @@
 #pragma once
 // The receive stamp of a restore: a backup set's site and takeoff databases, as the restore staged them before it
-// places them (stampStagedCopies) or as they lie under the target project, have every row of the site
+// places them, have every row of the site
 // database's 加工テーブル and every registration of the takeoff database's 登録名 get the receiving half
 // of their transfer columns filled from their sending half and from the project the set came from.
 //
@@ -10,15 +10,12 @@
 //                  送信AN = 登録AN; rows walked in the table's order
 // The sending columns are never changed; stamping twice gives the same result.
 //
-// The databases are those of the target's checked data path (SiteNames.h): \KRM\DATA\ + data path, and
-// \KRM\DATA\ + its takeoff name, on the current drive. They are opened, never created: a missing takeoff database stays
-// missing. Stamping is done only when the site database opens and its 加工テーブル has 送信No (a backup from
-// before the transfer columns is left as it is, 登録名 included). A 登録名 without 送信日 is first given the
-// seven transfer columns 送信No, 送信日, 受信No, 受信日, 受信工事番号, 受信工事名, 送信AN (those present are
+// The databases are the staged copies the run names; without a staged site copy, the target's site database
+// (\KRM\DATA\ + the checked data path, SiteNames.h) is only probed. They are opened, never created: a missing
+// takeoff database stays missing. Stamping is done only when the site database opens and its 加工テーブル has 送信No (a
+// backup from before the transfer columns is left as it is, 登録名 included). A 登録名 without 送信日 is first given
+// the seven transfer columns 送信No, 送信日, 受信No, 受信日, 受信工事番号, 受信工事名, 送信AN (those present are
 // skipped); a 登録名 with 送信日 gets none, even when others are missing.
-//
-// Given the digests of the databases as the restore placed them, a database that is no longer that content
-// (a journal beside it, other bytes) is not opened: a problem, and nothing of it is stamped.
 //
 // Failures are never shown, only reported back:
 // - 加工テーブル: a value that cannot be read or is refused leaves that one column of the row as it was, and
@@ -30,7 +27,6 @@
 
 #include "backupset/SiteNames.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -49,26 +45,10 @@ struct StampReport {
     QStringList addedColumns; // transfer columns added to 登録名
     QStringList failures; // what was skipped, for a log
     // Of the failures, those that lost a stamp: a value refused (a 受信工事名 longer than its column), a row
-    // or a table that could not be saved, a database that is not the one placed. A column that an older
+    // or a table that could not be saved. A column that an older
     // layout lacks is none. The restore reports them.
     QStringList problems;
 };
-
-// SHA-256 of the databases as the restore placed them (RestoreOutcome::placedDigest); empty: not checked.
-struct PlacedDatabases {
-    QByteArray site;
-    QByteArray takeoff;
-};
-
-// Stamp_Received: the processing rows, then the registrations.
-StampReport stampReceived(const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
-
-// One database each, for a run that placed only the processing or only the takeoff data. Both stamp only when
-// the site database's 加工テーブル has 送信No, as stampReceived does.
-StampReport stampProcessingRowsReceived(
-    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
-StampReport stampRegistrationsReceived(
-    const SiteNames& names, const SourceProject& source, const PlacedDatabases& placed = {});
 
 // The restore stamps the copies it staged (the joined databases), before they are placed, so that placing is the
 // last step of a restore and a placed database is never left unstamped.

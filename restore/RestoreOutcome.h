@@ -5,7 +5,6 @@
 
 #include "backupset/BackupKinds.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <utility>
@@ -23,18 +22,14 @@ struct [[nodiscard]] RestoreOutcome {
 
     State state = State::NoData;
     QString reason; // failed: why
-    // Placed database kinds: SHA-256 of the database as placed, so that the receive stamp can refuse one whose
-    // content is no longer what was placed.
-    QByteArray placedDigest {};
 
-    static RestoreOutcome placed(QByteArray digest = {}) { return { State::Placed, {}, std::move(digest) }; }
+    static RestoreOutcome placed() { return { State::Placed, {} }; }
     static RestoreOutcome staged() { return { State::Staged, {} }; }
     static RestoreOutcome noData() { return { State::NoData, {} }; }
     static RestoreOutcome cancelled() { return { State::Cancelled, {} }; }
     static RestoreOutcome failed(QString reason) { return { State::Failed, std::move(reason) }; }
 
-    // The digest is not compared: it tells the stamp, not the outcome.
-    bool operator==(const RestoreOutcome& other) const { return state == other.state && reason == other.reason; }
+    bool operator==(const RestoreOutcome&) const = default;
 };
 
 inline const char* toString(RestoreOutcome::State state)

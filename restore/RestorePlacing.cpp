@@ -134,13 +134,10 @@ RestoreOutcome RestorePlacing::stageDatabase(BackupKind kind, const SiteNames& n
 {
     const QString joined = joinedFile(kind);
     const QString target = winpath::append(dataFolder(), winpath::fileName(projectDatabase(kind, names)));
-    // The joined file was just written whole: a journal beside it is one a killed stamp of an earlier restore
-    // left, and would roll the new file back into that one's pages.
-    const QString journal = joined + QStringLiteral("-journal");
-    if (winfs::entryExists(journal)) {
-        if (Status removed = winfs::removeFile(journal); !removed)
-            return fail(kind, removed.message());
-    }
+    // The joined file was just written whole: a journal or write-ahead log beside it is one a killed stamp of an
+    // earlier restore left, and would be applied to the new file, rolling it into that one's pages.
+    if (Status removed = removeStrayCompanions(joined); !removed)
+        return fail(kind, removed.message());
     if (Status good = checkDatabaseFile(joined, backupKindInfo(kind).requiredTables); !good) {
         // What the volumes joined into is no usable database: nothing of it is kept.
         (void)winfs::removeFile(joined); // gone or not, it is never placed
@@ -313,15 +310,12 @@ RestoreOutcome RestorePlacing::placeStaged(BackupKind kind)
             return refuse(copied);
     }
     auto lock = locks.begin();
-    QByteArray digest;
     for (const StagedFile& file : plan.files) {
         if (!file.database)
             continue;
         if (Status copied = winfs::copyHostFile(file.stagedHost, file.targetHost, file.staged, file.target); !copied)
             return refuse(copied);
         (lock++)->release();
-        if (joinedDatabase)
-            digest = placedDigest(file.target).valueOr(QByteArray());
     }
     for (const QString& target : plan.stale) {
         if (Status removed = winfs::removeFile(target); !removed)
@@ -343,7 +337,7 @@ RestoreOutcome RestorePlacing::placeStaged(BackupKind kind)
     if (!plan.renumbered)
         m_boxes.inform(QStringLiteral("木造データは戻しましたが、工事番号を書き換えられませんでした。\r")
             + plan.renumbered.message());
-    return RestoreOutcome::placed(digest);
+    return RestoreOutcome::placed();
 }
 
 Status RestorePlacing::renumberWoodenProject(const QString& stagedKoji, qint64 newNumber) const

@@ -16,12 +16,11 @@
 // Only then is each target file replaced by a temporary file renamed over it, and the target's files that the
 // new data does not hold are removed. The run stages every kind first (stage) and places them (placeStaged)
 // only once all are staged and the staged databases stamped, so that placing is the last step of a restore.
-// A target database that another program is writing is not replaced; a journal beside a target that has no
-// database of its own is removed first, so it cannot roll the placed database back into other content, and
-// one beside a joined database (left by a killed stamp of it) before that is checked. A placed database
-// kind's outcome carries the digest of what was placed. Drawings whose names begin with a point are placed
-// like the others; the names of an archive of thousands of drawings are resolved against one listing of the
-// folder each.
+// A target database that another program is writing is not replaced; a journal or write-ahead log beside a
+// target that has no database of its own is removed first, so it cannot roll the placed database back into
+// other content, and one beside a joined database (left by a killed stamp of it) before that is checked.
+// Drawings whose names begin with a point are placed like the others; the names of an archive of thousands of
+// drawings are resolved against one listing of the folder each.
 //
 // Failures: the archiver's shows "LHA 解凍エラー"; every other shows restoreFailureMessage with the reason.
 // Either way the kind is Failed and the target's files of the kind are as they were (only a failure among

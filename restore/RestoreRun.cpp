@@ -41,9 +41,9 @@ bool present(const QString& winPath)
 // The kinds in the order the run restores them.
 struct RestoreStep {
     BackupKind kind;
-    std::vector<BackupKind> presentWith; // the information files any of which lets the step run
+    std::vector<BackupKind> presentWith; // on a hard disk: the information files any of which lets the step run
     bool runsOnFloppyWithoutInformation; // on the floppy drive a: the step runs without its information file
-    bool endsTheRunWithout; // without this kind the run ends: no stamp and no final message
+    bool endsTheRunWithout; // without this kind the run ends, without a stamp
     std::optional<LongNameDefault> refillAfter;
 };
 
@@ -52,7 +52,8 @@ const std::vector<RestoreStep>& restoreSteps()
     static const std::vector<RestoreStep> steps {
         { BackupKind::FloorPlan, { BackupKind::FloorPlan }, false, false, LongNameDefault::Empty },
         { BackupKind::Wooden, { BackupKind::Wooden }, false, false, LongNameDefault::Empty },
-        // The floor-plan set counts for the takeoff data too: the takeoff step then says itself that it has none.
+        // On a hard disk the floor-plan set counts for the takeoff data too: the takeoff step then says itself
+        // that it has none.
         { BackupKind::Takeoff, { BackupKind::FloorPlan, BackupKind::Takeoff }, false, false,
             LongNameDefault::ProjectName },
         { BackupKind::Processing, { BackupKind::Processing }, true, true, std::nullopt },
@@ -66,11 +67,6 @@ const std::vector<RestoreStep>& restoreSteps()
 QString restoreKindName(BackupKind kind)
 {
     return backupKindInfo(kind).restoreName;
-}
-
-bool isRemovableDrive(const QString& drive)
-{
-    return backupset::isFloppyDrive(drive, Qt::CaseInsensitive);
 }
 
 QStringList kindsNotRestored(const RestoreRun::Outcome& outcome, bool removable)
@@ -207,6 +203,10 @@ bool RestoreRun::kindIsThere(const Progress& progress, BackupKind kind) const
         restoreSteps().begin(), restoreSteps().end(), [kind](const RestoreStep& each) { return each.kind == kind; });
     if (step.runsOnFloppyWithoutInformation && backupset::isFloppyDrive(progress.drive))
         return true;
+    // On a removable drive the medium in the drive is any of the set's: only the kind's own information file
+    // says it is the kind's medium.
+    if (isRemovableDrive(progress.drive))
+        return present(backupset::informationFilePath(progress.source.folder, kind));
     return std::any_of(step.presentWith.begin(), step.presentWith.end(),
         [&](BackupKind with) { return present(backupset::informationFilePath(progress.source.folder, with)); });
 }
@@ -311,7 +311,14 @@ void RestoreRun::placeStagedKinds(Progress& progress, RestorePlacing& placing, b
             progress.anyPlaced = true;
     }
     refill(progress);
-    // The run got to its end: what did not go in is named in its final message.
+    // A kind that failed or was cancelled leaves the project part old, part restored: the mark stays, and so
+    // does the mark of an earlier run that stopped, until a restore of the project completes.
+    const bool everyKindWent = std::none_of(kinds.begin(), kinds.end(), [](const auto& kind) {
+        return kind.second.state == RestoreOutcome::State::Failed
+            || kind.second.state == RestoreOutcome::State::Cancelled;
+    });
+    if (!everyKindWent)
+        return;
     if (Status cleared = clearUnfinished(progress.source.target); !cleared)
         progress.outcome.problems << cleared.message();
 }
@@ -354,9 +361,13 @@ RestoreRun::Outcome RestoreRun::run(const RestoreRequest& request, const SourceL
         // processing data was not there, and what was left out is named.
         if (kindsEnd == StepEnd::WithoutProcessingData) {
             placeStagedKinds(progress, reader.placing(), false);
+            m_view.refreshProjects();
+            // On a hard disk the set holds no processing data: only a refill or mark that lost something is told.
             if (removable)
                 m_boxes.inform(
                     restoreFailureText(kindsNotRestored(progress.outcome, removable), progress.outcome.problems));
+            else if (!progress.outcome.problems.isEmpty())
+                m_boxes.inform(restoreFailureText({}, progress.outcome.problems));
         }
         m_view.showRestMessage(false);
         m_view.focusExit();

@@ -12,21 +12,23 @@
 // number (ProjectDataPath), a set folder that is a link, and a set whose project record is missing, shorter
 // than 17 values or of another project. Work files that a killed run left are removed first. Each kind then
 // ends as placed, no data, cancelled or failed; the row is refilled only once some kind was placed, the
-// processing rows are stamped only when the processing data was placed and the registrations only when the
-// takeoff data was.
+// processing rows are stamped only when the processing data was staged and the registrations only when the
+// takeoff data was (the staged copies are stamped, before they are placed).
 //
 // Placing is the last step: every kind is first joined and staged beside the target (SetReader), the staged
 // databases are stamped, and only then are the staged kinds put in place, one after the other, and the row
 // refilled once, with the long-name default of the last step that ran. Before the first file goes the project
 // is marked unfinished (UnfinishedRestores.h); the mark goes when the run has placed what it staged and refilled
-// the row, so a run stopped in between is told at the next start. A mark that cannot be written places nothing.
+// the row, and no kind failed or was cancelled, so a run stopped in between, or one that left part of the project
+// old, is told at the next start. A mark that cannot be written places nothing.
 //
 // The set's record is read, and checked to be the source project's, before the first kind; the refill and the
 // stamp take that record. A refill or stamp that lost something (a registry that is locked or read only, a
 // value its column refuses) is a problem: the final message lists it instead of the success text.
 //
 // On the floppy drive ("a:" or "A:") any of the set's media may be in the drive: each kind's prompt asks for its
-// medium first, and the kind is looked for on the medium after Yes; a medium without it asks again, naming
+// medium first, and the kind's own information file is looked for on the medium after Yes (another kind's never
+// counts for it there); a medium without it asks again, naming
 // it. A kind the user says is not there (No), one that was cancelled, failed, or whose first volume the medium
 // did not hold, is named in the final message, which is then never the success text; a run whose processing
 // data the user said was not there ends with that message too.
@@ -86,7 +88,9 @@ public:
     enum class End {
         Refused, // a box, the target or the set was refused with a message
         NoTarget, // no row for the target number, or one without a data path: silent
-        NoProcessingData, // the processing step did not run: no stamp, no final message
+        // The processing step did not run: no stamp. On a removable drive the final message names what was not
+        // restored; on a hard disk a message comes only for a refill or mark that lost something.
+        NoProcessingData,
         Completed,
     };
     struct Outcome {
@@ -169,8 +173,6 @@ private:
 // 手書き加工帳形状データ).
 QString restoreKindName(BackupKind kind);
 
-// The floppy drive, as the restore takes it: "a:" or "A:". There each kind's medium is asked for.
-bool isRemovableDrive(const QString& drive);
 // The kinds a run did not restore, in its order: each that failed or was cancelled, the processing data
 // whenever it was not placed, and on a removable drive each that was not placed (the user said it was not
 // there, the run ended before it, or its first volume was not on the medium). Empty: the run restored

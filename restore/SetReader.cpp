@@ -60,9 +60,14 @@ SetReader::SetReader(MessageBoxes& boxes, EventPump& pump, RestoreSource source,
 {
 }
 
+bool isRemovableDrive(const QString& drive)
+{
+    return backupset::isFloppyDrive(drive, Qt::CaseInsensitive);
+}
+
 bool SetReader::isFloppy() const
 {
-    return backupset::isFloppyDrive(m_source.drive, Qt::CaseInsensitive);
+    return isRemovableDrive(m_source.drive);
 }
 
 QString SetReader::volumeName(BackupKind kind, int k, const QString& backupFolder) const

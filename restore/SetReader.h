@@ -53,6 +53,10 @@ struct RestoreSource {
     qint64 number = 0; // the source project number (the leading number of the source box)
 };
 
+// The floppy drive, as the restore takes it: "a:" or "A:". There each volume, and in the run each kind's medium,
+// is asked for.
+bool isRemovableDrive(const QString& drive);
+
 class SetReader {
 public:
     // archiver: the programs pass lha::Run_Unlha.

@@ -1,7 +1,8 @@
 #pragma once
 // The mark of a restore that did not finish. Before a run puts the first file of a project in place it marks
-// the project, synced to the disk, and it takes the mark away only once every staged kind is in place and the
-// project's row refilled: a run that stopped on the way (killed, a power cut) leaves the project marked, and
+// the project, synced to the disk, and it takes the mark away only once every staged kind is in place, the
+// project's row refilled and no kind failed or was cancelled: a run that stopped on the way (killed, a power
+// cut) or left a kind old leaves the project marked, and
 // every start of the restore tells the user which projects hold part old and part restored data, until a
 // restore of each completes.
 //

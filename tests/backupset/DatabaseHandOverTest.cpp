@@ -152,7 +152,7 @@ TEST_F(DatabaseHandOverTest, ARestoredDatabaseMustBeWhatADatabaseOfTheOfficeIs)
     }
 }
 
-TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemovedAndAChangedDatabaseIsNoLongerThePlacedOne)
+TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemoved)
 {
     // A journal left beside a name where no database is: it would roll the placed database into its content.
     const QString target = QStringLiteral("\\KRM\\DATA\\GENBA004.MDB");
@@ -164,20 +164,6 @@ TEST_F(DatabaseHandOverTest, AJournalWithoutItsDatabaseIsRemovedAndAChangedDatab
     EXPECT_FALSE(lock.holds());
     ASSERT_TRUE(lock.removeStrayJournal(target).ok());
     EXPECT_FALSE(QFileInfo::exists(tree.host(QStringLiteral("\\KRM\\DATA")) + "/GENBA004.MDB-journal"));
-
-    // The stamp's check: the same bytes and no journal beside them.
-    fixtures::buildSiteDatabase(tree.host(target), {});
-    const auto digest = placedDigest(target);
-    ASSERT_TRUE(digest.ok());
-    EXPECT_TRUE(confirmPlaced(target, *digest).ok());
-    tree.writeFile(target + QStringLiteral("-journal"), "a journal");
-    EXPECT_TRUE(confirmPlaced(target, *digest).message().contains(QStringLiteral("ジャーナル")));
-    QFile::remove(tree.host(target) + QStringLiteral("-journal"));
-    {
-        db::Database changed = db::Database::open(tree.host(target));
-        changed.execute(QStringLiteral("INSERT INTO 加工テーブル (行NO) VALUES (9)"));
-    }
-    EXPECT_TRUE(confirmPlaced(target, *digest).message().contains(QStringLiteral("内容が変わっています")));
 }
 
 TEST_F(DatabaseHandOverTest, AJournalThatIsNotHotIsRemovedOnceTheTargetIsHeld)
@@ -194,9 +180,6 @@ TEST_F(DatabaseHandOverTest, AJournalThatIsNotHotIsRemovedOnceTheTargetIsHeld)
     EXPECT_FALSE(QFileInfo::exists(journalOf(tree.host(Site))));
     lock.release();
     EXPECT_EQ(before, tree.readFile(Site));
-    const auto digest = placedDigest(Site);
-    ASSERT_TRUE(digest.ok());
-    EXPECT_TRUE(confirmPlaced(Site, *digest).ok());
 }
 
 } // namespace

@@ -348,6 +348,22 @@ TEST_F(PlacingTest, AJournalThatCouldRollThePlacedDatabaseBackIsRemovedBeforeThe
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO 加工テーブル (行NO, 予備5) SELECT i, i FROM n"));
     const QByteArray journal = drives.readFile(journalSource + QStringLiteral("-journal"));
+    // A write-ahead log and its index of another database, as a stamp killed in that mode leaves them: the
+    // engine applies them even to a file in rollback mode.
+    const QString loggedSource = QStringLiteral("c:\\work\\logged.mdb");
+    fixtures::buildSiteDatabase(drives.host(loggedSource), { .rows = { { .rowNo = 7 } } });
+    QByteArray log;
+    QByteArray logIndex;
+    {
+        db::Database writer = db::Database::open(drives.host(loggedSource));
+        writer.query("PRAGMA journal_mode = WAL");
+        writer.query("PRAGMA wal_autocheckpoint = 0");
+        writer.execute("INSERT INTO 加工テーブル (行NO) VALUES (8)");
+        // Read while the writer is open: the log is not yet written back into its file.
+        log = drives.readFile(loggedSource + QStringLiteral("-wal"));
+        logIndex = drives.readFile(loggedSource + QStringLiteral("-shm"));
+    }
+    ASSERT_FALSE(log.isEmpty());
     // And beside the target's own database, one whose header a killed write zeroed: the engine leaves it there,
     // and the stamp would refuse the placed database for it.
     QByteArray zeroed = journal;
@@ -364,12 +380,18 @@ TEST_F(PlacingTest, AJournalThatCouldRollThePlacedDatabaseBackIsRemovedBeforeThe
         fixtures::buildSiteDatabase(
             drives.host("\\krm\\data\\kbackup.mdb"), { .rows = { { .rowNo = 1 }, { .rowNo = 2 } } });
         const QByteArray placed = drives.readFile("\\krm\\data\\kbackup.mdb");
+        // Beside the joined file, what a killed stamp of an earlier restore left: a journal, a log and its index.
+        drives.writeFile("\\krm\\data\\kbackup.mdb-journal", journal);
+        drives.writeFile("\\krm\\data\\kbackup.mdb-wal", log);
+        drives.writeFile("\\krm\\data\\kbackup.mdb-shm", logIndex);
 
         const RestoreOutcome outcome = placing.placeDatabase(BackupKind::Processing, namesOf("GENBA004.MDB"));
         ASSERT_EQ(RestoreOutcome::placed(), outcome);
-        EXPECT_FALSE(drives.exists("\\KRM\\DATA\\GENBA004.MDB-journal"));
+        for (const char* companion : { "-journal", "-wal", "-shm" }) {
+            EXPECT_FALSE(drives.exists(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB") + QLatin1String(companion)));
+            EXPECT_FALSE(drives.exists(QStringLiteral("\\krm\\data\\kbackup.mdb") + QLatin1String(companion)));
+        }
         EXPECT_EQ(placed, drives.readFile("\\KRM\\DATA\\GENBA004.MDB"));
-        EXPECT_TRUE(confirmPlaced("\\KRM\\DATA\\GENBA004.MDB", outcome.placedDigest).ok());
         db::Database site = db::Database::open(drives.host("\\KRM\\DATA\\GENBA004.MDB"));
         EXPECT_EQ(2, site.query("SELECT count(*) FROM 加工テーブル").at(0, 0).integer());
     }

@@ -1,14 +1,16 @@
 #include "restore/ReceiveStamp.h"
-#include "backupset/DatabaseHandOver.h"
 
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "fixtures/SiteDatabaseBuilder.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
+#include "office/OfficePaths.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/CheckedNames.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/TempDriveTree.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,8 @@ SiteNames names(const char* dataPath)
     return testing::checkedNames(QString::fromLatin1(dataPath));
 }
 const SourceProject Source { 7, QStringLiteral("東町ビル") };
+// Both databases stamped where they lie, as the restore stamps its staged copies.
+const StagedDatabases Both { SitePath, TakeoffPath };
 
 const QStringList ProcessingStampColumns = { "受信日付", "受信No", "受信工事番号", "受信工事名", "送信時行No" };
 const QStringList RegistrationStampColumns = { "受信No", "受信日", "受信工事番号", "受信工事名", "送信AN" };
@@ -98,7 +102,7 @@ TEST_F(ReceiveStampTest, StampsEveryRowAndChangesNothingElse)
     const DatabaseContents site = contents(SitePath);
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_TRUE(report.transferColumnsFound);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(2, report.registrations);
@@ -112,7 +116,7 @@ TEST_F(ReceiveStampTest, StampsEveryRowAndChangesNothingElse)
     expectProcessingStamped(site, stampedSite, Source);
     expectRegistrationsStamped(takeoff, stampedTakeoff, Source);
 
-    stampReceived(names("GENBA001.MDB"), Source);
+    stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     testing::expectSameApartFrom(stampedSite, contents(SitePath));
     testing::expectSameApartFrom(stampedTakeoff, contents(TakeoffPath));
 }
@@ -125,7 +129,7 @@ TEST_F(ReceiveStampTest, SiteWithoutTransferColumnsLeavesBothFilesAlone)
     const QByteArray site = tree.readFile(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_FALSE(report.transferColumnsFound);
     EXPECT_EQ(site, tree.readFile(SitePath));
     EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
@@ -137,7 +141,7 @@ TEST_F(ReceiveStampTest, OlderRegistrationLayoutGetsTheSevenColumnsAndIsStamped)
     buildTakeoff({ .transferColumns = false, .registrations = { { .part = 2, .an = 5 }, { .part = 3, .an = 9 } } });
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     const QStringList added = { "送信No", "送信日", "受信No", "受信日", "受信工事番号", "受信工事名", "送信AN" };
     EXPECT_EQ(added, report.addedColumns);
     EXPECT_EQ(2, report.registrations);
@@ -156,7 +160,7 @@ TEST_F(ReceiveStampTest, RegistrationLayoutWithSomeTransferColumnsButNotSentDate
     buildTakeoff({ .transferColumns = false, .registrations = { { .an = 5 } } });
     db::Database::open(tree.host(TakeoffPath)).addColumn("登録名", { "受信No", db::ColumnType::longInteger() });
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_EQ(
         (QStringList { "送信No", "送信日", "受信日", "受信工事番号", "受信工事名", "送信AN" }), report.addedColumns);
     EXPECT_EQ(1, report.registrations);
@@ -172,7 +176,7 @@ TEST_F(ReceiveStampTest, RegistrationLayoutWithSentDateButMissingColumnsIsNotSta
     const DatabaseContents site = contents(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_TRUE(report.addedColumns.isEmpty());
     EXPECT_EQ(0, report.registrations);
     EXPECT_EQ(3, report.processingRows);
@@ -203,7 +207,7 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
     const DatabaseContents site = contents(SitePath);
     const DatabaseContents takeoff = contents(TakeoffPath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(1, report.registrations);
     ASSERT_EQ(1, report.problems.size());
@@ -222,7 +226,7 @@ TEST_F(ReceiveStampTest, RefusedValuesSkipOneProcessingColumnButEndTheRegistrati
 
     // A source name longer than 受信工事名: every processing row gets the other four columns.
     const SourceProject longName { 8, QString(41, QChar(u'名')) };
-    const StampReport second = stampProcessingRowsReceived(names("GENBA001.MDB"), longName);
+    const StampReport second = stampStagedCopies(names("GENBA001.MDB"), longName, { SitePath, {} });
     EXPECT_EQ(3, second.processingRows);
     EXPECT_FALSE(second.failures.isEmpty());
     // The name dropped from the stamp is a problem, said once for all rows.
@@ -252,7 +256,7 @@ TEST_F(ReceiveStampTest, AnEmptyTableIsSkippedAndTheOtherStillStamped)
             own.host(SitePath), { .rows = c.processingRows ? SentRows : std::vector<fixtures::ProcessingRow> {} });
         fixtures::buildTakeoffDatabase(own.host(TakeoffPath),
             { .registrations = c.registrations ? SentRegistrations : std::vector<fixtures::Registration> {} });
-        const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+        const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
         EXPECT_EQ(c.processingRows ? 3 : 0, report.processingRows);
         EXPECT_EQ(c.registrations ? 2 : 0, report.registrations);
         EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join("\n").toStdString();
@@ -265,7 +269,7 @@ TEST_F(ReceiveStampTest, NoTakeoffDatabaseStampsTheProcessingRowsAndCreatesNothi
     buildSite({ .rows = SentRows });
     const DatabaseContents site = contents(SitePath);
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_EQ(3, report.processingRows);
     EXPECT_FALSE(report.failures.isEmpty());
     EXPECT_FALSE(tree.exists(TakeoffPath));
@@ -280,30 +284,54 @@ TEST_F(ReceiveStampTest, TakeoffDatabaseIsTheOneTheTakeoffNameNames)
     fixtures::buildTakeoffDatabase(tree.host("\\KRM\\DATA\\Hiroi001X.MD"), { .registrations = SentRegistrations });
     buildTakeoff({ .registrations = SentRegistrations });
     const QByteArray other = tree.readFile(TakeoffPath);
-    const StampReport report = stampReceived(names("GENBA001X.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001X.MDB"), Source,
+        { dataFile(names("GENBA001X.MDB").dataPath()), dataFile(names("GENBA001X.MDB").takeoffName()) });
     EXPECT_EQ(3, report.processingRows);
     EXPECT_EQ(2, report.registrations);
     EXPECT_EQ(other, tree.readFile(TakeoffPath));
 }
 
-TEST_F(ReceiveStampTest, EachEntryPointTouchesOnlyItsOwnDatabase)
+TEST_F(ReceiveStampTest, AStagedCopyAloneTouchesOnlyItsOwnDatabase)
 {
     buildSite({ .rows = SentRows });
     buildTakeoff({ .transferColumns = false, .registrations = SentRegistrations });
     const QByteArray site = tree.readFile(SitePath);
     const QByteArray takeoff = tree.readFile(TakeoffPath);
 
-    const StampReport registrations = stampRegistrationsReceived(names("GENBA001.MDB"), Source);
+    const StampReport registrations = stampStagedCopies(names("GENBA001.MDB"), Source, { {}, TakeoffPath });
     EXPECT_EQ(2, registrations.registrations);
     EXPECT_EQ(7, registrations.addedColumns.size());
     EXPECT_EQ(site, tree.readFile(SitePath));
 
     const QByteArray stampedTakeoff = tree.readFile(TakeoffPath);
-    const StampReport processing = stampProcessingRowsReceived(names("GENBA001.MDB"), Source);
+    const StampReport processing = stampStagedCopies(names("GENBA001.MDB"), Source, { SitePath, {} });
     EXPECT_EQ(3, processing.processingRows);
     EXPECT_TRUE(processing.addedColumns.isEmpty());
     EXPECT_EQ(stampedTakeoff, tree.readFile(TakeoffPath));
     EXPECT_NE(takeoff, stampedTakeoff);
+}
+
+// The copies staged beside the target are stamped; the target's own databases are left as they are.
+TEST_F(ReceiveStampTest, TheStagedCopiesAreStampedAndTheTargetsLeftAlone)
+{
+    buildSite({ .rows = SentRows });
+    buildTakeoff({ .registrations = SentRegistrations });
+    const StagedDatabases staged { QStringLiteral("\\KRM\\DATA\\kbackup.mdb"),
+        QStringLiteral("\\KRM\\DATA\\Hbackup.mdb") };
+    ASSERT_TRUE(QFile::copy(tree.host(SitePath), tree.host(staged.site)));
+    ASSERT_TRUE(QFile::copy(tree.host(TakeoffPath), tree.host(staged.takeoff)));
+    const QByteArray site = tree.readFile(SitePath);
+    const QByteArray takeoff = tree.readFile(TakeoffPath);
+    const DatabaseContents stagedSite = contents(staged.site);
+    const DatabaseContents stagedTakeoff = contents(staged.takeoff);
+
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, staged);
+    EXPECT_EQ(3, report.processingRows);
+    EXPECT_EQ(2, report.registrations);
+    expectProcessingStamped(stagedSite, contents(staged.site), Source);
+    expectRegistrationsStamped(stagedTakeoff, contents(staged.takeoff), Source);
+    EXPECT_EQ(site, tree.readFile(SitePath));
+    EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
 }
 
 // A missing site database stamps nothing and creates nothing.
@@ -311,7 +339,7 @@ TEST_F(ReceiveStampTest, AMissingSiteDatabaseStampsNothing)
 {
     buildTakeoff({ .registrations = SentRegistrations });
     const QByteArray takeoff = tree.readFile(TakeoffPath);
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     EXPECT_FALSE(report.transferColumnsFound);
     EXPECT_FALSE(report.failures.isEmpty());
     EXPECT_EQ(takeoff, tree.readFile(TakeoffPath));
@@ -329,37 +357,11 @@ TEST_F(ReceiveStampTest, LockedSiteDatabaseLeavesItsRowsWholeAndStampsTheRegistr
     db::Transaction lock(holder);
     holder.execute("UPDATE 加工テーブル SET 階 = 2");
 
-    const StampReport report = stampReceived(names("GENBA001.MDB"), Source);
+    const StampReport report = stampStagedCopies(names("GENBA001.MDB"), Source, Both);
     lock.rollback();
     EXPECT_EQ(0, report.processingRows);
     EXPECT_EQ(2, report.registrations);
     testing::expectSameApartFrom(site, contents(SitePath));
-}
-
-// A database that is no longer what the restore placed (a journal beside it, other bytes) is not stamped.
-TEST_F(ReceiveStampTest, ADatabaseThatIsNoLongerThePlacedOneIsNotStamped)
-{
-    buildSite({ .rows = SentRows });
-    buildTakeoff({ .registrations = { { .an = 5 } } });
-    const PlacedDatabases placed { *placedDigest(SitePath), *placedDigest(TakeoffPath) };
-    const QByteArray site = tree.readFile(SitePath);
-    tree.writeFile(SitePath + QStringLiteral("-journal"), "a journal of another database");
-
-    const StampReport refused = stampProcessingRowsReceived(names("GENBA001.MDB"), Source, placed);
-    EXPECT_EQ(0, refused.processingRows);
-    ASSERT_EQ(1, refused.problems.size());
-    EXPECT_TRUE(refused.problems.front().contains(QStringLiteral("ジャーナル")))
-        << refused.problems.front().toStdString();
-    EXPECT_EQ(site, tree.readFile(SitePath));
-
-    QFile::remove(tree.host(SitePath + QStringLiteral("-journal")));
-    EXPECT_EQ(3, stampProcessingRowsReceived(names("GENBA001.MDB"), Source, placed).processingRows);
-    // The takeoff database changed after it was placed: its registrations are left alone.
-    db::Database::open(tree.host(TakeoffPath)).execute(QStringLiteral("UPDATE 登録名 SET 送信No = 7"));
-    const StampReport changed = stampRegistrationsReceived(names("GENBA001.MDB"), Source, { {}, placed.takeoff });
-    EXPECT_EQ(0, changed.registrations);
-    ASSERT_EQ(1, changed.problems.size());
-    EXPECT_TRUE(changed.problems.front().contains(QStringLiteral("内容が変わっています")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "restore/RestoreRun.h"
 #include "backup/BackupRun.h"
+#include "backupset/BackupSetFormat.h"
 #include "backupset/ProjectRecordFile.h"
 #include "family/DriveList.h"
 #include "family/NumberBox.h"
@@ -296,6 +297,7 @@ TEST_F(RestoreRunTest, RefusesWhatCannotBeRestoredBeforeTouchingAnything)
     EXPECT_EQ(siteBefore, file(QStringLiteral("\\KRM\\DATA\\GENBA002.MDB")));
 }
 
+// Without processing data the run ends without a stamp, and with no message unless the refill lost something.
 TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
 {
     backUp(2);
@@ -306,9 +308,20 @@ TEST_F(RestoreRunTest, SetWithoutProcessingDataEndsWithoutStampOrMessage)
     EXPECT_EQ(1, outcome.refills); // once, after the three were placed
     EXPECT_FALSE(outcome.processingStamped);
     EXPECT_FALSE(outcome.registrationsStamped);
-    EXPECT_EQ(0, view.refreshes);
+    EXPECT_EQ(1, view.refreshes); // the grid shows the refilled row
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(tree.exists(QStringLiteral("\\KRM\\DATA\\Hiroi004.MDB")));
     EXPECT_FALSE(tree.exists(QStringLiteral("\\KRM\\DATA\\GENBA004.MDB")));
+
+    // A refill that lost something is told.
+    state.registry().execute(QStringLiteral("PRAGMA query_only = 1"));
+    boxes.expectContaining(
+        QStringLiteral("リストアできなかったデータがあります。\r工事情報: 工事テーブルに書き込めません"));
+    const RestoreRun::Outcome locked = restore(QStringLiteral("2"), QStringLiteral("5"));
+    state.registry().execute(QStringLiteral("PRAGMA query_only = 0"));
+    EXPECT_EQ(RestoreRun::End::NoProcessingData, locked.end);
+    EXPECT_FALSE(locked.problems.isEmpty());
+    EXPECT_TRUE(boxes.allUsed());
 }
 
 TEST_F(RestoreRunTest, F1InTheWindowRestoresTheChosenSet)
@@ -453,6 +466,33 @@ TEST_F(RestoreRunTest, AStoppedRestoreIsNamedAtTheNextStartUntilARestoreOfItComp
     ASSERT_EQ(1u, left.size());
     EXPECT_EQ(5, left.front().number);
 
+    // A kind cancelled or failed leaves the project part old, part restored: the mark of the earlier run that
+    // stopped stays (project 5), and so does the run's own (project 4).
+    const QString handDrawnInformation = QStringLiteral("d:\\krmback\\GENBA002\\KBbackup.inf");
+    const QByteArray information = file(handDrawnInformation);
+    tree.writeFile(handDrawnInformation, QByteArray(backupset::MaxInformationFileBytes + 1, 'x'));
+    boxes.expectContaining(QStringLiteral("が見つかりません。強行しますか？"), MsgAnswer::No)
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r手書き加工帳形状データ"));
+    const RestoreRun::Outcome cancelled = restore(QStringLiteral("2"), QStringLiteral("5"));
+    ASSERT_EQ(5u, cancelled.kinds.size());
+    EXPECT_EQ(RestoreOutcome::State::Cancelled, cancelled.kinds.back().second.state);
+    tree.writeFile(handDrawnInformation, information);
+    const QString processingVolume = QStringLiteral("d:\\krmback\\GENBA002\\kbackup.001");
+    const QByteArray volume = file(processingVolume);
+    tree.writeFile(processingVolume, QByteArray(volume.size(), 'X'));
+    boxes.expectContaining(QStringLiteral("加工帳データはリストアされていません"))
+        .expect(QStringLiteral("リストアできなかったデータがあります。\r加工帳データ"));
+    const RestoreRun::Outcome failed = restore(QStringLiteral("2"), QStringLiteral("4"));
+    ASSERT_EQ(5u, failed.kinds.size());
+    EXPECT_EQ(RestoreOutcome::State::Failed, failed.kinds.at(3).second.state);
+    EXPECT_EQ(RestoreOutcome::State::Placed, failed.kinds.at(0).second.state);
+    tree.writeFile(processingVolume, volume);
+    std::vector<qint64> marked;
+    for (const UnfinishedRestore& mark : unfinishedRestores())
+        marked.push_back(mark.number);
+    EXPECT_EQ((std::vector<qint64> { 5, 4 }), marked);
+    ASSERT_TRUE(clearUnfinished(4).ok());
+
     // The mark's place is taken by a folder: the run stops before anything of project 4 is replaced.
     ASSERT_TRUE(clearUnfinished(5).ok());
     EXPECT_FALSE(tree.exists(QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF")));
@@ -548,36 +588,46 @@ TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
         const char* name;
         int first; // the medium in the drive when the run begins
         BackupKind declined; // the user answers No at this kind's prompt (Processing: none declined)
-        bool wrongMediumFirst; // the wooden prompt is answered Yes first with the medium left in the drive
+        // This kind's prompt is answered Yes first with the floor-plan medium in the drive (Processing: none).
+        BackupKind floorPlanMediumFor;
         QString finalText; // empty: the success text
     };
     const QString none;
     std::vector<Case> cases;
     for (int first = 1; first <= 5; ++first)
-        cases.push_back({ "every kind, begun with another medium", first, BackupKind::Processing, false, none });
-    cases.push_back({ "the wooden medium said not to be there", 1, BackupKind::Wooden, false,
+        cases.push_back(
+            { "every kind, begun with another medium", first, BackupKind::Processing, BackupKind::Processing, none });
+    cases.push_back({ "the wooden medium said not to be there", 1, BackupKind::Wooden, BackupKind::Processing,
         QStringLiteral("リストアできなかったデータがあります。\r木造データ") });
-    cases.push_back({ "the floor-plan medium left in for the wooden data", 1, BackupKind::Processing, true, none });
+    cases.push_back(
+        { "the floor-plan medium left in for the wooden data", 1, BackupKind::Processing, BackupKind::Wooden, none });
+    // The floor-plan set counts for the takeoff data on a hard disk only.
+    cases.push_back(
+        { "the floor-plan medium put in for the takeoff data", 1, BackupKind::Processing, BackupKind::Takeoff, none });
     Shelf shelf(tree);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.first));
         shelf.insert(c.first);
         testing::ActingMessageBoxes acting;
         acting.beforeAnswer = [&](const MessageBox& box) {
+            const QString wrongFor = backupKindInfo(c.floorPlanMediumFor).restoreLeadIn;
             for (const auto& [leadIn, medium] : kindMedia) {
-                const bool wooden = leadIn.contains(QStringLiteral("木造"));
-                if (box.text.contains(leadIn)
-                    && !(wooden && c.wrongMediumFirst && !box.text.contains(QStringLiteral("ありません"))))
-                    shelf.insert(medium);
+                if (!box.text.contains(leadIn))
+                    continue;
+                const bool wrongFirst = c.floorPlanMediumFor != BackupKind::Processing && leadIn == wrongFor
+                    && !box.text.contains(QStringLiteral("ありません"));
+                shelf.insert(wrongFirst ? 1 : medium);
             }
         };
         for (const auto& [leadIn, medium] : kindMedia) {
             const bool declined
                 = leadIn == backupKindInfo(c.declined).restoreLeadIn && c.declined != BackupKind::Processing;
-            if (c.wrongMediumFirst && leadIn.contains(QStringLiteral("木造"))) {
+            if (c.floorPlanMediumFor != BackupKind::Processing
+                && leadIn == backupKindInfo(c.floorPlanMediumFor).restoreLeadIn) {
                 acting.script.expectContaining(leadIn, MsgAnswer::Yes)
-                    .expectContaining(
-                        QStringLiteral("a: ドライブのメディアに木造データがありません。\r") + name + leadIn,
+                    .expectContaining(QStringLiteral("a: ドライブのメディアに%1がありません。\r")
+                                          .arg(restoreKindName(c.floorPlanMediumFor))
+                            + name + leadIn,
                         MsgAnswer::Yes);
             } else {
                 acting.script.expectContaining(leadIn, declined ? MsgAnswer::No : MsgAnswer::Yes);
