@@ -1,8 +1,8 @@
 #include "reset/ProjectState.h"
 
-#include "backupset/DatabaseHandOver.h"
 #include "office/ProjectRow.h"
 #include "platform/Drives.h"
+#include "platform/FileDigest.h"
 #include "platform/WinFs.h"
 #include "platform/WinPath.h"
 #include "reset/ProjectWipe.h"
@@ -31,7 +31,7 @@ Result<QStringList> projectFilesStateOf(const SiteNames& names)
     }
     QStringList lines;
     for (const QString& file : files) {
-        const auto digest = placedDigest(file);
+        const auto digest = fileDigest(file);
         if (!digest)
             return digest.status();
         lines << file + QLatin1Char('\t') + QString::fromLatin1(digest->toHex());
