@@ -10,6 +10,7 @@
 #include "platform/EventPump.h"
 #include "platform/WorkNames.h"
 #include "tests/e2e/EndToEndSupport.h"
+#include "tests/restore/ProjectBackup.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -32,13 +33,6 @@ namespace {
 const QString MainCaption = QStringLiteral("データバックアップ");
 const QString ProgramBox = QStringLiteral("^QVRESTOR$");
 const QString UnfinishedMark = QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF");
-
-class SilentBackupView final : public backup::BackupRunView {
-public:
-    void showWait(const QString&) override { }
-    void closeWait() override { }
-    void focusExit() override { }
-};
 
 // Every file below a host folder by its relative path, with its bytes.
 std::map<QString, QByteArray> filesUnder(const QString& folder)
@@ -76,25 +70,6 @@ protected:
         // As the kill point sees it: the descriptors' paths are canonical.
         m_c = QFileInfo(tree.host(QStringLiteral("c:\\"))).canonicalFilePath();
         ASSERT_FALSE(m_c.isEmpty());
-    }
-
-    // Backs the project up to d: with the backup program's own run; gives its name.
-    QString backUp(int number)
-    {
-        FamilyState state;
-        testing::ScriptedMessageBoxes boxes;
-        testing::RecordingProcessLauncher launcher;
-        FamilyStartUp startUp(state, boxes, launcher);
-        EXPECT_TRUE(startUp.openRegistryDb());
-        boxes.expect(QStringLiteral("バックアップ完了"));
-        NullEventPump pump;
-        SilentBackupView view;
-        backup::BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
-        EXPECT_EQ(backup::BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
-        return state.registry()
-            .query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
-            .at(0, 0)
-            .text();
     }
 
     // QVRESTOR with the kill point preloaded: it kills itself before the killAt-th change below c: (0: never)
@@ -158,7 +133,7 @@ private:
 
 TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRestoreCompletesIt)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
     const std::map<QString, QByteArray> initial = filesUnder(c());
     const auto projectBefore = projectFiles(initial);

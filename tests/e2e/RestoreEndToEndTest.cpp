@@ -11,6 +11,7 @@
 #include "platform/WinFs.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/WindowChecks.h"
+#include "tests/restore/ProjectBackup.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -30,38 +31,11 @@ const QString UntitledBox = QStringLiteral("^ $");
 const QString ProgramBox = QStringLiteral("^QVRESTOR$");
 const QString AnyBox = QStringLiteral("^(QVRESTOR| )$");
 
-class SilentBackupView final : public backup::BackupRunView {
-public:
-    void showWait(const QString&) override { }
-    void closeWait() override { }
-    void focusExit() override { }
-};
-
-class RestoreEndToEndTest : public EndToEndTest {
-protected:
-    // Backs the project up to d: with the backup program's own run; gives its name.
-    QString backUp(int number)
-    {
-        FamilyState state;
-        testing::ScriptedMessageBoxes boxes;
-        testing::RecordingProcessLauncher launcher;
-        FamilyStartUp startUp(state, boxes, launcher);
-        EXPECT_TRUE(startUp.openRegistryDb());
-        boxes.expect(QStringLiteral("バックアップ完了"));
-        NullEventPump pump;
-        SilentBackupView view;
-        backup::BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
-        EXPECT_EQ(backup::BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
-        return state.registry()
-            .query(QStringLiteral("SELECT 工事名 FROM 工事テーブル WHERE 番号 = ?"), { db::Value(number) })
-            .at(0, 0)
-            .text();
-    }
-};
+using RestoreEndToEndTest = EndToEndTest;
 
 TEST_F(RestoreEndToEndTest, SetOnDriveDIsRestoredIntoAnotherProject)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
 
     QString window;
@@ -81,7 +55,7 @@ TEST_F(RestoreEndToEndTest, AWoodenSetWithoutItsProjectTableIsRestoredAndTheComp
 {
     db::Database::open(tree.host(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji002.mdb")))
         .execute(QStringLiteral("DROP TABLE 木造基本"));
-    backUp(2);
+    testing::backUpToDriveD(2);
     const QByteArray koji = tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoKoji002.mdb"));
     const QByteArray data = tree.readFile(QStringLiteral("c:\\KRM\\Mokuzo\\MokuzoData002.mdb"));
 
@@ -106,10 +80,10 @@ TEST_F(RestoreEndToEndTest, AWoodenSetWithoutItsProjectTableIsRestoredAndTheComp
 // program lists c:'s sets, which the user has not seen, and restores nothing; the next F1 restores from c:.
 TEST_F(RestoreEndToEndTest, AfterADriveChangeF1ShowsTheNewListAndOnlyTheNextF1Restores)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
     // d: holds the set of project 2; c: that of project 1 and a copy of project 2's.
-    backUp(1);
+    testing::backUpToDriveD(1);
     ASSERT_TRUE(QDir().mkpath(tree.host(QStringLiteral("c:\\krmback\\GENBA002"))));
     ASSERT_TRUE(QDir().rename(
         tree.host(QStringLiteral("d:\\krmback\\GENBA001")), tree.host(QStringLiteral("c:\\krmback")) + "/GENBA001"));
@@ -149,7 +123,7 @@ TEST_F(RestoreEndToEndTest, AfterADriveChangeF1ShowsTheNewListAndOnlyTheNextF1Re
 
 TEST_F(RestoreEndToEndTest, DamagedVolumeIsReportedAndLeavesDriveCAsItWas)
 {
-    backUp(2);
+    testing::backUpToDriveD(2);
     // Only the processing data stays in the set, and its volume is no database any more.
     for (const char* stem : { "Heibackup", "Mokbackup", "Hbackup", "KBbackup" })
         ASSERT_TRUE(
@@ -208,7 +182,7 @@ TEST_F(RestoreEndToEndTest, HostileSetsAndDataPathsAreRefusedAndLeaveDriveCAsItW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        backUp(2);
+        testing::backUpToDriveD(2);
         if (c.siteDataOnly) {
             for (const char* stem : { "Heibackup", "Mokbackup", "Hbackup", "KBbackup" })
                 ASSERT_TRUE(winfs::removeMatching(set + QStringLiteral("\\%1.*").arg(QString::fromLatin1(stem))).ok());
@@ -236,7 +210,7 @@ TEST_F(RestoreEndToEndTest, HostileSetsAndDataPathsAreRefusedAndLeaveDriveCAsItW
 // the database the restore places.
 TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredDatabase)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
     const QString other = tree.root() + QStringLiteral("/other.mdb");
     fixtures::buildSiteDatabase(other, {});
@@ -256,7 +230,7 @@ TEST_F(RestoreEndToEndTest, AStaleJournalBesideTheTargetDoesNotReachTheRestoredD
 // refills the target's row: the run ends with its message and T_SD is as it was.
 TEST_F(RestoreEndToEndTest, TriggersPlantedInTheRegistryNeverRunInTheRefill)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
     const auto grades = testing::plantRegistryTriggers(tree);
     ASSERT_FALSE(grades.empty());
@@ -270,7 +244,7 @@ TEST_F(RestoreEndToEndTest, TriggersPlantedInTheRegistryNeverRunInTheRefill)
 // neither applies nor removes: the next restore removes it before it places the database, and stamps it.
 TEST_F(RestoreEndToEndTest, AJournalAKilledStampLeftDoesNotStopTheNextStamp)
 {
-    const QString name = backUp(2);
+    const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
     const QString target = tree.host(QStringLiteral("c:\\KRM\\DATA\\GENBA004.MDB"));
     fixtures::buildSiteDatabase(target, { .rows = { { .rowNo = 1 } } });
@@ -318,7 +292,7 @@ TEST_F(RestoreEndToEndTest, AFloppySetIsRestoredWhicheverMediumIsInTheDriveAndAn
         }
         boxes.script.expect(QStringLiteral("バックアップ完了"));
         NullEventPump pump;
-        SilentBackupView view;
+        testing::SilentBackupView view;
         backup::BackupRun backup(state, testing::testServices(boxes, launcher), pump, view);
         EXPECT_EQ(backup::BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("a:")).end);
         EXPECT_TRUE(boxes.script.allUsed());

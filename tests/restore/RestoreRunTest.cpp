@@ -14,6 +14,7 @@
 #include "restore/SourceList.h"
 #include "restore/UnfinishedRestores.h"
 #include "tests/backupset/BackupSetTestSupport.h"
+#include "tests/restore/ProjectBackup.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/DatabaseContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
@@ -39,13 +40,6 @@ using testing::expectSameApartFrom;
 using testing::RecordingProcessLauncher;
 using testing::ScriptedMessageBoxes;
 using testing::TempDriveTree;
-
-class SilentBackupView final : public backup::BackupRunView {
-public:
-    void showWait(const QString&) override { }
-    void closeWait() override { }
-    void focusExit() override { }
-};
 
 class RecordingRestoreView final : public RestoreRunView {
 public:
@@ -90,7 +84,7 @@ protected:
     {
         ScriptedMessageBoxes backupBoxes;
         backupBoxes.expect(QStringLiteral("バックアップ完了"));
-        SilentBackupView backupView;
+        testing::SilentBackupView backupView;
         backup::BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
         ASSERT_EQ(backup::BackupRun::End::Completed, backup.run(QString::number(number), QStringLiteral("d:")).end);
     }
@@ -568,7 +562,7 @@ TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
             .expectContaining(medium)
             .expect(QStringLiteral("手書き加工帳のバックアップできました。"))
             .expect(QStringLiteral("バックアップ完了"));
-        SilentBackupView backupView;
+        testing::SilentBackupView backupView;
         backup::BackupRun backup(state, testing::testServices(backupBoxes, launcher), pump, backupView);
         ASSERT_EQ(backup::BackupRun::End::Completed, backup.run(QStringLiteral("2"), QStringLiteral("a:")).end);
         ASSERT_TRUE(backupBoxes.script.allUsed());
