@@ -12,6 +12,7 @@
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/restore/ProjectBackup.h"
 #include "tests/restore/RestoreTestSupport.h"
+#include "tests/support/DriveContents.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -33,19 +34,6 @@ namespace {
 const QString MainCaption = QStringLiteral("データバックアップ");
 const QString ProgramBox = QStringLiteral("^QVRESTOR$");
 const QString UnfinishedMark = QStringLiteral("c:\\KRM\\DATA\\QVRESTOR.UNF");
-
-// Every file below a host folder by its relative path, with its bytes.
-std::map<QString, QByteArray> filesUnder(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files[path.mid(folder.size())] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-    }
-    return files;
-}
 
 // Project 4's own files: every name that carries its number, the restore's staging and work files left out.
 std::map<QString, QByteArray> projectFiles(const std::map<QString, QByteArray>& files)
@@ -135,7 +123,7 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
 {
     const QString name = testing::backUpToDriveD(2);
     const testing::BackedUpProject source = testing::backedUpProject(tree, 2, name);
-    const std::map<QString, QByteArray> initial = filesUnder(c());
+    const std::map<QString, QByteArray> initial = testing::filesUnder(c());
     const auto projectBefore = projectFiles(initial);
 
     // A whole run with every change logged.
@@ -193,7 +181,7 @@ TEST_F(KilledRestoreEndToEndTest, AKilledRestoreIsToldAtTheNextStartAndTheNextRe
         EXPECT_EQ(killAt > markWritten && killAt <= markCleared, marked);
         if (!marked) {
             // Unmarked, the project is as it was or restored in full.
-            const auto projectNow = projectFiles(filesUnder(c()));
+            const auto projectNow = projectFiles(testing::filesUnder(c()));
             if (projectNow != projectBefore)
                 testing::expectRestoredAs(tree, source, 4);
         }

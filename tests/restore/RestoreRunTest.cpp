@@ -507,33 +507,6 @@ TEST_F(RestoreRunTest, AStoppedRestoreIsNamedAtTheNextStartUntilARestoreOfItComp
     EXPECT_TRUE(boxes.allUsed());
 }
 
-// Drive a: as a row of media on a shelf beside the tree: insert(n) puts medium n into the drive, the one in it
-// going back to its place.
-class Shelf {
-public:
-    explicit Shelf(const TempDriveTree& tree)
-        : m_tree(tree)
-    {
-    }
-    QString place(int n) const { return m_tree.root() + QStringLiteral("/shelf%1").arg(n); }
-    void insert(int n)
-    {
-        if (n == m_inserted)
-            return;
-        const QString drive = m_tree.driveRoot('a');
-        if (m_inserted > 0)
-            EXPECT_TRUE(QDir().rename(drive, place(m_inserted)));
-        else
-            QDir(drive).removeRecursively();
-        EXPECT_TRUE(QDir().rename(place(n), drive));
-        m_inserted = n;
-    }
-
-private:
-    const TempDriveTree& m_tree;
-    int m_inserted = 0;
-};
-
 // A floppy backup of project 2, the medium changed at every medium prompt: each of its five kinds on a medium
 // of its own. Whichever medium is in the drive when the restore begins, each kind's prompt asks for its
 // medium before the kind is looked for: every kind is restored, or the final message names each kind that was
@@ -568,7 +541,7 @@ TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
         ASSERT_TRUE(backupBoxes.script.allUsed());
         ASSERT_EQ(5, media.inserted());
         for (int n = 1; n <= 5; ++n)
-            ASSERT_TRUE(QDir().rename(media.medium(n), Shelf(tree).place(n)));
+            ASSERT_TRUE(QDir().rename(media.medium(n), testing::FloppyShelf(tree).place(n)));
     }
     // The media in the order the restore asks for them.
     const std::pair<QString, int> kindMedia[] = {
@@ -598,7 +571,7 @@ TEST_F(RestoreRunTest, AFloppySetRestoresEveryKindWhicheverMediumIsInTheDrive)
     // The floor-plan set counts for the takeoff data on a hard disk only.
     cases.push_back(
         { "the floor-plan medium put in for the takeoff data", 1, BackupKind::Processing, BackupKind::Takeoff, none });
-    Shelf shelf(tree);
+    testing::FloppyShelf shelf(tree);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.first));
         shelf.insert(c.first);

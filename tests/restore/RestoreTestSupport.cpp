@@ -231,4 +231,35 @@ std::vector<db::QueryResult::Row> plantRegistryTriggers(const TempDriveTree& dri
     return steelGrades(drives);
 }
 
+FloppyShelf::FloppyShelf(const TempDriveTree& drives)
+    : m_drives(drives)
+{
+}
+
+FloppyShelf::FloppyShelf(const TempDriveTree& drives, const FloppyMedia& written, int count)
+    : m_drives(drives)
+{
+    for (int n = 1; n <= count; ++n)
+        EXPECT_TRUE(QDir().rename(written.medium(n), place(n)));
+    QDir().mkpath(drives.driveRoot('a'));
+}
+
+QString FloppyShelf::place(int n) const
+{
+    return m_drives.root() + QStringLiteral("/shelf%1").arg(n);
+}
+
+void FloppyShelf::insert(int n)
+{
+    if (n == m_inserted)
+        return;
+    const QString drive = m_drives.driveRoot('a');
+    if (m_inserted > 0)
+        EXPECT_TRUE(QDir().rename(drive, place(m_inserted)));
+    else
+        QDir(drive).removeRecursively();
+    EXPECT_TRUE(QDir().rename(place(n), drive));
+    m_inserted = n;
+}
+
 } // namespace krm::testing

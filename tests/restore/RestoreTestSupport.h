@@ -90,4 +90,20 @@ void expectRestoredAs(const TempDriveTree& drives, const BackedUpProject& source
 // The 工事番号 values of 木造基本 in rowid order.
 std::vector<qint64> woodenNumbers(const QString& hostPath);
 
+// Drive a: for the restore, as a row of media on a shelf beside the tree: insert(n) puts medium n into the
+// drive, the one in it going back to its place.
+class FloppyShelf {
+public:
+    explicit FloppyShelf(const TempDriveTree& drives);
+    // Puts the first `count` media a floppy backup wrote on the shelf, the drive left empty.
+    FloppyShelf(const TempDriveTree& drives, const FloppyMedia& written, int count);
+
+    QString place(int n) const;
+    void insert(int n);
+
+private:
+    const TempDriveTree& m_drives;
+    int m_inserted = 0;
+};
+
 } // namespace krm::testing

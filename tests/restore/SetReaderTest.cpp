@@ -32,34 +32,6 @@ using testing::ScriptedMessageBoxes;
 using testing::TargetDataPath;
 using testing::TempDriveTree;
 
-// Drive a: for the restore: the media of a floppy set lie beside the tree, and insert(n) puts medium n into
-// the drive, the one in it going back to its place.
-class MediaDrive {
-public:
-    MediaDrive(const TempDriveTree& drives, const FloppyMedia& written, int count)
-        : m_drives(drives)
-    {
-        for (int n = 1; n <= count; ++n)
-            EXPECT_TRUE(QDir().rename(written.medium(n), place(n)));
-        QDir().mkpath(drives.driveRoot('a'));
-    }
-    void insert(int n)
-    {
-        const QString drive = m_drives.driveRoot('a');
-        if (m_inserted > 0)
-            EXPECT_TRUE(QDir().rename(drive, place(m_inserted)));
-        else
-            QDir(drive).removeRecursively();
-        EXPECT_TRUE(QDir().rename(place(n), drive));
-        m_inserted = n;
-    }
-    QString place(int n) const { return m_drives.root() + QStringLiteral("/shelf%1").arg(n); }
-
-private:
-    const TempDriveTree& m_drives;
-    int m_inserted = 0;
-};
-
 void writeFloppyVolumes(FloppyMedia& media);
 
 // A processing database of more than two floppies: volumes of 1,200,000, 1,200,000 and the rest.
@@ -155,7 +127,7 @@ TEST(SetReaderFloppyTest, MediumPromptsAndMissingVolumeQuestionsComeInTheirOrder
         if (c.firstMediumWithoutInformation) {
             ASSERT_TRUE(QFile::remove(written.medium(1) + "/krmback/GENBA012/kbackup.inf"));
         }
-        MediaDrive drive(drives, written, 3);
+        testing::FloppyShelf drive(drives, written, 3);
         const std::string targetBefore = digestOf(drives.host("\\KRM\\DATA\\GENBA003.MDB"));
 
         ActingMessageBoxes boxes;
@@ -256,7 +228,7 @@ TEST(SetReaderFloppyTest, AVolumeOfAnotherSetIsAskedForAgain)
         const std::string thisWeeks = digestOf(drives.host("\\KRM\\DATA\\GENBA012.MDB"));
         FloppyMedia newer(drives);
         writeFloppyVolumes(newer);
-        MediaDrive drive(drives, newer, 3);
+        testing::FloppyShelf drive(drives, newer, 3);
         for (int n = 1; n <= 3; ++n)
             ASSERT_TRUE(QDir().rename(aside.arg(n), drive.place(10 + n)));
         const std::string targetBefore = digestOf(drives.host("\\KRM\\DATA\\GENBA003.MDB"));

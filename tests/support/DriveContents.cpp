@@ -9,6 +9,19 @@
 
 namespace krm::testing {
 
+std::map<QString, QByteArray> filesUnder(const QString& hostFolder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(hostFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[path.mid(hostFolder.size())] = file.readAll();
+    }
+    return files;
+}
+
 std::map<QString, QByteArray> driveContents(const TempDriveTree& tree, QChar drive)
 {
     const QDir root(tree.driveRoot(drive));

@@ -10,6 +10,10 @@
 
 namespace krm::testing {
 
+// Every file below a host folder, hidden ones included, by its path below the folder (from its "/"), with its
+// bytes; a file that cannot be read is a test failure.
+std::map<QString, QByteArray> filesUnder(const QString& hostFolder);
+
 // Digest of every file under a drive's folder, by its path relative to the drive.
 std::map<QString, QByteArray> driveContents(const TempDriveTree& tree, QChar drive);
 

@@ -7,6 +7,7 @@
 #include "db/QueryResult.h"
 #include "db/Value.h"
 #include "fixtures/TakeoffDatabaseBuilder.h"
+#include "tests/support/DriveContents.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDriveTree.h"
 
@@ -36,9 +37,6 @@ struct RecordingView final : takeoffdb::ConversionView {
     QStringList details;
     bool busy = false;
 };
-
-// Every file below a host folder, hidden ones included, by relative path.
-std::map<QString, QByteArray> filesUnder(const QString& hostFolder);
 
 // The first row of a table, field by field.
 std::vector<db::Value> firstRow(const QString& hostPath, const QString& table);
